@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CTimeValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+
+inline constexpr std::int16_t FREQ_ONETIME = 0;
+inline constexpr std::int16_t FREQ_DAILY = 1;
+inline constexpr std::int16_t FREQ_WEEKLY = 2;
+inline constexpr std::int16_t FREQ_MONTHLY = 3;
+inline constexpr std::int16_t FREQ_YEARLY = 4;
+
+// One scheduled reminder: when it recurs, what it does, and when it is next due.
+// Strings are Windows-1252 bytes, as the settings file stores them.
+class CEvent {
+public:
+    CEvent();   // defaults; m_time = the current moment
+    ~CEvent();
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    std::unique_ptr<CEvent> Clone() const;
+    bool Copy(const CEvent& src);
+
+    // Every field but m_time.
+    bool operator==(const CEvent& other) const;
+    bool operator!=(const CEvent& other) const { return !(*this == other); }
+
+    // Truncates m_time to its minute; due when that is not after the current minute.
+    bool IsDue();
+    // Moves m_time to the next occurrence after now.
+    void ComputeNext();
+    static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
+
+    void Serialize(CArchive& ar);
+
+    CTimeValue m_time;
+    std::string m_strProgram;
+    std::string m_strWorkDir;
+    std::string m_strWavFile;
+    std::int16_t m_nFrequency = FREQ_ONETIME;
+    std::int16_t m_nMonth = 1;
+    std::int16_t m_nDay = 1;
+    std::int16_t m_nHour = 0;
+    std::int16_t m_nMinute = 0;
+    std::int16_t m_bEnabled = 0;
+    std::int16_t m_bPopUp = 0;
+    std::int16_t m_bBeep = 0;
+    std::int16_t m_bPlayWav = 0;
+    std::int16_t m_bLaunch = 0;
+    std::vector<std::string> m_astrMessage;
+    std::int16_t m_nReserved1 = 0;
+    std::int16_t m_nReserved2 = 0;
+};
+
+// An ordered list that owns its reminders (the document's list, the dialogs' working lists,
+// the pop-up queue).
+using CEventArray = std::vector<std::unique_ptr<CEvent>>;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "COLORREF.h"
+#include "CEvent.h"
+#include "CTimeValue.h"
+#include "LOGFONT.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CArchive;
+
+inline constexpr int FONT_ICON = 0;
+inline constexpr int FONT_BACKGROUND = 1;
+inline constexpr int FONT_TIME = 2;
+
+// Every choice of the user: the Big Event, display and icon options, fonts, colours and the
+// reminders. One document lives from start-up to shutdown; its settings file is its storage.
+class CVarnoletDoc {
+public:
+    // A document with its defaults and no settings file; the application then points
+    // m_strCfgPath at the settings file and calls ReadSettingsFile().
+    CVarnoletDoc();
+    // Writes the settings file when one is set (m_strCfgPath not empty).
+    ~CVarnoletDoc();
+    CVarnoletDoc(const CVarnoletDoc&) = delete;
+    CVarnoletDoc& operator=(const CVarnoletDoc&) = delete;
+
+    // Every persistent field but the reminders; the Big Event becomes now.
+    void SetDefaults();
+
+    COLORREF GetIconBorderColor() const { return m_clrIconBorder; }
+    COLORREF SetIconBorderColor(COLORREF c) { return m_clrIconBorder = c; }
+    COLORREF GetIconBackColor() const { return m_clrIconBack; }
+    COLORREF SetIconBackColor(COLORREF c) { return m_clrIconBack = c; }
+    COLORREF GetIconTextColor() const { return m_clrIconText; }
+    COLORREF SetIconTextColor(COLORREF c) { return m_clrIconText = c; }
+    COLORREF GetDisplayTextColor() const { return m_clrDisplayText; }
+    COLORREF SetDisplayTextColor(COLORREF c) { return m_clrDisplayText = c; }
+
+    // The record itself, edited in place by the font commands.
+    LOGFONT* GetLogFont(int nIndex);
+    const LOGFONT* GetLogFont(int nIndex) const;
+
+    // The reminder list; the document owns every reminder.
+    std::int16_t GetEventCount() const;
+    CEvent* GetEvent(int nIndex) const;   // null when nIndex is not below the count
+    void AddEvent(std::unique_ptr<CEvent> pEvent);
+    void RemoveEvent(int nIndex);
+    void CopyEventsTo(CEventArray& arr) const;
+    bool EventsEqual(const CEventArray& arr) const;
+    void ReplaceEvents(CEventArray& arr);  // ComputeNext on each element of arr, then a copy of it
+
+    // The settings layout both ways (storing or loading archive).
+    void Serialize(CArchive& ar);
+
+    // The start-up read of m_strCfgPath: defaults when no file of this version was read; a
+    // damaged file is kept aside as <cfg>.bad (numbered when taken) and what was whole is kept.
+    void ReadSettingsFile();
+    // Replaces m_strCfgPath atomically; false (and one line on stderr) when that failed, with
+    // the old file left whole.
+    bool WriteSettingsFile() const;
+    // The Open and Save commands: the same layout to or from a file the user picked.
+    bool LoadFrom(const std::string& path);
+    bool SaveTo(const std::string& path) const;
+
+    std::string m_strBigEventCaption;
+    CTimeValue m_timeBigEvent;
+    std::int16_t m_bShowWeeks = 0;
+    std::int16_t m_bIconBorder = 1;
+    std::int16_t m_bDeskTop = 0;
+    std::int16_t m_nReserved = 2;
+    std::int16_t m_bIconDate = 1;
+    std::array<LOGFONT, 3> m_lf{};
+    COLORREF m_clrIconBorder = 0;
+    COLORREF m_clrIconBack = 0;
+    COLORREF m_clrIconText = 0;
+    COLORREF m_clrDisplayText = 0;
+    CEventArray m_events;
+
+    std::string m_strVersion = "1.01";
+    std::string m_strFileVersion;
+    std::string m_strCfgPath;
+};

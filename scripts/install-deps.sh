@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Varnolet need.
+# Run as root or as a user with sudo. Safe to run again: apt-get skips what is there.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config qt6-base-dev libgl-dev libsndfile1-dev libasound2-dev libx11-dev
+  libxcb1-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
+  tzdata faketime
+  # the real program on a virtual X server
+  xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
+  # fonts: a Courier-compatible monospace and a sans-serif for dialogs
+  fonts-dejavu-core fonts-liberation fontconfig
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
