@@ -30,10 +30,11 @@ public:
     void WriteInt16(std::int16_t v);
     void WriteInt32(std::int32_t v);
     void WriteUInt32(std::uint32_t v);
-    void WriteString(const std::string& s);  // longer than 65535 bytes is cut to 65535
+    void WriteString(const std::string& s); // longer than 65535 bytes is cut to 65535
     void WriteStringList(const std::vector<std::string>& lines);
     void WriteLogFont(const LOGFONT& lf);
     void WriteTime(CTimeValue t);
+    void Reserve(std::size_t n); // room for n bytes, so that a large file is not copied as it grows
     const std::string& Bytes() const { return m_out; }
 
     // loading; each throws CArchiveException at the end of the bytes

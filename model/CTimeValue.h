@@ -16,8 +16,9 @@ public:
 
     constexpr CTimeValue() = default;
     constexpr explicit CTimeValue(std::int32_t seconds) : m_time(seconds) {}
-    // Local calendar components, month 1-12; out-of-range parts are normalised by mktime and the
-    // daylight-saving flag is left to the run time.
+    // Local calendar components, month 1-12; out-of-range parts are normalised as mktime does and
+    // the daylight-saving flag follows the zone: a reading the clocks skip reads an hour later, a
+    // reading that occurs twice is its first occurrence (CTimeValue.cpp says why not mktime).
     CTimeValue(int year, int month, int day, int hour, int minute, int second);
 
     // Now, from the program's clock interface (IClock.h).

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "COLORREF.h"
 #include "CEvent.h"
+#include "COLORREF.h"
 #include "CTimeValue.h"
 #include "LOGFONT.h"
 
@@ -45,12 +45,12 @@ public:
 
     // The reminder list; the document owns every reminder.
     std::int16_t GetEventCount() const;
-    CEvent* GetEvent(int nIndex) const;   // null when nIndex is not below the count
+    CEvent* GetEvent(int nIndex) const; // null when nIndex is not below the count
     void AddEvent(std::unique_ptr<CEvent> pEvent);
     void RemoveEvent(int nIndex);
     void CopyEventsTo(CEventArray& arr) const;
     bool EventsEqual(const CEventArray& arr) const;
-    void ReplaceEvents(CEventArray& arr);  // ComputeNext on each element of arr, then a copy of it
+    void ReplaceEvents(CEventArray& arr); // ComputeNext on each element of arr, then a copy of it
 
     // The settings layout both ways (storing or loading archive).
     void Serialize(CArchive& ar);
@@ -82,4 +82,9 @@ public:
     std::string m_strVersion = "1.01";
     std::string m_strFileVersion;
     std::string m_strCfgPath;
+
+private:
+    void Store(CArchive& ar) const;
+    // Every persistent field and the reminders, and the version read, from a document read whole.
+    void TakeSettingsFrom(CVarnoletDoc& other);
 };

@@ -1,0 +1,191 @@
+#include "CTimeValue.h"
+
+#include "IClock.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
+
+CTimeValue FromWide(std::int64_t t) {
+    if (t < 0 || t > kMax32) {
+        return CTimeValue(CTimeValue::kInvalid);
+    }
+    return CTimeValue(static_cast<std::int32_t>(t));
+}
+
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12).
+std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// UTC offset in seconds in force at moment t (localtime_r, which unlike mktime and localtime does
+// not look at /etc/localtime again on every call when TZ is unset).
+bool OffsetAt(std::int64_t t, long& offset) {
+    const auto tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    if (localtime_r(&tt, &tm) == nullptr) {
+        return false;
+    }
+    offset = tm.tm_gmtoff;
+    return true;
+}
+
+// Local wall-clock seconds (as if the wall clock were UTC) to the moment that shows them.
+// The same answer mktime gives with the daylight-saving flag left to the run time, but
+// deterministic: mktime's pick in the repeated hour depends on its previous calls. A reading
+// the clocks skipped is taken with the offset in force before the change (02:30 on the spring
+// day reads 03:30), a reading that occurs twice is its earlier occurrence.
+bool LocalToUtc(std::int64_t local, std::int64_t& out) {
+    constexpr std::int64_t kDay = 86400;
+    long before = 0;
+    long after = 0;
+    if (!OffsetAt(local - kDay, before) || !OffsetAt(local + kDay, after)) {
+        return false;
+    }
+    const std::int64_t tBefore = local - before;
+    const std::int64_t tAfter = local - after;
+    long check = 0;
+    const bool beforeFits = OffsetAt(tBefore, check) && check == before;
+    if (before == after) {
+        if (beforeFits) {
+            out = tBefore;
+            return true;
+        }
+        // A change and its reversal within two days: settle on the offset of the result.
+        long own = 0;
+        if (!OffsetAt(tBefore, own)) {
+            return false;
+        }
+        out = local - own;
+        return true;
+    }
+    const bool afterFits = OffsetAt(tAfter, check) && check == after;
+    if (beforeFits && afterFits) {
+        out = tBefore < tAfter ? tBefore : tAfter;
+    } else if (afterFits) {
+        out = tAfter;
+    } else {
+        out = tBefore;
+    }
+    return true;
+}
+
+locale_t CLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+} // namespace
+
+CTimeValue::CTimeValue(int year, int month, int day, int hour, int minute, int second) {
+    // Normalised as mktime does: the month carries into the year, everything else is a linear
+    // count from the first of that month.
+    std::int64_t y = year;
+    std::int64_t m0 = static_cast<std::int64_t>(month) - 1;
+    y += m0 >= 0 ? m0 / 12 : (m0 - 11) / 12;
+    m0 -= (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12) * 12;
+    const std::int64_t local = (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
+                               static_cast<std::int64_t>(hour) * 3600 +
+                               static_cast<std::int64_t>(minute) * 60 + second;
+    std::int64_t utc = 0;
+    // Far outside the 32-bit range the zone need not be asked.
+    if (local < -2 * 86400 || local > kMax32 + 2 * 86400 || !LocalToUtc(local, utc)) {
+        m_time = kInvalid;
+        return;
+    }
+    m_time = FromWide(utc).GetTime();
+}
+
+CTimeValue CTimeValue::GetCurrentTime() {
+    const std::int64_t ms = CurrentClock().NowMilliseconds();
+    // Floor division, so that a moment before 1970 never rounds up to 0.
+    const std::int64_t s = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    return FromWide(s);
+}
+
+bool CTimeValue::GetLocalTm(std::tm& out) const {
+    if (m_time < 0) {
+        return false;
+    }
+    const std::time_t t = m_time;
+    return localtime_r(&t, &out) != nullptr;
+}
+
+namespace {
+template <typename F> int Field(const CTimeValue& t, F f) {
+    std::tm tm{};
+    return t.GetLocalTm(tm) ? f(tm) : 0;
+}
+} // namespace
+
+int CTimeValue::GetYear() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_year + 1900; });
+}
+int CTimeValue::GetMonth() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_mon + 1; });
+}
+int CTimeValue::GetDay() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_mday; });
+}
+int CTimeValue::GetHour() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_hour; });
+}
+int CTimeValue::GetMinute() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_min; });
+}
+int CTimeValue::GetSecond() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_sec; });
+}
+int CTimeValue::GetDayOfWeek() const {
+    return Field(*this, [](const std::tm& tm) { return tm.tm_wday + 1; });
+}
+
+std::string CTimeValue::Format(const char* pattern) const {
+    std::tm tm{};
+    if (pattern == nullptr || !GetLocalTm(tm) || CLocale() == static_cast<locale_t>(nullptr)) {
+        return {};
+    }
+    std::array<char, 128> buf{};
+    const std::size_t n = strftime_l(buf.data(), buf.size(), pattern, &tm, CLocale());
+    return std::string(buf.data(), n);
+}
+
+CTimeDelta operator-(CTimeValue a, CTimeValue b) {
+    // The difference of the counts, wrapping like 32-bit arithmetic.
+    const auto d = static_cast<std::uint32_t>(a.m_time) - static_cast<std::uint32_t>(b.m_time);
+    return CTimeDelta(static_cast<std::int32_t>(d));
+}
+
+// A sum beyond the 32-bit range cannot be held: -1, like every other such moment.
+CTimeValue operator+(CTimeValue t, CTimeDelta d) {
+    const std::int64_t s = static_cast<std::int64_t>(t.m_time) + d.GetTotalSeconds();
+    if (s < std::numeric_limits<std::int32_t>::min() || s > kMax32) {
+        return CTimeValue(CTimeValue::kInvalid);
+    }
+    return CTimeValue(static_cast<std::int32_t>(s));
+}
+
+CTimeValue operator-(CTimeValue t, CTimeDelta d) {
+    const std::int64_t s = static_cast<std::int64_t>(t.m_time) - d.GetTotalSeconds();
+    if (s < std::numeric_limits<std::int32_t>::min() || s > kMax32) {
+        return CTimeValue(CTimeValue::kInvalid);
+    }
+    return CTimeValue(static_cast<std::int32_t>(s));
+}
+
+CTimeValue& CTimeValue::operator+=(CTimeDelta d) {
+    return *this = *this + d;
+}
+CTimeValue& CTimeValue::operator-=(CTimeDelta d) {
+    return *this = *this - d;
+}

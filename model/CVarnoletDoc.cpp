@@ -1,0 +1,300 @@
+#include "CVarnoletDoc.h"
+
+#include "CArchive.h"
+#include "SettingsFileIo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+LOGFONT DefaultFont() {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = 400;
+    lf.lfCharSet = 0;
+    lf.lfOutPrecision = 1;
+    lf.lfClipPrecision = 2;
+    lf.lfQuality = 1;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lf.lfFaceName, "Courier");
+    return lf;
+}
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "varnolet: %s\n", line.c_str());
+}
+
+} // namespace
+
+CVarnoletDoc::CVarnoletDoc() {
+    SetDefaults();
+}
+
+CVarnoletDoc::~CVarnoletDoc() {
+    if (m_strCfgPath.empty()) {
+        return;
+    }
+    try {
+        WriteSettingsFile();
+    } catch (...) {
+        // Out of memory while shutting down: nothing more can be done, and the old file is whole.
+    }
+}
+
+void CVarnoletDoc::SetDefaults() {
+    m_strBigEventCaption = "Varnolet Startup";
+    m_timeBigEvent = CTimeValue::GetCurrentTime();
+    m_bShowWeeks = 0;
+    m_bIconBorder = 1;
+    m_bDeskTop = 0;
+    m_nReserved = 2;
+    m_bIconDate = 1;
+    m_lf.fill(DefaultFont());
+    m_clrIconBorder = RGB(0, 0, 0);
+    m_clrIconBack = RGB(200, 200, 200);
+    m_clrIconText = RGB(0, 0, 0);
+    m_clrDisplayText = RGB(0, 0, 0);
+}
+
+LOGFONT* CVarnoletDoc::GetLogFont(int nIndex) {
+    return nIndex >= 0 && nIndex < static_cast<int>(m_lf.size()) ? &m_lf[static_cast<std::size_t>(nIndex)]
+                                                                 : nullptr;
+}
+
+const LOGFONT* CVarnoletDoc::GetLogFont(int nIndex) const {
+    return nIndex >= 0 && nIndex < static_cast<int>(m_lf.size()) ? &m_lf[static_cast<std::size_t>(nIndex)]
+                                                                 : nullptr;
+}
+
+std::int16_t CVarnoletDoc::GetEventCount() const {
+    // The file counts reminders in a signed 16-bit word; a longer list is never stored whole.
+    return static_cast<std::int16_t>(std::min<std::size_t>(
+        m_events.size(), static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())));
+}
+
+CEvent* CVarnoletDoc::GetEvent(int nIndex) const {
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_events.size()) {
+        return nullptr;
+    }
+    return m_events[static_cast<std::size_t>(nIndex)].get();
+}
+
+void CVarnoletDoc::AddEvent(std::unique_ptr<CEvent> pEvent) {
+    if (pEvent) {
+        m_events.push_back(std::move(pEvent));
+    }
+}
+
+void CVarnoletDoc::RemoveEvent(int nIndex) {
+    if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_events.size()) {
+        m_events.erase(m_events.begin() + nIndex);
+    }
+}
+
+void CVarnoletDoc::CopyEventsTo(CEventArray& arr) const {
+    for (const auto& e : m_events) {
+        arr.push_back(e->Clone());
+    }
+}
+
+bool CVarnoletDoc::EventsEqual(const CEventArray& arr) const {
+    if (arr.size() != m_events.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < arr.size(); ++i) {
+        if (!arr[i] || *arr[i] != *m_events[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CVarnoletDoc::ReplaceEvents(CEventArray& arr) {
+    if (&arr == &m_events) {
+        for (auto& e : m_events) {
+            e->ComputeNext();
+        }
+        return;
+    }
+    m_events.clear();
+    for (auto& e : arr) {
+        if (e) {
+            e->ComputeNext();
+            m_events.push_back(e->Clone());
+        }
+    }
+}
+
+void CVarnoletDoc::Store(CArchive& ar) const {
+    ar.WriteString(m_strVersion);
+    ar.WriteString(m_strBigEventCaption);
+    ar.WriteTime(m_timeBigEvent);
+    for (std::int16_t v : {m_bShowWeeks, m_bIconBorder, m_bDeskTop, m_nReserved, m_bIconDate}) {
+        ar.WriteInt16(v);
+    }
+    for (const LOGFONT& lf : m_lf) {
+        ar.WriteLogFont(lf);
+    }
+    for (COLORREF c : {m_clrIconBorder, m_clrIconBack, m_clrIconText, m_clrDisplayText}) {
+        ar.WriteUInt32(c);
+    }
+    const std::int16_t n = GetEventCount();
+    std::size_t size = ar.Bytes().size() + 2;
+    for (std::int16_t i = 0; i < n; ++i) {
+        const CEvent& e = *m_events[static_cast<std::size_t>(i)];
+        size += 3 * 3 + 24 + 4 + 2 + e.m_strProgram.size() + e.m_strWorkDir.size() + e.m_strWavFile.size();
+        for (const auto& line : e.m_astrMessage) {
+            size += 3 + line.size();
+        }
+    }
+    ar.Reserve(size);
+    ar.WriteInt16(n);
+    for (std::int16_t i = 0; i < n; ++i) {
+        m_events[static_cast<std::size_t>(i)]->Serialize(ar);
+    }
+}
+
+void CVarnoletDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        Store(ar);
+        return;
+    }
+    // Each field is stored the moment it has been read whole; a reminder joins the list only
+    // once its whole record has been read. An archive that ends early throws at the field it
+    // ends in, leaving that field and everything after it as they were.
+    m_strFileVersion = ar.ReadString();
+    if (m_strFileVersion != m_strVersion) {
+        return;
+    }
+    m_strBigEventCaption = ar.ReadString();
+    m_timeBigEvent = ar.ReadTime();
+    for (std::int16_t* v : {&m_bShowWeeks, &m_bIconBorder, &m_bDeskTop, &m_nReserved, &m_bIconDate}) {
+        *v = ar.ReadInt16();
+    }
+    for (LOGFONT& lf : m_lf) {
+        lf = ar.ReadLogFont();
+    }
+    for (COLORREF* c : {&m_clrIconBorder, &m_clrIconBack, &m_clrIconText, &m_clrDisplayText}) {
+        *c = ar.ReadUInt32();
+    }
+    m_events.clear();
+    const std::int16_t n = ar.ReadInt16();
+    for (std::int16_t i = 0; i < n; ++i) {
+        auto e = std::make_unique<CEvent>();
+        e->Serialize(ar);
+        m_events.push_back(std::move(e));
+    }
+}
+
+void CVarnoletDoc::ReadSettingsFile() {
+    m_strVersion = "1.01";
+    m_strFileVersion.clear();
+    std::string bytes;
+    std::string error;
+    const auto result = SettingsFileIo::ReadWholeFile(m_strCfgPath, bytes, error);
+    if (result != SettingsFileIo::ReadResult::Ok) {
+        if (result == SettingsFileIo::ReadResult::Failed) {
+            Say("cannot read settings file " + m_strCfgPath + " (" + error + "); using the defaults");
+        }
+        SetDefaults();
+        return;
+    }
+
+    // Read over the defaults, so that whatever a damaged file cannot give whole stays at its
+    // default while everything before the damage is kept.
+    SetDefaults();
+    std::string damage;
+    auto ar = CArchive::ForLoading(bytes);
+    try {
+        Serialize(ar);
+    } catch (const CArchiveException& e) {
+        damage = std::string(e.what()) + " at byte " + std::to_string(ar.Position());
+    }
+    if (m_strFileVersion != m_strVersion) {
+        SetDefaults();
+        if (damage.empty()) {
+            damage = "format version \"" + m_strFileVersion + "\" is not " + m_strVersion;
+        }
+    }
+    if (damage.empty()) {
+        return;
+    }
+    // The next write replaces this file, so what it holds is kept aside first.
+    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
+    if (copy.empty()) {
+        Say("settings file " + m_strCfgPath + " is unreadable (" + damage + "); no copy kept: " + error);
+    } else {
+        Say("settings file " + m_strCfgPath + " is unreadable (" + damage + "); kept as " + copy);
+    }
+}
+
+bool CVarnoletDoc::WriteSettingsFile() const {
+    if (m_strCfgPath.empty()) {
+        Say("no settings file to write");
+        return false;
+    }
+    return SaveTo(m_strCfgPath);
+}
+
+void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
+    m_strBigEventCaption = std::move(other.m_strBigEventCaption);
+    m_timeBigEvent = other.m_timeBigEvent;
+    m_bShowWeeks = other.m_bShowWeeks;
+    m_bIconBorder = other.m_bIconBorder;
+    m_bDeskTop = other.m_bDeskTop;
+    m_nReserved = other.m_nReserved;
+    m_bIconDate = other.m_bIconDate;
+    m_lf = other.m_lf;
+    m_clrIconBorder = other.m_clrIconBorder;
+    m_clrIconBack = other.m_clrIconBack;
+    m_clrIconText = other.m_clrIconText;
+    m_clrDisplayText = other.m_clrDisplayText;
+    m_events = std::move(other.m_events);
+    m_strFileVersion = other.m_strFileVersion;
+}
+
+// Open reads into a scratch document and takes its settings only when the whole file was read:
+// a file the user picked is not the settings file, and half of it mixed into the current
+// settings would be worse than either. A damaged or unreadable file changes nothing; a file of
+// another version changes only the version read, as a whole read of it would.
+bool CVarnoletDoc::LoadFrom(const std::string& path) {
+    std::string bytes;
+    std::string error;
+    const auto result = SettingsFileIo::ReadWholeFile(path, bytes, error);
+    if (result != SettingsFileIo::ReadResult::Ok) {
+        Say("cannot open " + path +
+            (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
+        return false;
+    }
+    CVarnoletDoc scratch;
+    auto ar = CArchive::ForLoading(bytes);
+    try {
+        scratch.Serialize(ar);
+    } catch (const CArchiveException& e) {
+        Say("cannot open " + path + ": damaged (" + e.what() + " at byte " + std::to_string(ar.Position()) +
+            "); nothing changed");
+        return false;
+    }
+    if (scratch.m_strFileVersion != m_strVersion) {
+        m_strFileVersion = scratch.m_strFileVersion;
+        Say("cannot open " + path + ": format version \"" + scratch.m_strFileVersion + "\" is not " +
+            m_strVersion);
+        return false;
+    }
+    TakeSettingsFrom(scratch);
+    return true;
+}
+
+bool CVarnoletDoc::SaveTo(const std::string& path) const {
+    auto ar = CArchive::ForStoring();
+    Store(ar);
+    std::string error;
+    if (!SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error)) {
+        Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "COLORREF.h"
+
+#include <QFont>
+#include <QPen>
+#include <QBrush>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <initializer_list>
+
+class QPainter;
+class QImage;
+
+// A device context in the classic manner over a QPainter, without antialiasing:
+// - Rectangle(l, t, r, b) draws its outline with the pen on columns l and r - 1 and rows t and
+//   b - 1, and fills the inside with the brush;
+// - LineTo and Polyline stop one pixel before their end point;
+// - text is placed by its top-left corner and measured by width and height.
+// Every coordinate is in device pixels; integer layout arithmetic is the caller's.
+class CDC {
+public:
+    explicit CDC(QPainter& painter);
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    QPainter& Painter() { return m_painter; }
+
+    void SelectPen(COLORREF color);   // solid, width 1
+    void SelectNullPen();
+    void SelectBrush(COLORREF color); // solid
+    void SelectNullBrush();
+    // Selects a font (null: the context's default font) and returns the one it replaced.
+    QFont SelectFont(const QFont* font);
+    void SelectFont(const QFont& font);
+    const QFont& GetFont() const { return m_font; }
+    void SetTextColor(COLORREF color);
+    void SetBkModeTransparent(bool transparent); // opaque: text cells filled with the bk colour
+    void SetBkColor(COLORREF color);
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // A connected outline through the points; the last point itself is not drawn.
+    void Polyline(std::initializer_list<QPoint> points);
+    void FillSolidRect(int left, int top, int width, int height, COLORREF color);
+
+    QSize GetTextExtent(const QString& text) const;
+    void TextOut(int x, int y, const QString& text);
+
+    // A block copy of w x h pixels from src at (sx, sy) to (x, y), replacing what is there.
+    void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy);
+
+    // The font a context starts with: the desktop's default UI font.
+    static QFont DefaultFont();
+
+private:
+    QPainter& m_painter;
+    QPen m_pen;
+    QBrush m_brush;
+    QFont m_font;
+    COLORREF m_textColor = 0;
+    COLORREF m_bkColor = 0xFFFFFF;
+    bool m_transparent = false;
+    QPoint m_current;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// A vertical scroll bar that is used by its arrows only: two stacked arrow buttons filling the
+// control's rectangle. Pressing the upper one reports line up, the lower one line down, repeated
+// while the button is held. Like the classic scroll bar it takes no keyboard focus.
+class CSpinBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLineUp = 0;   // SB_LINEUP
+    static constexpr int kLineDown = 1; // SB_LINEDOWN
+
+    explicit CSpinBar(QWidget* parent = nullptr);
+
+    QToolButton* UpButton() const { return m_up; }
+    QToolButton* DownButton() const { return m_down; }
+
+signals:
+    // kLineUp or kLineDown
+    void scrolled(int code);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};

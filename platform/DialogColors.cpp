@@ -1,0 +1,33 @@
+#include "DialogColors.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QPalette DialogPalette() {
+    QPalette palette = QApplication::palette();
+    const QColor gray(192, 192, 192);
+    const QColor black(0, 0, 0);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, gray);
+        palette.setColor(group, QPalette::WindowText, black);
+        palette.setColor(group, QPalette::Button, gray);
+        palette.setColor(group, QPalette::ButtonText, black);
+        palette.setColor(group, QPalette::Text, black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, gray);
+    palette.setColor(QPalette::Disabled, QPalette::Button, gray);
+    return palette;
+}
+
+void ApplyDialogColors(QWidget* widget) {
+    if (widget == nullptr)
+        return;
+    widget->setPalette(DialogPalette());
+    widget->setAutoFillBackground(true);
+}
+
+void InstallDialogColors() {
+    // A class palette reaches every QDialog, including the message boxes and choosers that Qt
+    // itself builds, without a style sheet (which would change how every control draws).
+    QApplication::setPalette(DialogPalette(), "QDialog");
+}

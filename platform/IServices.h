@@ -1,0 +1,59 @@
+#pragma once
+
+#include "COLORREF.h"
+#include "LOGFONT.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Answers of message boxes and dialogs, as the program has always numbered them.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+enum class MessageIcon { None, Exclamation, Information, Question, Stop };
+
+// Everything with an effect outside the program, behind one small interface, so that a test
+// can put a recorder in its place for its own scope (ServicesScope). The real implementation
+// (RealServices) is what the program runs with.
+class IServices {
+public:
+    virtual ~IServices() = default;
+
+    // The desktop's bell.
+    virtual void Beep() = 0;
+    // Plays a wave file to its end (blocking); false when it cannot be played, at once.
+    virtual bool PlayWave(const QString& path) = 0;
+    // Starts a command line (shell-style quoting, no shell, program searched on PATH),
+    // detached in its own session; false when it cannot be started.
+    virtual bool StartProgram(const QString& commandLine) = 0;
+    // A modal message box with an OK button, owned by owner; returns IDOK.
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                           MessageIcon icon) = 0;
+    // The colour chooser opened on initial; nothing on Cancel.
+    virtual std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) = 0;
+    // The font chooser opened on lf, which it edits in place on OK (screen fonts, sizes
+    // minPoints..maxPoints, existing fonts only); false on Cancel.
+    virtual bool ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) = 0;
+    // The file-open chooser; pattern like "*.wav", or "" for all files. Nothing on Cancel.
+    virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const QString& pattern) = 0;
+    // The save-as chooser; nothing on Cancel.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* owner) = 0;
+    // Opens the HTML user guide in the desktop's browser; false when there is none.
+    virtual bool OpenHelp() = 0;
+};
+
+// The services in force: the real ones unless a ServicesScope is active.
+IServices& Services();
+
+class ServicesScope {
+public:
+    explicit ServicesScope(IServices& services);
+    ~ServicesScope();
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+
+private:
+    IServices* m_previous;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "IServices.h"
+
+// The services the program runs with: the desktop's bell, ALSA, detached programs, Qt's
+// message box and choosers, the browser for the user guide.
+class RealServices final : public IServices {
+public:
+    void Beep() override;
+    bool PlayWave(const QString& path) override;
+    bool StartProgram(const QString& commandLine) override;
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override;
+    std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
+    bool ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) override;
+    std::optional<QString> ChooseOpenFile(QWidget* owner, const QString& pattern) override;
+    std::optional<QString> ChooseSaveFile(QWidget* owner) override;
+    bool OpenHelp() override;
+
+    // The installed user guide: <exe dir>/../share/doc/varnolet/index.html, then
+    // <exe dir>/help/index.html, then the source tree's res/help/index.html. Empty when none.
+    static QString HelpFilePath();
+    // A chosen font size brought into minPoints..maxPoints (no limit when maxPoints <= 0 or the
+    // range is empty).
+    static int ClampPointSize(int points, int minPoints, int maxPoints);
+};

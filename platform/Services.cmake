@@ -1,0 +1,25 @@
+# painting, fonts, text, the profile and the services
+# Paths are relative to this file, wherever it is included from.
+set(_varnolet_services_dir ${CMAKE_CURRENT_LIST_DIR})
+set(_varnolet_services_sources
+  Text.h Text.cpp
+  ColorConversion.h
+  CDC.h CDC.cpp
+  FontConversion.h FontConversion.cpp
+  CProfile.h CProfile.cpp
+  IServices.h IServices.cpp
+  RealServices.h RealServices.cpp
+  WavePlayer.h WavePlayer.cpp
+  ProgramLauncher.h ProgramLauncher.cpp
+)
+list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
+target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VARNOLET_SOUND REQUIRED IMPORTED_TARGET sndfile alsa)
+pkg_check_modules(VARNOLET_XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_SOUND PkgConfig::VARNOLET_XCB)
+
+# The user guide in the source tree, the last place the help command looks.
+set_source_files_properties(${_varnolet_services_dir}/RealServices.cpp PROPERTIES
+  COMPILE_DEFINITIONS "VARNOLET_SOURCE_HELP=\"${PROJECT_SOURCE_DIR}/res/help/index.html\"")

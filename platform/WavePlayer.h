@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Plays a sound file to its end through ALSA's "default" device, which desktop sound servers
+// take over. Plain C++ over libsndfile and alsa-lib, so that it is tested on its own.
+class WavePlayer {
+public:
+    // Blocks until the last sample has been played (drained). A file that cannot be opened or
+    // decoded, or a device that cannot be opened, fails at once with the reason in `reason`.
+    // Nothing is played in place of a file that fails.
+    static bool Play(const std::string& path, std::string& reason);
+};

@@ -1,0 +1,421 @@
+#include "CEvent.h"
+#include "TestSupport.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+using testsupport::FixedNow;
+using testsupport::LibcLocal;
+using testsupport::LocalReading;
+using testsupport::TzScope;
+using testsupport::Utc;
+
+namespace {
+
+struct NextCase {
+    const char* name;
+    const char* zone;
+    int y, mo, d, h, mi, s; // now, local
+    std::int16_t frequency, month, day, hour, minute;
+    const char* expected; // local reading of the next due moment
+};
+
+TEST(CEventComputeNext, Table) {
+    const NextCase cases[] = {
+        {"daily before its time: today", "UTC", 2024, 5, 6, 7, 59, 30, FREQ_DAILY, 1, 1, 8, 0,
+         "2024-05-06 08:00:00 UTC"},
+        {"daily right after firing: tomorrow", "UTC", 2024, 5, 6, 8, 0, 20, FREQ_DAILY, 1, 1, 8, 0,
+         "2024-05-07 08:00:00 UTC"},
+        {"daily exactly at its time: tomorrow", "UTC", 2024, 5, 6, 8, 0, 0, FREQ_DAILY, 1, 1, 8, 0,
+         "2024-05-07 08:00:00 UTC"},
+        {"daily on new year's eve: next year", "UTC", 2024, 12, 31, 23, 45, 0, FREQ_DAILY, 1, 1, 23, 30,
+         "2025-01-01 23:30:00 UTC"},
+        {"daily ignores month and day", "UTC", 2024, 5, 6, 7, 0, 0, FREQ_DAILY, 9, 17, 8, 15,
+         "2024-05-06 08:15:00 UTC"},
+        {"weekly Monday from a Wednesday", "UTC", 2024, 3, 13, 12, 0, 0, FREQ_WEEKLY, 1, 2, 9, 30,
+         "2024-03-18 09:30:00 UTC"},
+        {"weekly Friday from a Wednesday", "UTC", 2024, 3, 13, 12, 0, 0, FREQ_WEEKLY, 1, 6, 9, 30,
+         "2024-03-15 09:30:00 UTC"},
+        {"weekly Saturday on a Saturday, still ahead", "UTC", 2024, 3, 16, 8, 0, 0, FREQ_WEEKLY, 1, 7, 9, 0,
+         "2024-03-16 09:00:00 UTC"},
+        {"weekly Saturday on a Saturday, passed", "UTC", 2024, 3, 16, 9, 0, 10, FREQ_WEEKLY, 1, 7, 9, 0,
+         "2024-03-23 09:00:00 UTC"},
+        {"weekly Sunday from a Saturday across a month", "UTC", 2024, 3, 30, 9, 0, 0, FREQ_WEEKLY, 1, 1, 7, 0,
+         "2024-03-31 07:00:00 UTC"},
+        {"monthly 31 on 15 April", "UTC", 2024, 4, 15, 12, 0, 0, FREQ_MONTHLY, 1, 31, 10, 0,
+         "2024-04-30 10:00:00 UTC"},
+        {"monthly 31 after firing on 30 April", "UTC", 2024, 4, 30, 10, 0, 20, FREQ_MONTHLY, 1, 31, 10, 0,
+         "2024-05-31 10:00:00 UTC"},
+        {"monthly 31 after firing on 31 January, common year", "UTC", 2023, 1, 31, 10, 0, 20, FREQ_MONTHLY, 1,
+         31, 10, 0, "2023-02-28 10:00:00 UTC"},
+        {"monthly 31 after firing on 31 January, leap year", "UTC", 2024, 1, 31, 10, 0, 20, FREQ_MONTHLY, 1,
+         31, 10, 0, "2024-02-29 10:00:00 UTC"},
+        {"monthly 31 after firing on 28 February", "UTC", 2023, 2, 28, 10, 0, 20, FREQ_MONTHLY, 1, 31, 10, 0,
+         "2023-03-31 10:00:00 UTC"},
+        {"monthly 31 after firing in December", "UTC", 2024, 12, 31, 10, 0, 20, FREQ_MONTHLY, 1, 31, 10, 0,
+         "2025-01-31 10:00:00 UTC"},
+        {"monthly 15 before its day", "UTC", 2024, 6, 3, 0, 0, 0, FREQ_MONTHLY, 1, 15, 6, 45,
+         "2024-06-15 06:45:00 UTC"},
+        {"yearly right after firing", "UTC", 2024, 3, 12, 9, 0, 10, FREQ_YEARLY, 3, 12, 9, 0,
+         "2025-03-12 09:00:00 UTC"},
+        {"yearly later this year", "UTC", 2024, 3, 12, 9, 0, 10, FREQ_YEARLY, 11, 2, 9, 0,
+         "2024-11-02 09:00:00 UTC"},
+        {"one time defaults on 1 January at midnight", "UTC", 2024, 1, 1, 0, 0, 0, FREQ_ONETIME, 1, 1, 0, 0,
+         "2025-01-01 00:00:00 UTC"},
+        {"one time defaults in June", "UTC", 2024, 6, 5, 14, 0, 0, FREQ_ONETIME, 1, 1, 0, 0,
+         "2025-01-01 00:00:00 UTC"},
+        {"one time 29 February in a common year", "UTC", 2023, 1, 10, 0, 0, 0, FREQ_ONETIME, 2, 29, 12, 0,
+         "2023-03-01 12:00:00 UTC"},
+        {"yearly beyond 2038 cannot be held", "UTC", 2037, 6, 1, 0, 0, 0, FREQ_YEARLY, 3, 1, 0, 0,
+         "invalid (-1)"},
+        {"daily across spring forward keeps 08:00", "America/New_York", 2024, 3, 9, 8, 0, 20, FREQ_DAILY, 1,
+         1, 8, 0, "2024-03-10 08:00:00 EDT"},
+        {"daily across fall back keeps 08:00", "America/New_York", 2024, 11, 2, 8, 0, 20, FREQ_DAILY, 1, 1, 8,
+         0, "2024-11-03 08:00:00 EST"},
+        {"daily in the skipped hour reads an hour later", "America/New_York", 2024, 3, 9, 3, 0, 0, FREQ_DAILY,
+         1, 1, 2, 30, "2024-03-10 03:30:00 EDT"},
+        {"weekly across spring forward keeps 08:00", "America/New_York", 2024, 3, 3, 8, 0, 20, FREQ_WEEKLY, 1,
+         1, 8, 0, "2024-03-10 08:00:00 EDT"},
+        {"weekly across fall back keeps 08:00", "Europe/Berlin", 2024, 10, 21, 9, 0, 0, FREQ_WEEKLY, 1, 1, 8,
+         0, "2024-10-27 08:00:00 CET"},
+        {"daily across spring forward, Berlin", "Europe/Berlin", 2024, 3, 30, 8, 0, 20, FREQ_DAILY, 1, 1, 8,
+         0, "2024-03-31 08:00:00 CEST"},
+        {"daily across fall back, Berlin", "Europe/Berlin", 2024, 10, 26, 8, 0, 20, FREQ_DAILY, 1, 1, 8, 0,
+         "2024-10-27 08:00:00 CET"},
+        {"monthly across fall back", "Europe/Berlin", 2024, 10, 1, 8, 0, 20, FREQ_MONTHLY, 1, 1, 8, 0,
+         "2024-11-01 08:00:00 CET"},
+    };
+    for (const auto& c : cases) {
+        TzScope tz(c.zone);
+        FixedNow now(LibcLocal(c.y, c.mo, c.d, c.h, c.mi, c.s));
+        CEvent e;
+        e.m_nFrequency = c.frequency;
+        e.m_nMonth = c.month;
+        e.m_nDay = c.day;
+        e.m_nHour = c.hour;
+        e.m_nMinute = c.minute;
+        e.ComputeNext();
+        EXPECT_EQ(LocalReading(e.m_time.GetTime()), c.expected) << c.name << " (" << c.zone << ")";
+    }
+}
+
+TEST(CEventComputeNext, UnknownFrequencyLeavesTheDueMomentAlone) {
+    TzScope tz("UTC");
+    FixedNow now(Utc(2024, 5, 6, 12, 0, 0));
+    for (std::int16_t f : {std::int16_t{-1}, std::int16_t{5}, std::int16_t{9}, std::int16_t{32767}}) {
+        CEvent e;
+        e.m_nFrequency = f;
+        e.m_time = CTimeValue(1234567);
+        e.ComputeNext();
+        EXPECT_EQ(e.m_time.GetTime(), 1234567) << "frequency " << f;
+    }
+}
+
+// The dispatcher's loop, at its 30-second beat, over days around each change of the clocks:
+// a daily or weekly reminder fires once on each of its days, at its stored reading.
+TEST(CEventComputeNext, RecurringRemindersFireOncePerDayAcrossDaylightSaving) {
+    struct Case {
+        const char* zone;
+        int y, mo, d; // first day of the walk; it runs five days
+        std::int16_t frequency, weekday, hour, minute;
+        std::map<std::string, std::string> expectedFirings; // local date -> local time
+    };
+    const std::vector<Case> cases = {
+        {"America/New_York",
+         2024,
+         3,
+         8,
+         FREQ_DAILY,
+         1,
+         8,
+         0,
+         {{"2024-03-08", "08:00"},
+          {"2024-03-09", "08:00"},
+          {"2024-03-10", "08:00"},
+          {"2024-03-11", "08:00"},
+          {"2024-03-12", "08:00"}}},
+        {"America/New_York",
+         2024,
+         11,
+         1,
+         FREQ_DAILY,
+         1,
+         8,
+         0,
+         {{"2024-11-01", "08:00"},
+          {"2024-11-02", "08:00"},
+          {"2024-11-03", "08:00"},
+          {"2024-11-04", "08:00"},
+          {"2024-11-05", "08:00"}}},
+        {"America/New_York",
+         2024,
+         11,
+         1,
+         FREQ_DAILY,
+         1,
+         1,
+         30,
+         {{"2024-11-01", "01:30"},
+          {"2024-11-02", "01:30"},
+          {"2024-11-03", "01:30"},
+          {"2024-11-04", "01:30"},
+          {"2024-11-05", "01:30"}}},
+        {"America/New_York",
+         2024,
+         3,
+         8,
+         FREQ_DAILY,
+         1,
+         2,
+         30,
+         {{"2024-03-08", "02:30"},
+          {"2024-03-09", "02:30"},
+          {"2024-03-10", "03:30"},
+          {"2024-03-11", "02:30"},
+          {"2024-03-12", "02:30"}}},
+        {"Europe/Berlin",
+         2024,
+         10,
+         25,
+         FREQ_DAILY,
+         1,
+         2,
+         15,
+         {{"2024-10-25", "02:15"},
+          {"2024-10-26", "02:15"},
+          {"2024-10-27", "02:15"},
+          {"2024-10-28", "02:15"},
+          {"2024-10-29", "02:15"}}},
+        {"Europe/Berlin",
+         2024,
+         3,
+         29,
+         FREQ_DAILY,
+         1,
+         8,
+         0,
+         {{"2024-03-29", "08:00"},
+          {"2024-03-30", "08:00"},
+          {"2024-03-31", "08:00"},
+          {"2024-04-01", "08:00"},
+          {"2024-04-02", "08:00"}}},
+        {"Europe/Berlin", 2024, 10, 25, FREQ_WEEKLY, 1, 2, 30, {{"2024-10-27", "02:30"}}},
+    };
+    for (const auto& c : cases) {
+        TzScope tz(c.zone);
+        const std::int64_t start = LibcLocal(c.y, c.mo, c.d, 0, 0, 0);
+        FixedNow now(start);
+        CEvent e;
+        e.m_bEnabled = 1;
+        e.m_nFrequency = c.frequency;
+        e.m_nDay = c.weekday;
+        e.m_nHour = c.hour;
+        e.m_nMinute = c.minute;
+        e.ComputeNext();
+        std::map<std::string, std::string> firings;
+        std::string twice;
+        for (std::int64_t t = start; t < start + 5 * 86400; t += 30) {
+            now.Set(t);
+            if (e.IsDue()) {
+                const std::string reading = LocalReading(t);
+                const std::string day = reading.substr(0, 10);
+                if (firings.count(day) != 0) {
+                    twice += " " + reading;
+                }
+                firings[day] = reading.substr(11, 5);
+                e.ComputeNext();
+            }
+        }
+        EXPECT_EQ(firings, c.expectedFirings) << c.zone << " " << c.hour << ":" << c.minute;
+        EXPECT_EQ(twice, "") << c.zone << " " << c.hour << ":" << c.minute << " fired twice on a day";
+    }
+}
+
+struct DueCase {
+    const char* name;
+    std::int64_t due;
+    std::int64_t now;
+    bool expected;
+    std::int64_t dueAfter; // m_time after the test
+};
+
+TEST(CEventIsDue, Table) {
+    TzScope tz("UTC");
+    const std::int64_t t1015 = Utc(2024, 5, 6, 10, 15, 0);
+    const DueCase cases[] = {
+        {"tested within its minute", t1015, t1015 + 5, true, t1015},
+        {"tested a second before its minute", t1015, t1015 - 1, false, t1015},
+        {"days in the past", t1015 - 3 * 86400, t1015, true, t1015 - 3 * 86400},
+        {"seconds of the due moment are cut off", t1015 + 45, t1015 + 5, true, t1015},
+        {"next minute is not due", t1015 + 60, t1015 + 59, false, t1015 + 60},
+        {"the first moment", 0, 30, true, 0},
+    };
+    for (const auto& c : cases) {
+        FixedNow now(c.now);
+        CEvent e;
+        e.m_time = CTimeValue(static_cast<std::int32_t>(c.due));
+        EXPECT_EQ(e.IsDue(), c.expected) << c.name;
+        EXPECT_EQ(e.m_time.GetTime(), c.dueAfter) << c.name;
+    }
+}
+
+// Such a reminder would otherwise fire on every test, since firing never moves it on.
+TEST(CEventIsDue, InvalidMomentOrUnknownFrequencyIsNeverDueAndStaysAsItIs) {
+    TzScope tz("UTC");
+    FixedNow now(Utc(2030, 1, 1, 0, 0, 0));
+    struct Case {
+        const char* name;
+        std::int32_t time;
+        std::int16_t frequency;
+    } cases[] = {
+        {"due moment -1", -1, FREQ_DAILY},
+        {"due moment -1, one time", -1, FREQ_ONETIME},
+        {"other negative due moment", -12345, FREQ_WEEKLY},
+        {"frequency 9, long past", 1000045, 9},
+        {"frequency -1, long past", 1000045, -1},
+        {"frequency 5", 1000045, 5},
+    };
+    for (const auto& c : cases) {
+        CEvent e;
+        e.m_bEnabled = 1;
+        e.m_nFrequency = c.frequency;
+        e.m_time = CTimeValue(c.time);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(e.IsDue()) << c.name;
+            now.Advance(30);
+        }
+        EXPECT_EQ(e.m_time.GetTime(), c.time) << c.name;
+        EXPECT_EQ(e.m_nFrequency, c.frequency) << c.name;
+    }
+}
+
+// IsDue cuts the seconds off by arithmetic on the count; that is the local clock's own minute
+// only because offsets are whole minutes. Checked in zones with odd offsets.
+TEST(CEventIsDue, CountSecondsAreLocalSecondsInEveryZone) {
+    for (const char* zone :
+         {"UTC", "America/New_York", "Europe/Berlin", "Asia/Kolkata", "Asia/Kathmandu", "Australia/Lord_Howe",
+          "Pacific/Chatham", "America/St_Johns", "Africa/Monrovia", "Asia/Tehran", "Australia/Eucla"}) {
+        TzScope tz(zone);
+        int mismatches = 0;
+        std::string first;
+        // From 1972, when the last zone with a seconds offset (Liberia) changed to whole minutes.
+        for (std::int64_t t = Utc(1972, 6, 1, 0, 0, 0); t < 0x7FFFFFFF; t += 86413 * 7 + 17) {
+            const CTimeValue v(static_cast<std::int32_t>(t));
+            if (v.GetSecond() != static_cast<int>(t % 60)) {
+                if (mismatches++ == 0) {
+                    first = LocalReading(t);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << zone << ", first at " << first;
+    }
+}
+
+TEST(CEvent, DaysInMonth) {
+    struct Case {
+        std::int16_t month, year, expected;
+    } cases[] = {
+        {2, 1900, 28},  {2, 2000, 29},  {2, 1996, 29}, {2, 2023, 28},  {2, 2100, 28},
+        {1, 2023, 31},  {4, 2023, 30},  {6, 2023, 30}, {9, 2023, 30},  {11, 2023, 30},
+        {12, 2023, 31}, {13, 1996, 31}, {0, 1996, 31}, {-1, 1996, 31},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CEvent::DaysInMonth(c.month, c.year), c.expected) << c.month << "/" << c.year;
+    }
+}
+
+TEST(CEvent, DefaultsAreADisabledOneTimeReminderDueNow) {
+    TzScope tz("UTC");
+    FixedNow now(1'700'000'123);
+    CEvent e;
+    EXPECT_EQ(e.m_time.GetTime(), 1'700'000'123);
+    EXPECT_EQ(e.m_nFrequency, FREQ_ONETIME);
+    EXPECT_EQ(e.m_nMonth, 1);
+    EXPECT_EQ(e.m_nDay, 1);
+    EXPECT_EQ(e.m_nHour, 0);
+    EXPECT_EQ(e.m_nMinute, 0);
+    EXPECT_EQ(e.m_bEnabled, 0);
+    EXPECT_EQ(e.m_bPopUp + e.m_bBeep + e.m_bPlayWav + e.m_bLaunch + e.m_nReserved1 + e.m_nReserved2, 0);
+    EXPECT_TRUE(e.m_strProgram.empty() && e.m_strWorkDir.empty() && e.m_strWavFile.empty());
+    EXPECT_TRUE(e.m_astrMessage.empty());
+}
+
+void Fill(CEvent& e) {
+    e.m_strProgram = "notes.exe";
+    e.m_strWorkDir = "/home/u/";
+    e.m_strWavFile = "chime.wav";
+    e.m_nFrequency = FREQ_WEEKLY;
+    e.m_nMonth = 7;
+    e.m_nDay = 3;
+    e.m_nHour = 17;
+    e.m_nMinute = 45;
+    e.m_bEnabled = 1;
+    e.m_bPopUp = 1;
+    e.m_bBeep = 1;
+    e.m_bPlayWav = 1;
+    e.m_bLaunch = 1;
+    e.m_nReserved1 = 11;
+    e.m_nReserved2 = -12;
+    e.m_time = CTimeValue(123456);
+    e.m_astrMessage = {"Call", "the", "dentist"};
+}
+
+TEST(CEvent, EqualityComparesEveryFieldButTheDueMoment) {
+    CEvent a;
+    Fill(a);
+    const std::vector<std::pair<const char*, std::function<void(CEvent&)>>> changes = {
+        {"program", [](CEvent& e) { e.m_strProgram += "x"; }},
+        {"program case", [](CEvent& e) { e.m_strProgram = "Notes.exe"; }},
+        {"work dir", [](CEvent& e) { e.m_strWorkDir.clear(); }},
+        {"wave file", [](CEvent& e) { e.m_strWavFile = "CHIME.WAV"; }},
+        {"frequency", [](CEvent& e) { e.m_nFrequency = FREQ_DAILY; }},
+        {"month", [](CEvent& e) { e.m_nMonth = 8; }},
+        {"day", [](CEvent& e) { e.m_nDay = 4; }},
+        {"hour", [](CEvent& e) { e.m_nHour = 18; }},
+        {"minute", [](CEvent& e) { e.m_nMinute = 46; }},
+        {"enabled", [](CEvent& e) { e.m_bEnabled = 0; }},
+        {"pop-up", [](CEvent& e) { e.m_bPopUp = 0; }},
+        {"beep", [](CEvent& e) { e.m_bBeep = 0; }},
+        {"play wave", [](CEvent& e) { e.m_bPlayWav = 0; }},
+        {"launch", [](CEvent& e) { e.m_bLaunch = 0; }},
+        {"reserved 1", [](CEvent& e) { e.m_nReserved1 = 0; }},
+        {"reserved 2", [](CEvent& e) { e.m_nReserved2 = 0; }},
+        {"line count", [](CEvent& e) { e.m_astrMessage.pop_back(); }},
+        {"case of a line", [](CEvent& e) { e.m_astrMessage[1] = "The"; }},
+        {"order of lines", [](CEvent& e) { std::swap(e.m_astrMessage[0], e.m_astrMessage[2]); }},
+    };
+    for (const auto& [name, change] : changes) {
+        auto b = a.Clone();
+        ASSERT_TRUE(*b == a) << name;
+        change(*b);
+        EXPECT_FALSE(*b == a) << name;
+        EXPECT_TRUE(*b != a) << name;
+    }
+    auto later = a.Clone();
+    later->m_time = CTimeValue(999999);
+    EXPECT_TRUE(*later == a);
+    EXPECT_FALSE(*later != a);
+}
+
+TEST(CEvent, CloneAndCopyOwnTheirLines) {
+    CEvent a;
+    Fill(a);
+    auto b = a.Clone();
+    EXPECT_EQ(b->m_time, a.m_time);
+    EXPECT_EQ(b->m_astrMessage, a.m_astrMessage);
+    b->m_astrMessage[0] = "Email";
+    b->m_astrMessage.push_back("now");
+    EXPECT_EQ(a.m_astrMessage, (std::vector<std::string>{"Call", "the", "dentist"}));
+
+    CEvent c;
+    c.m_astrMessage = {"old", "lines", "here", "four"};
+    EXPECT_TRUE(c.Copy(a));
+    EXPECT_EQ(c.m_astrMessage, a.m_astrMessage);
+    EXPECT_EQ(c.m_time, a.m_time);
+    EXPECT_TRUE(c == a);
+    EXPECT_TRUE(c.Copy(c));
+    EXPECT_TRUE(c == a);
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+#include "CArchive.h"
+#include "CVarnoletDoc.h"
+#include "TestSupport.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testsupport::FirstDifference;
+using testsupport::FixedNow;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::TzScope;
+using testsupport::WriteFile;
+
+namespace {
+
+int CountLines(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// A document unlike the defaults in every field, with reminders of different sizes.
+void FillDocument(CVarnoletDoc& doc) {
+    doc.m_strBigEventCaption = "Our anniversary";
+    doc.m_timeBigEvent = CTimeValue(1'600'000'000);
+    doc.m_bShowWeeks = 1;
+    doc.m_bIconBorder = 0;
+    doc.m_bDeskTop = 1;
+    doc.m_nReserved = 9;
+    doc.m_bIconDate = 0;
+    for (LOGFONT& lf : doc.m_lf) {
+        lf.lfHeight = -20;
+        std::strcpy(lf.lfFaceName, "Helvetica");
+    }
+    doc.SetIconBorderColor(RGB(10, 20, 30));
+    doc.SetIconBackColor(RGB(40, 50, 60));
+    doc.SetIconTextColor(RGB(70, 80, 90));
+    doc.SetDisplayTextColor(RGB(100, 110, 120));
+    for (int i = 0; i < 3; ++i) {
+        auto e = std::make_unique<CEvent>();
+        e->m_strProgram = "run" + std::to_string(i);
+        e->m_nFrequency = static_cast<std::int16_t>(i + 1);
+        e->m_nHour = static_cast<std::int16_t>(7 + i);
+        e->m_bEnabled = 1;
+        e->m_time = CTimeValue(1'700'000'000 + i);
+        for (int k = 0; k <= i; ++k) {
+            e->m_astrMessage.push_back("line " + std::to_string(k));
+        }
+        doc.AddEvent(std::move(e));
+    }
+}
+
+std::string Bytes(const CVarnoletDoc& doc) {
+    auto ar = CArchive::ForStoring();
+    const_cast<CVarnoletDoc&>(doc).Serialize(ar);
+    return ar.Bytes();
+}
+
+std::size_t RecordSize(const CEvent& e) {
+    auto ar = CArchive::ForStoring();
+    const_cast<CEvent&>(e).Serialize(ar);
+    return ar.Bytes().size();
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    TzScope tz{"UTC"};
+    FixedNow now{1'750'000'000};
+    TempDir dir;
+    std::string cfg = dir / "varnolet.cfg";
+
+    // Reads cfg into a fresh document as the start-up does; stderr is captured.
+    std::unique_ptr<CVarnoletDoc> Start(std::string* err = nullptr) {
+        auto doc = std::make_unique<CVarnoletDoc>();
+        testing::internal::CaptureStderr();
+        doc->m_strCfgPath = cfg;
+        doc->ReadSettingsFile();
+        const std::string out = testing::internal::GetCapturedStderr();
+        if (err != nullptr) {
+            *err = out;
+        }
+        return doc;
+    }
+};
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsQuietly) {
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup");
+    EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000);
+    EXPECT_EQ(doc->GetEventCount(), 0);
+    EXPECT_EQ(dir.Listing(), "");
+    doc->m_strCfgPath.clear(); // no write at the end of this test
+}
+
+TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
+    {
+        auto doc = Start();
+        doc->AddEvent(std::make_unique<CEvent>());
+    } // the destructor writes
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+    EXPECT_EQ(ReadFile(cfg).size(), 204u + 33u);
+    now.Advance(3600);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000) << "the first start's moment";
+    EXPECT_EQ(doc->GetEventCount(), 1);
+    EXPECT_EQ(doc->m_strFileVersion, "1.01");
+    doc->m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, OtherVersionGivesDefaultsAndIsKeptAside) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    std::string bytes = Bytes(source);
+    bytes.replace(0, 5,
+                  std::string("\x04"
+                              "1.00",
+                              5));
+    WriteFile(cfg, bytes);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup");
+    EXPECT_EQ(doc->GetEventCount(), 0);
+    EXPECT_EQ(doc->m_strFileVersion, "1.00");
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
+    EXPECT_EQ(ReadFile(cfg + ".bad"), bytes);
+    doc->m_strCfgPath.clear();
+}
+
+// Cut the file at every byte: each start gives a usable document holding whatever was whole before
+// the cut and defaults after it, the reminders read whole and no part of the next one, and the cut
+// file kept aside.
+TEST_F(SettingsFile, FileTruncatedAtEveryByte) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    const std::string full = Bytes(source);
+    const CVarnoletDoc defaults;
+
+    const std::size_t captionEnd = 5 + 1 + source.m_strBigEventCaption.size();
+    const std::size_t momentEnd = captionEnd + 4;
+    const std::size_t wordsEnd = momentEnd + 10;
+    const std::size_t fontsEnd = wordsEnd + 150;
+    const std::size_t coloursEnd = fontsEnd + 16;
+    std::vector<std::size_t> recordEnds;
+    std::size_t at = coloursEnd + 2;
+    for (int i = 0; i < source.GetEventCount(); ++i) {
+        at += RecordSize(*source.GetEvent(i));
+        recordEnds.push_back(at);
+    }
+    ASSERT_EQ(at, full.size());
+
+    for (std::size_t len = 0; len < full.size(); ++len) {
+        fs::remove(cfg);
+        fs::remove(cfg + ".bad");
+        const std::string cut = full.substr(0, len);
+        WriteFile(cfg, cut);
+        std::string err;
+        auto doc = Start(&err);
+        SCOPED_TRACE("cut at " + std::to_string(len));
+
+        const bool versionWhole = len >= 5;
+        EXPECT_EQ(doc->m_strBigEventCaption,
+                  len >= captionEnd ? source.m_strBigEventCaption : defaults.m_strBigEventCaption);
+        EXPECT_EQ(doc->m_timeBigEvent.GetTime(),
+                  len >= momentEnd ? source.m_timeBigEvent.GetTime() : now.Seconds());
+        EXPECT_EQ(doc->m_bIconDate, len >= wordsEnd ? source.m_bIconDate : defaults.m_bIconDate);
+        EXPECT_EQ(doc->m_bShowWeeks, len >= momentEnd + 2 ? source.m_bShowWeeks : defaults.m_bShowWeeks);
+        EXPECT_TRUE(*doc->GetLogFont(FONT_ICON) ==
+                    (len >= wordsEnd + 50 ? *source.GetLogFont(FONT_ICON) : *defaults.GetLogFont(FONT_ICON)));
+        EXPECT_TRUE(*doc->GetLogFont(FONT_TIME) ==
+                    (len >= fontsEnd ? *source.GetLogFont(FONT_TIME) : *defaults.GetLogFont(FONT_TIME)));
+        EXPECT_EQ(doc->GetDisplayTextColor(),
+                  len >= coloursEnd ? source.GetDisplayTextColor() : defaults.GetDisplayTextColor());
+        int whole = 0;
+        for (std::size_t end : recordEnds) {
+            whole += len >= end ? 1 : 0;
+        }
+        ASSERT_EQ(doc->GetEventCount(), whole);
+        for (int i = 0; i < whole; ++i) {
+            EXPECT_TRUE(*doc->GetEvent(i) == *source.GetEvent(i)) << "reminder " << i;
+            EXPECT_EQ(doc->GetEvent(i)->m_time, source.GetEvent(i)->m_time) << "reminder " << i;
+        }
+        EXPECT_EQ(doc->m_strFileVersion, versionWhole ? "1.01" : "");
+        EXPECT_EQ(ReadFile(cfg + ".bad"), cut) << "the damaged file is kept";
+        EXPECT_EQ(CountLines(err), 1) << err;
+
+        // The document is usable: it writes a whole file that reads back the same.
+        ASSERT_TRUE(doc->WriteSettingsFile());
+        const std::string rewritten = ReadFile(cfg);
+        CVarnoletDoc again;
+        auto ar = CArchive::ForLoading(rewritten);
+        again.Serialize(ar);
+        EXPECT_EQ(Bytes(again), rewritten) << FirstDifference(Bytes(again), rewritten);
+        doc->m_strCfgPath.clear();
+    }
+}
+
+TEST_F(SettingsFile, DamagedCopiesAreNumberedAndNeverReplaced) {
+    WriteFile(cfg, std::string("\x04"
+                               "1.01\x05"
+                               "ab",
+                               8));
+    WriteFile(cfg + ".bad", "older copy");
+    WriteFile(cfg + ".bad.1", "another");
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(ReadFile(cfg + ".bad"), "older copy");
+    EXPECT_EQ(ReadFile(cfg + ".bad.1"), "another");
+    EXPECT_EQ(ReadFile(cfg + ".bad.2"), std::string("\x04"
+                                                    "1.01\x05"
+                                                    "ab",
+                                                    8));
+    EXPECT_NE(err.find(cfg + ".bad.2"), std::string::npos) << err;
+    doc->m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    const std::string good = Bytes(source);
+    const std::size_t countAt = good.size() - RecordSize(*source.GetEvent(0)) -
+                                RecordSize(*source.GetEvent(1)) - RecordSize(*source.GetEvent(2)) - 2;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int reminders;
+        bool damaged;
+    };
+    auto with = [&](std::size_t pos, const std::string& replacement) {
+        std::string b = good;
+        b.replace(pos, replacement.size(), replacement);
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", 0, true},
+        {"count larger than the records", with(countAt, "\xFF\x7F"), 3, true},
+        {"negative count", with(countAt, std::string("\xFF\xFF", 2)), 0, false},
+        {"caption length past the end", with(5, std::string("\xFF\xFF\xFF", 3)), 0, true},
+        {"line count past the end", with(good.size() - 8, std::string("\xFF\xFF", 2)), 2, true},
+        {"random bytes after the version",
+         std::string("\x04"
+                     "1.01",
+                     5) +
+             std::string(300, '\xA5'),
+         0, true},
+        {"trailing garbage is ignored", good + "garbage", 3, false},
+        {"only a version",
+         std::string("\x04"
+                     "1.01",
+                     5),
+         0, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(cfg);
+        fs::remove(cfg + ".bad");
+        WriteFile(cfg, c.bytes);
+        std::string err;
+        auto doc = Start(&err);
+        EXPECT_EQ(doc->GetEventCount(), c.reminders) << c.name;
+        EXPECT_EQ(fs::exists(cfg + ".bad"), c.damaged) << c.name;
+        EXPECT_EQ(CountLines(err), c.damaged ? 1 : 0) << c.name << ": " << err;
+        EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
+        doc->m_strCfgPath.clear();
+    }
+}
+
+TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
+    WriteFile(cfg, "old contents");
+    ::chmod(cfg.c_str(), 0640);
+    CVarnoletDoc doc;
+    FillDocument(doc);
+    doc.m_strCfgPath = cfg;
+    ASSERT_TRUE(doc.WriteSettingsFile());
+    EXPECT_EQ(ReadFile(cfg), Bytes(doc));
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg") << "no temporary file is left";
+    struct stat st {};
+    ASSERT_EQ(::stat(cfg.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    doc.m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
+    fs::create_directory(dir.Path() / "real");
+    const std::string real = dir / "real/varnolet.cfg";
+    WriteFile(real, "old");
+    fs::create_symlink(real, cfg);
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = cfg;
+    ASSERT_TRUE(doc.WriteSettingsFile());
+    EXPECT_TRUE(fs::is_symlink(cfg));
+    EXPECT_EQ(ReadFile(real), Bytes(doc));
+    doc.m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
+    WriteFile(dir / "notadir", "x");
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = dir / "notadir/varnolet.cfg";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.WriteSettingsFile());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
+    EXPECT_EQ(ReadFile(dir / "notadir"), "x");
+    doc.m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, FailedWriteOntoADirectoryLeavesNoTemporaryFile) {
+    fs::create_directory(cfg);
+    CVarnoletDoc doc;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.SaveTo(cfg));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+}
+
+// A full disk, as near as a test can get: the child process may not write a file larger than 1,000
+// bytes, so the write of the new file fails halfway. The old file must stay whole.
+TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+    CVarnoletDoc old;
+    old.m_strCfgPath = cfg;
+    ASSERT_TRUE(old.WriteSettingsFile());
+    old.m_strCfgPath.clear();
+    const std::string before = ReadFile(cfg);
+
+    TempDir elsewhere;
+    const std::string errFile = elsewhere / "stderr.txt";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (std::freopen(errFile.c_str(), "w", stderr) == nullptr) {
+            ::_exit(2);
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CVarnoletDoc doc;
+        for (int i = 0; i < 100; ++i) {
+            doc.AddEvent(std::make_unique<CEvent>()); // 3,300 bytes of reminders
+        }
+        const bool ok = doc.SaveTo(cfg);
+        std::fflush(stderr);
+        ::_exit(ok ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must report its failure";
+    const std::string err = ReadFile(errFile);
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(cfg), before) << FirstDifference(ReadFile(cfg), before);
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg") << "the temporary file is removed";
+}
+
+class OpenAndSave : public SettingsFile {};
+
+TEST_F(OpenAndSave, WholeFileReplacesSettingsAndReminders) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    ASSERT_TRUE(source.SaveTo(dir / "picked.cfg"));
+    CVarnoletDoc doc;
+    doc.AddEvent(std::make_unique<CEvent>());
+    doc.m_strCfgPath = cfg;
+    ASSERT_TRUE(doc.LoadFrom(dir / "picked.cfg"));
+    EXPECT_EQ(Bytes(doc), Bytes(source));
+    EXPECT_EQ(doc.m_strCfgPath, cfg) << "Open does not move the settings file";
+    doc.m_strCfgPath.clear();
+}
+
+TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    const std::string good = Bytes(source);
+    CVarnoletDoc doc;
+    doc.m_strBigEventCaption = "Mine";
+    doc.AddEvent(std::make_unique<CEvent>());
+    const std::string mine = Bytes(doc);
+
+    for (std::size_t len : {std::size_t{0}, std::size_t{3}, std::size_t{30}, good.size() - 1}) {
+        WriteFile(dir / "picked.cfg", good.substr(0, len));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(doc.LoadFrom(dir / "picked.cfg"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_EQ(Bytes(doc), mine) << "cut at " << len;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.LoadFrom(dir / "missing.cfg"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Bytes(doc), mine);
+
+    std::string foreign = good;
+    foreign.replace(0, 5,
+                    std::string("\x04"
+                                "2.00",
+                                5));
+    WriteFile(dir / "picked.cfg", foreign);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.LoadFrom(dir / "picked.cfg"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(doc.m_strFileVersion, "2.00");
+    EXPECT_EQ(Bytes(doc), mine);
+}
+
+} // namespace

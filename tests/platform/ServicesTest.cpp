@@ -1,0 +1,78 @@
+#include "IServices.h"
+#include "RealServices.h"
+#include "RecordingServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Services, RealUnlessAScopeReplacesThem) {
+    IServices& real = Services();
+    EXPECT_NE(dynamic_cast<RealServices*>(&real), nullptr);
+    RecordingServices outer;
+    {
+        const ServicesScope scope(outer);
+        EXPECT_EQ(&Services(), &outer);
+        RecordingServices inner;
+        {
+            const ServicesScope nested(inner);
+            EXPECT_EQ(&Services(), &inner);
+        }
+        EXPECT_EQ(&Services(), &outer);
+    }
+    EXPECT_EQ(&Services(), &real);
+}
+
+TEST(RecordingServicesDouble, RecordsInOrderAndAnswersFromItsScript) {
+    RecordingServices rec;
+    rec.playWaveResults = {false};
+    rec.colorAnswers = {RGB(1, 2, 3)};
+    rec.openFileAnswers = {QStringLiteral("/tmp/a.wav")};
+    LOGFONT chosen;
+    chosen.lfHeight = -20;
+    rec.fontAnswers = {chosen};
+    const ServicesScope scope(rec);
+
+    Services().Beep();
+    EXPECT_FALSE(Services().PlayWave(QStringLiteral("/x.wav")));
+    EXPECT_TRUE(Services().PlayWave(QStringLiteral("/y.wav")));
+    EXPECT_TRUE(Services().StartProgram(QStringLiteral("/bin/prog arg")));
+    EXPECT_EQ(Services().MessageBox(nullptr, QStringLiteral("Bad time"), QStringLiteral("INVALID TIME"),
+                                    MessageIcon::None),
+              IDOK);
+    EXPECT_EQ(Services().ChooseColor(nullptr, RGB(192, 192, 192)), RGB(1, 2, 3));
+    EXPECT_EQ(Services().ChooseColor(nullptr, 0), std::nullopt);
+    LOGFONT lf;
+    std::strcpy(lf.lfFaceName, "Courier");
+    lf.lfHeight = -13;
+    EXPECT_TRUE(Services().ChooseFont(nullptr, lf, 8, 36));
+    EXPECT_EQ(lf.lfHeight, -20);
+    EXPECT_FALSE(Services().ChooseFont(nullptr, lf, 8, 36));
+    EXPECT_EQ(Services().ChooseOpenFile(nullptr, QStringLiteral("*.wav")), QStringLiteral("/tmp/a.wav"));
+    EXPECT_EQ(Services().ChooseSaveFile(nullptr), std::nullopt);
+    EXPECT_TRUE(Services().OpenHelp());
+
+    const std::vector<std::string> expected = {"Beep",
+                                               "PlayWave /x.wav",
+                                               "PlayWave /y.wav",
+                                               "StartProgram /bin/prog arg",
+                                               "MessageBox INVALID TIME|Bad time|None",
+                                               "ChooseColor 0x00C0C0C0",
+                                               "ChooseColor 0x00000000",
+                                               "ChooseFont Courier|-13|8..36",
+                                               "ChooseFont |-20|8..36",
+                                               "ChooseOpenFile *.wav",
+                                               "ChooseSaveFile",
+                                               "OpenHelp"};
+    EXPECT_EQ(rec.calls, expected);
+}
+
+TEST(RealServicesFont, SizesOutsideTheLimitsComeToTheNearestLimit) {
+    EXPECT_EQ(RealServices::ClampPointSize(72, 8, 36), 36);
+    EXPECT_EQ(RealServices::ClampPointSize(4, 8, 36), 8);
+    EXPECT_EQ(RealServices::ClampPointSize(12, 8, 36), 12);
+    EXPECT_EQ(RealServices::ClampPointSize(72, 0, 0), 72) << "no limits";
+    EXPECT_EQ(RealServices::ClampPointSize(72, 40, 10), 72) << "an empty range limits nothing";
+}
+
+} // namespace
