@@ -47,6 +47,10 @@ bool TakesFocus(CtlKind kind) {
     }
 }
 
+bool ReportsFocusLoss(CtlKind kind) {
+    return kind == CtlKind::Edit || kind == CtlKind::ComboDropList || kind == CtlKind::ComboDropDown;
+}
+
 bool IsLabel(CtlKind kind) {
     return kind == CtlKind::LText || kind == CtlKind::RText || kind == CtlKind::CText;
 }
@@ -80,8 +84,10 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
         m_controls.push_back(widget);
         if (control.id != -1)
             m_items.emplace(control.id, widget);
-        if (TakesFocus(control.kind)) {
+        if (TakesFocus(control.kind))
             widget->setFocusPolicy(Has(control, kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+        // Edits and combo boxes report losing the focus, as they always did; buttons never did.
+        if (ReportsFocusLoss(control.kind)) {
             widget->installEventFilter(this);
             m_focusIds.emplace(widget, control.id);
         }
@@ -129,7 +135,8 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
     const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
     const QRect rect = MapDialogRect(control.x, control.y, control.cx, control.cy);
     const int id = control.id;
-    if (control.kind != CtlKind::AutoRadio && Has(control, kGroup))
+    // A run of radio buttons is one group; kGroup on a radio button starts a new one.
+    if (control.kind != CtlKind::AutoRadio)
         radioGroup = nullptr;
 
     QWidget* widget = nullptr;
@@ -193,12 +200,14 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
             edit->setVerticalScrollBarPolicy(Has(control, kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            connect(edit, &QPlainTextEdit::textChanged, this, [this, id] { Notify(id, Notification::EditChange); });
+            connect(edit, &QPlainTextEdit::textChanged, this,
+                    [this, id] { Notify(id, Notification::EditChange); });
             widget = edit;
         } else {
             auto* edit = new QLineEdit(text, this);
             edit->setFrame(Has(control, kBorder));
-            connect(edit, &QLineEdit::textChanged, this, [this, id] { Notify(id, Notification::EditChange); });
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, id] { Notify(id, Notification::EditChange); });
             widget = edit;
         }
         break;

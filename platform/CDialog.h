@@ -21,7 +21,7 @@ enum class Notification {
     Clicked,    // a push button, check box or radio button clicked by the user (or by Click())
     EditChange, // an edit's text changed, by the user or by the code
     SelChange,  // a combo box's selection changed by the user
-    KillFocus,  // the control lost the keyboard focus
+    KillFocus,  // an edit or a combo box lost the keyboard focus
 };
 
 // A modal dialog built from a layout table in dialog units.
@@ -30,7 +30,10 @@ enum class Notification {
 // units convert with its base units (DialogUnits.h). Every control of the table is made with its
 // id, kind, text, place, size and style; the tab order is the table order. A combo box keeps the
 // template's width and takes the height of its selection field: the template's height is that of
-// the dropped-down list.
+// the dropped-down list. Radio buttons that follow one another form one exclusive group, split
+// where one carries kGroup. A label's '&' mnemonic moves the focus to the control after it. An
+// Icon control shows the application's window icon. The dialog and its controls get the dialog
+// colours (DialogColors.h). The template's own x and y are not used.
 //
 // The dialog is not placed before OnInitDialog runs: OnInitDialog may move it (the frame's
 // CenterOnScreen does); if nothing moves it, Qt centres it over its parent when it shows.
@@ -108,8 +111,8 @@ private:
     std::vector<QWidget*> m_controls; // in table order
     QFont m_font;
     DialogBaseUnits m_units;
-    std::map<int, QWidget*> m_items; // controls with an id other than -1
-    std::map<QObject*, int> m_focusIds; // widgets watched for focus-out
+    std::map<int, QWidget*> m_items;    // controls with an id other than -1
+    std::map<QObject*, int> m_focusIds; // edits and combo boxes, watched for focus-out
     int m_quiet = 0;
     bool m_ending = false;
     bool m_ended = false;

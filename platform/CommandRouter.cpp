@@ -15,7 +15,8 @@ QList<QKeySequence> KeysFor(int id, const std::vector<AcceleratorEntry>& acceler
     QList<QKeySequence> keys;
     for (const AcceleratorEntry& entry : accelerators) {
         if (entry.id == id)
-            keys.append(QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText));
+            keys.append(
+                QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText));
     }
     return keys;
 }

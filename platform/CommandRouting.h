@@ -7,8 +7,8 @@
 struct MenuEntry {
     enum class Kind { Item, Separator, Popup };
     Kind kind;
-    const char* text;  // with its '&' mnemonic, exactly as the menu shows it
-    int id;            // command id of an item; 0 otherwise
+    const char* text; // with its '&' mnemonic, exactly as the menu shows it
+    int id;           // command id of an item; 0 otherwise
     std::vector<MenuEntry> children = {};
 };
 

@@ -1,10 +1,13 @@
 # the dialog builder and command routing
-target_sources(varnolet_platform PRIVATE
+# Paths are relative to this file, wherever it is included from.
+set(_varnolet_controls_sources
   DialogTemplate.h
+  DialogUnits.h DialogUnits.cpp
+  DialogColors.h DialogColors.cpp
+  CSpinBar.h CSpinBar.cpp
+  CDialog.h CDialog.cpp
   CommandRouting.h
   CommandRouter.h CommandRouter.cpp
-  CDialog.h CDialog.cpp
-  CSpinBar.h CSpinBar.cpp
-  DialogColors.h DialogColors.cpp
-  DialogUnits.h DialogUnits.cpp
 )
+list(TRANSFORM _varnolet_controls_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+target_sources(varnolet_platform PRIVATE ${_varnolet_controls_sources})

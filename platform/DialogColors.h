@@ -13,7 +13,8 @@ QPalette DialogPalette();
 // Gives one widget (a dialog, a message box) and its children the dialog colours.
 void ApplyDialogColors(QWidget* widget);
 
-// Application-wide: makes DialogPalette() the palette of every QDialog, which covers
-// QMessageBox and the colour, font and file choosers too. Call once after the QApplication
-// exists; a later QApplication::setPalette() without a class name leaves it in force.
+// Application-wide: makes DialogPalette() the class palette of QDialog, which covers QMessageBox
+// and the colour, font and file choosers that Qt builds too (taking effect when a box is
+// polished, i.e. shown). Call once after the QApplication exists. A CDialog and a box that was
+// given ApplyDialogColors() carry the colours themselves and need no more.
 void InstallDialogColors();

@@ -70,7 +70,8 @@ void Describe(const QList<QAction*>& actions, int depth, std::string& out) {
 // A target that handles and updates the ids it is given, and writes down what it was asked.
 class Target : public ICommandTarget {
 public:
-    Target(std::string name, std::vector<std::string>& journal) : m_name(std::move(name)), m_journal(journal) {}
+    Target(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal) {}
 
     std::set<int> handles;
     std::map<int, std::pair<bool, int>> updates; // id -> (enabled, check: -1 none, 0, 1)
@@ -129,10 +130,10 @@ TEST_F(Router, AcceleratorsMapTheirKeysToTheirCommands) {
         const char* keys;
         int id;
     } expected[] = {
-        {"Ctrl+N", 57600},     {"Ctrl+O", 57601},    {"Ctrl+S", 57603},   {"Ctrl+Z", 57643},
-        {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635}, {"Ctrl+C", 57634},
-        {"Ctrl+Ins", 57634},   {"Ctrl+V", 57637},    {"Shift+Ins", 57637}, {"F6", 57680},
-        {"Shift+F6", 57681},   {"Shift+F1", 57668},  {"F1", 57669},
+        {"Ctrl+N", 57600},        {"Ctrl+O", 57601},   {"Ctrl+S", 57603},    {"Ctrl+Z", 57643},
+        {"Alt+Backspace", 57643}, {"Ctrl+X", 57635},   {"Shift+Del", 57635}, {"Ctrl+C", 57634},
+        {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637},   {"Shift+Ins", 57637}, {"F6", 57680},
+        {"Shift+F6", 57681},      {"Shift+F1", 57668}, {"F1", 57669},
     };
     std::map<std::string, int> bound; // every shortcut the window knows, to its command
     for (QAction* action : window.actions()) {
@@ -141,7 +142,8 @@ TEST_F(Router, AcceleratorsMapTheirKeysToTheirCommands) {
             bound[key.toString(QKeySequence::PortableText).toStdString()] = action->data().toInt();
     }
     for (const auto& e : expected) {
-        const std::string key = QKeySequence::fromString(QString::fromLatin1(e.keys)).toString().toStdString();
+        const std::string key =
+            QKeySequence::fromString(QString::fromLatin1(e.keys)).toString().toStdString();
         ASSERT_EQ(bound.count(key), 1u) << e.keys << " is bound to nothing";
         EXPECT_EQ(bound[key], e.id) << e.keys;
     }
@@ -214,7 +216,8 @@ TEST_F(Router, UpdateHandlersSetTheStateBeforeAMenuOpens) {
     doc.updates[ID_EVENTS_BROWSE] = {true, 1};
 
     QMenu* display = router.Menu({QStringLiteral("&Setup"), QStringLiteral("&Display")});
-    QMenu* colors = router.Menu({QStringLiteral("&Setup"), QStringLiteral("&Icon "), QStringLiteral("&Colors")});
+    QMenu* colors =
+        router.Menu({QStringLiteral("&Setup"), QStringLiteral("&Icon "), QStringLiteral("&Colors")});
     QMenu* events = router.Menu({QStringLiteral("&Events")});
     ASSERT_TRUE(display && colors && events);
 

@@ -82,8 +82,9 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
         const std::string where = Where(t, i);
         ASSERT_NE(w, nullptr) << where;
         EXPECT_TRUE(w->inherits(ClassOf(c))) << where << " is a " << w->metaObject()->className();
-        if (c.id != -1)
+        if (c.id != -1) {
             EXPECT_EQ(dialog.GetDlgItem(c.id), w) << where;
+        }
         EXPECT_EQ(w->parentWidget(), &dialog) << where;
 
         const QRect expected = dialog.MapDialogRect(c.x, c.y, c.cx, c.cy);
@@ -93,19 +94,23 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
             EXPECT_EQ(Str(w->geometry()), Str(field)) << where;
             EXPECT_EQ(combo->isEditable(), c.kind == CtlKind::ComboDropDown) << where;
             ASSERT_EQ(combo->count(), static_cast<int>(c.items.size())) << where;
-            for (int k = 0; k < combo->count(); ++k)
+            for (int k = 0; k < combo->count(); ++k) {
                 EXPECT_EQ(combo->itemText(k).toStdString(), c.items[static_cast<std::size_t>(k)]) << where;
+            }
             EXPECT_EQ(combo->currentIndex(), -1) << where << ": no selection until the code makes one";
         } else {
             EXPECT_EQ(Str(w->geometry()), Str(expected)) << where;
         }
 
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             EXPECT_EQ(button->text().toStdString(), c.text) << where;
-        if (auto* push = qobject_cast<QPushButton*>(w))
+        }
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
             EXPECT_EQ(push->isDefault(), c.kind == CtlKind::DefPushButton) << where;
-        if (auto* box = qobject_cast<QGroupBox*>(w))
+        }
+        if (auto* box = qobject_cast<QGroupBox*>(w)) {
             EXPECT_EQ(box->title().toStdString(), c.text) << where;
+        }
         if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && c.kind != CtlKind::Icon) {
             EXPECT_EQ(label->text().toStdString(), c.text) << where;
             const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
@@ -114,10 +119,12 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
                                                                   : Qt::AlignHCenter;
             EXPECT_EQ(h, want) << where;
         }
-        if (auto* check = qobject_cast<QCheckBox*>(w))
+        if (auto* check = qobject_cast<QCheckBox*>(w)) {
             EXPECT_EQ(check->layoutDirection() == Qt::RightToLeft, (c.style & kLeftText) != 0) << where;
-        if (auto* line = qobject_cast<QLineEdit*>(w))
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
             EXPECT_EQ(line->hasFrame(), (c.style & kBorder) != 0) << where;
+        }
         if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
             EXPECT_EQ(plain->lineWrapMode(), QPlainTextEdit::NoWrap) << where;
             EXPECT_EQ(plain->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, (c.style & kVScroll) != 0)
@@ -126,10 +133,11 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
 
         EXPECT_EQ(w->isHidden(), (c.style & kHidden) != 0) << where;
         EXPECT_EQ(w->isEnabled(), (c.style & kDisabled) == 0) << where;
-        if (IsStatic(c.kind))
+        if (IsStatic(c.kind)) {
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << where;
-        else
+        } else {
             EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, (c.style & kTabStop) != 0) << where;
+        }
     }
 }
 
@@ -152,10 +160,11 @@ TEST_P(DialogBuild, TabOrderIsTableOrder) {
         w = w->nextInFocusChain();
     } while (w != expected.front() && walked.size() <= t.controls.size());
     ASSERT_EQ(walked.size(), expected.size()) << "dialog " << t.id;
-    for (std::size_t k = 0; k < walked.size(); ++k)
-        EXPECT_EQ(walked[k], expected[k]) << "dialog " << t.id << ", tab stop " << k << ": "
-                                          << walked[k]->objectName().toStdString() << " instead of "
-                                          << expected[k]->objectName().toStdString();
+    for (std::size_t k = 0; k < walked.size(); ++k) {
+        EXPECT_EQ(walked[k], expected[k])
+            << "dialog " << t.id << ", tab stop " << k << ": " << walked[k]->objectName().toStdString()
+            << " instead of " << expected[k]->objectName().toStdString();
+    }
 }
 
 TEST_P(DialogBuild, HasTheDialogColours) {
@@ -163,8 +172,9 @@ TEST_P(DialogBuild, HasTheDialogColours) {
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_TRUE(dialog.autoFillBackground());
-    for (QWidget* w : dialog.Controls())
+    for (QWidget* w : dialog.Controls()) {
         EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << w->objectName().toStdString();
+    }
 }
 
 const DialogTemplate* About() {
@@ -181,8 +191,8 @@ const DialogTemplate* Verify() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogBuild, testing::Values(&About, &BigEvent, &Schedule, &Verify),
-                         [](const testing::TestParamInfo<DialogBuild::ParamType>& info) {
-                             return "Dialog" + std::to_string(info.param()->id);
+                         [](const testing::TestParamInfo<DialogBuild::ParamType>& p) {
+                             return "Dialog" + std::to_string(p.param()->id);
                          });
 
 TEST(DialogBuildDetails, RadioButtonsOfOneGroupAreExclusive) {
@@ -222,14 +232,17 @@ TEST(DialogBuildDetails, GroupBoxesLieBehindTheControlsAndLetTheMouseThrough) {
     // the big group box comes after the Month list in the table but covers it
     EXPECT_EQ(dialog.childAt(month->geometry().center()), month);
     for (QWidget* w : dialog.Controls()) {
-        if (qobject_cast<QGroupBox*>(w) != nullptr)
+        if (qobject_cast<QGroupBox*>(w) != nullptr) {
             EXPECT_TRUE(w->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
     }
 }
 
 TEST(DialogBuildDetails, DialogColoursReachMessageBoxesAppWide) {
     InstallDialogColors();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("INVALID TIME"), QStringLiteral("text"), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("INVALID TIME"), QStringLiteral("text"),
+                    QMessageBox::Ok);
+    box.ensurePolished(); // as showing it does: the class palette is resolved then
     EXPECT_EQ(box.palette().color(QPalette::Window), QColor(192, 192, 192));
     const auto labels = box.findChildren<QLabel*>();
     ASSERT_FALSE(labels.isEmpty());

@@ -71,7 +71,9 @@ protected:
         CDialog::OnCommand(id, code);
     }
     void OnVScroll(int id, int code) override {
-        log.push_back(std::to_string(id) + (code == SB_LINEUP ? " LineUp" : code == SB_LINEDOWN ? " LineDown" : " ?"));
+        log.push_back(std::to_string(id) + (code == SB_LINEUP     ? " LineUp"
+                                            : code == SB_LINEDOWN ? " LineDown"
+                                                                  : " ?"));
     }
 };
 
@@ -218,8 +220,11 @@ TEST(DialogNotify, LosingTheFocusIsReported) {
     ASSERT_TRUE(workDir->hasFocus());
     message->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(message->hasFocus());
+    dialog.GetDlgItem(IDC_SR_FREQUENCY)->setFocus(Qt::TabFocusReason);
     dialog.GetDlgItem(IDOK)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(Joined(dialog.Take()), "1026 KillFocus | 1025 KillFocus | 1012 KillFocus");
+    // buttons never reported it
+    dialog.GetDlgItem(IDC_SR_NEXT)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Joined(dialog.Take()), "1026 KillFocus | 1025 KillFocus | 1012 KillFocus | 1006 KillFocus");
 }
 
 TEST(DialogNotify, SpinBarArrowsReportLineUpAndLineDown) {
@@ -235,9 +240,15 @@ TEST(DialogNotify, SpinBarArrowsReportLineUpAndLineDown) {
     EXPECT_EQ(spin->UpButton()->width(), spin->width());
     dialog.Take();
 
-    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
-    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 3));
-    QTest::mouseClick(dialog.GetDlgItem(IDC_SR_MINUTESPIN), Qt::LeftButton, {}, QPoint(3, 2));
+    // a click near the top, one near the bottom, each on whatever the spin bar has there
+    const auto clickAt = [](QWidget* bar, QPoint at) {
+        QWidget* part = bar->childAt(at);
+        ASSERT_NE(part, nullptr);
+        QTest::mouseClick(part, Qt::LeftButton, {}, part->mapFrom(bar, at));
+    };
+    clickAt(spin, QPoint(spin->width() / 2, 2));
+    clickAt(spin, QPoint(spin->width() / 2, spin->height() - 3));
+    clickAt(dialog.GetDlgItem(IDC_SR_MINUTESPIN), QPoint(3, 2));
     EXPECT_EQ(Joined(dialog.Take()), "1030 LineUp | 1030 LineDown | 1031 LineUp");
 }
 
@@ -299,7 +310,8 @@ TEST(DialogNotify, EscapeAndCloseGoToOnCancel) {
     }
     {
         RecordingDialog dialog(VerifyDialogTemplate());
-        const int result = RunModal(dialog, [&] { QTest::mouseClick(dialog.GetDlgItem(IDCANCEL), Qt::LeftButton); });
+        const int result =
+            RunModal(dialog, [&] { QTest::mouseClick(dialog.GetDlgItem(IDCANCEL), Qt::LeftButton); });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(Joined(dialog.Take()), "OnInitDialog | 2 Clicked | OnCancel");
     }

@@ -1,11 +1,12 @@
-#include "CDialog.h"
 #include "DialogUnits.h"
+#include "CDialog.h"
 
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -16,8 +17,9 @@ struct ConversionCase {
     QRect expected; // in pixels
 };
 
-std::ostream& operator<<(std::ostream& os, const QRect& r) {
-    return os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+std::string Str(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
 
 TEST(DialogUnits, ConvertWithTheBaseUnitsTruncatingTowardZero) {
@@ -33,7 +35,7 @@ TEST(DialogUnits, ConvertWithTheBaseUnitsTruncatingTowardZero) {
     };
     for (const ConversionCase& c : cases) {
         const QRect got = MapDialogRect(c.du.x(), c.du.y(), c.du.width(), c.du.height(), c.units);
-        EXPECT_EQ(got, c.expected) << c.what << ": got " << got << ", expected " << c.expected;
+        EXPECT_EQ(Str(got), Str(c.expected)) << c.what;
     }
 }
 

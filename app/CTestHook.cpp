@@ -1,0 +1,47 @@
+#include "CTestHook.h"
+
+#include "CMainFrame.h"
+#include "CVarnoletApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+std::unique_ptr<CTestHook> CTestHook::FromEnvironment(const CVarnoletApp& app) {
+    QString log = qEnvironmentVariable("VARNOLET_TEST_LOG");
+    if (log.isEmpty()) {
+        return nullptr;
+    }
+    return std::unique_ptr<CTestHook>(new CTestHook(app, std::move(log)));
+}
+
+CTestHook::CTestHook(const CVarnoletApp& app, QString logPath) : m_app(app), m_logPath(std::move(logPath)) {
+    qApp->installEventFilter(this);
+}
+
+CTestHook::~CTestHook() {
+    qApp->removeEventFilter(this);
+}
+
+bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || !widget->isWindow()) {
+        return false;
+    }
+    const bool isFrame = widget == m_app.m_pMainFrame;
+    if (event->type() == QEvent::Show && !widget->objectName().isEmpty()) {
+        Log(QStringLiteral("WINID %1 0x%2").arg(widget->objectName()).arg(widget->winId(), 0, 16));
+    } else if (event->type() == QEvent::WindowStateChange && isFrame) {
+        Log(QStringLiteral("STATE %1").arg(widget->isMinimized() ? "iconic" : "normal"));
+    } else if (event->type() == QEvent::Hide && isFrame) {
+        Log(QStringLiteral("STATE hidden"));
+    }
+    return false;
+}
+
+void CTestHook::Log(const QString& line) const {
+    QFile file(m_logPath);
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        file.write(line.toUtf8() + '\n');
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CVarnoletApp;
+
+// For the end-to-end tests only, and only when the environment asks for it:
+// VARNOLET_TEST_LOG=<file> appends "WINID <objectName> 0x..." when a named window shows and
+// "STATE iconic|normal|hidden" when the main window changes. A normal run never makes one.
+class CTestHook : public QObject {
+    Q_OBJECT
+public:
+    // Null unless VARNOLET_TEST_LOG is set.
+    static std::unique_ptr<CTestHook> FromEnvironment(const CVarnoletApp& app);
+    ~CTestHook() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CTestHook(const CVarnoletApp& app, QString logPath);
+    void Log(const QString& line) const;
+
+    const CVarnoletApp& m_app;
+    QString m_logPath;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CommandRouting.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CCommandRouter;
+class CMainFrame;
+class CProfile;
+class CVarnoletDoc;
+class CVarnoletView;
+
+// The application object: starts the program as a clock and tears it down in order.
+// It owns the document and the frame (which owns the view); m_pMainFrame and m_pDoc are how
+// the program's parts reach them, null before start-up and after shutdown.
+class CVarnoletApp : public QObject, public ICommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kRecentFiles = 4;
+
+    // exeDir is where the settings file is kept when it is writable.
+    CVarnoletApp(CProfile& profile, std::string exeDir);
+    ~CVarnoletApp() override;
+    CVarnoletApp(const CVarnoletApp&) = delete;
+    CVarnoletApp& operator=(const CVarnoletApp&) = delete;
+
+    // Start-up in its order; false when nothing could be shown.
+    bool InitInstance();
+    // Asks the event loops to end; ExitInstance then tears down. Safe to call more than once.
+    void RequestShutdown();
+    // Shutdown: the frame with its view (they write their profile keys), then the document
+    // (it writes the settings file), then the framework's profile settings.
+    void ExitInstance();
+    // The session is ending: what shutdown would write is written now.
+    void CommitData();
+
+    // File > Exit, About, New, Open and Save.
+    bool OnCommand(int id) override;
+    void OnAppAbout();
+
+    CCommandRouter* Router() const { return m_router.get(); }
+    CVarnoletView* View() const { return m_pView; }
+
+    CMainFrame* m_pMainFrame = nullptr;
+    CVarnoletDoc* m_pDoc = nullptr;
+
+    // The framework's profile settings: the recent-file list and the preview page count.
+    std::array<QString, kRecentFiles> m_recentFiles;
+    int m_nPreviewPages = 0;
+
+private:
+    void LoadStdProfileSettings();
+    void SaveStdProfileSettings();
+    void AddToRecentFileList(const QString& path);
+    void OnFileOpen();
+    void OnFileSave();
+
+    CProfile& m_profile;
+    std::string m_exeDir;
+    std::unique_ptr<CVarnoletDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CCommandRouter> m_router;
+    CVarnoletView* m_pView = nullptr; // a Qt child of the frame
+    std::string m_strLastOpened;      // where Save writes
+    bool m_bShuttingDown = false;
+};

@@ -1,0 +1,1 @@
+# target_sources(varnolet_dialogs PRIVATE ...)

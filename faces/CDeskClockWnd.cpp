@@ -1,0 +1,123 @@
+#include "CDeskClockWnd.h"
+
+#include "CDC.h"
+#include "CProfile.h"
+#include "ClockFace.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QString kSection = QStringLiteral("DESKTOP");
+const QString kXPos = QStringLiteral("XPOS");
+const QString kYPos = QStringLiteral("YPOS");
+} // namespace
+
+CDeskClockWnd::CDeskClockWnd(CProfile& profile, QWidget& mainFrame)
+    : QWidget(nullptr), m_profile(profile), m_mainFrame(mainFrame) {
+    setObjectName(QStringLiteral("deskClock"));
+    m_nXPos = static_cast<std::int16_t>(m_profile.GetProfileInt(kSection, kXPos, 0));
+    m_nYPos = static_cast<std::int16_t>(m_profile.GetProfileInt(kSection, kYPos, 0));
+}
+
+CDeskClockWnd::~CDeskClockWnd() {
+    WritePosition();
+}
+
+void CDeskClockWnd::CreateClock() {
+    // A tool window gets no taskbar entry and stays mapped while the main window is withdrawn.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted on each repaint
+    setGeometry(m_nXPos, m_nYPos, 10, 10);
+    m_bDragging = false;
+}
+
+void CDeskClockWnd::SetLook(const ClockLook& look) {
+    m_look = look;
+}
+
+void CDeskClockWnd::FitToFace() {
+    const QSize size = DeskFaceSize(m_look);
+    m_cx = static_cast<std::int16_t>(size.width());
+    m_cy = static_cast<std::int16_t>(size.height());
+    const QPoint corner = pos();
+    setGeometry(corner.x(), corner.y(), m_cx, m_cy);
+    show();
+    raise();
+    update();
+}
+
+void CDeskClockWnd::MoveByDrag(QPoint point) {
+    const QPoint delta = point - m_ptAnchor;
+    move(pos() + delta);
+    m_nXPos = static_cast<std::int16_t>(pos().x());
+    m_nYPos = static_cast<std::int16_t>(pos().y());
+    WritePosition();
+    m_ptAnchor = point;
+}
+
+void CDeskClockWnd::RestoreMainWindow() {
+    if (m_bDragging) {
+        m_bDragging = false;
+        releaseMouse();
+        unsetCursor();
+    }
+    hide();
+    m_mainFrame.showNormal();
+    m_mainFrame.raise();
+    m_mainFrame.activateWindow();
+}
+
+void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    CDC dc(painter);
+    PaintDeskFace(dc, m_look, m_cx, m_cy, CTimeValue::GetCurrentTime());
+}
+
+void CDeskClockWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_ptAnchor = event->position().toPoint();
+    m_bDragging = true;
+    grabMouse(QCursor(Qt::SizeAllCursor));
+}
+
+// Nothing follows the mouse while the button is down: the window jumps once, on release.
+void CDeskClockWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    if (m_bDragging && point != m_ptAnchor) {
+        MoveByDrag(point);
+    }
+    m_bDragging = false;
+    releaseMouse();
+    unsetCursor();
+}
+
+void CDeskClockWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    RestoreMainWindow();
+}
+
+// The clock is the only way back to the hidden main window: a close request from the
+// keyboard or the window manager brings the main window back instead of losing it.
+void CDeskClockWnd::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (isVisible()) {
+        RestoreMainWindow();
+    }
+}
+
+void CDeskClockWnd::WritePosition() {
+    m_profile.WriteProfileInt(kSection, kXPos, m_nXPos);
+    m_profile.WriteProfileInt(kSection, kYPos, m_nYPos);
+}

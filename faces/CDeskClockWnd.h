@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ClockLook.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+
+class CProfile;
+
+// The desktop clock: a small frameless window above all others, without a taskbar entry,
+// showing the time (and the date) in the icon clock's look. It is dragged with the left
+// button (it jumps once, on release, by the mouse's travel) and a double click brings the
+// main window back. Its place is kept in the profile under "DESKTOP"/"XPOS","YPOS".
+class CDeskClockWnd : public QWidget {
+    Q_OBJECT
+public:
+    // mainFrame is the window a double click (or a close request) brings back.
+    CDeskClockWnd(CProfile& profile, QWidget& mainFrame);
+    ~CDeskClockWnd() override;
+    CDeskClockWnd(const CDeskClockWnd&) = delete;
+    CDeskClockWnd& operator=(const CDeskClockWnd&) = delete;
+
+    // Creates the window hidden at the remembered place.
+    void CreateClock();
+    // The look copied from the document each time the frame shows the clock.
+    void SetLook(const ClockLook& look);
+    const ClockLook& Look() const { return m_look; }
+    // Sizes the window to its text, puts it on top and shows it.
+    void FitToFace();
+    // Moves the window by the travel from the anchor to the release point (client
+    // coordinates) and writes the new place to the profile.
+    void MoveByDrag(QPoint point);
+    // Hides the clock and brings back the main window.
+    void RestoreMainWindow();
+
+    std::int16_t m_nXPos = 0;
+    std::int16_t m_nYPos = 0;
+    std::int16_t m_cx = 0;
+    std::int16_t m_cy = 0;
+    QPoint m_ptAnchor;
+    bool m_bDragging = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void WritePosition();
+
+    CProfile& m_profile;
+    QWidget& m_mainFrame;
+    ClockLook m_look;
+};

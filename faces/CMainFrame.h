@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CTimeValue.h"
+#include "ClockLook.h"
+#include "CommandRouting.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class CDeskClockWnd;
+class CProfile;
+class CVarnoletDoc;
+class QFont;
+
+// The program's main window. It holds the view, carries the menus, and shows the clock while
+// the program is minimized: as its own window icon, painted as a clock face, or (with the
+// DeskTop option) by hiding itself behind the desktop clock it owns.
+class CMainFrame : public QMainWindow, public ICommandTarget {
+    Q_OBJECT
+public:
+    // The icon area the clock is painted into while minimized.
+    static constexpr int kIconSize = 64;
+    // A first restore needs a size; the picture of the view fits in it.
+    static constexpr QSize kDefaultSize{420, 340};
+
+    // The desktop clock is created here, reading its remembered place from the profile.
+    CMainFrame(CVarnoletDoc& doc, CProfile& profile);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // The view fills the client area; the frame takes it over as a Qt child.
+    void SetView(QWidget* view);
+
+    // Minimizes to the icon clock, or with DeskTop shows the desktop clock and hides the frame.
+    void MinimizeToClock();
+    // Neither minimized nor hidden.
+    bool IsFrameShowing() const;
+    // Repaints the clock face that shows: the icon while minimized, else the desktop clock.
+    void RefreshClockFace();
+    // Places a window centred on the primary screen, ignoring its parent.
+    static void CenterOnScreen(QWidget* wnd);
+    // The centring arithmetic on a screen of the given size (origin 0, 0).
+    static QPoint CenteredPosition(QSize screen, QSize window);
+
+    // "<Big Event caption> Clock".
+    QString CaptionTitle() const;
+    // The minimized window's title: the date ("Jan 05") with the Date option, else " ".
+    QString IconTitle(CTimeValue time) const;
+    // The document's icon colours and options with the icon font.
+    ClockLook IconLook() const;
+
+    CDeskClockWnd& DeskClock() { return *m_pDeskClock; }
+
+    // Help > Index, Help > Using Help, F1 and Shift+F1.
+    bool OnCommand(int id) override;
+
+    std::unique_ptr<QFont> m_pIconFont;
+    std::int16_t m_cxClient = 0;
+    std::int16_t m_cyClient = 0;
+
+signals:
+    // The user closed the main window: the application shuts down in order.
+    void closeRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSize(int cx, int cy);
+    // Paints the icon clock and sets the icon title.
+    void PaintIconClock();
+    void LeaveIconClock();
+    void SetTitle(const QString& title);
+    // The xcb plugin sends a minimized, idle window's property changes only when it next
+    // handles X events: push them out now.
+    static void FlushWindowSystem();
+
+    CVarnoletDoc& m_doc;
+    std::unique_ptr<CDeskClockWnd> m_pDeskClock;
+    bool m_bIconPainted = false;
+};

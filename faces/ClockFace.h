@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CTimeValue.h"
+#include "ClockLook.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class CDC;
+
+// The two clock faces: the minimized frame's icon and the desktop clock. Both are painted
+// pixel for pixel with the classic device-context primitives; they share the text and the
+// border rings and differ only where the faces do.
+
+// "%I:%M" with a leading '0' turned into a blank (" 9:05", "12:30").
+QString ClockTimeText(CTimeValue time);
+// "%b %d" ("Jan 05").
+QString ClockDateText(CTimeValue time);
+
+// The icon face on a w x h area: the border (outer ring with open corners) or the fill that
+// leaves the last column and row alone, and the time centred.
+void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time);
+// The icon face as a transparent ARGB image of w x h, ready to be a window icon.
+QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time);
+
+// The desktop clock's face on cx x cy: closed outer ring or a full fill, the time at the top
+// and, with the date option, the date as a second line.
+void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue time);
+// The desktop clock's size for its text in the look's font: "Sept. 00" over two lines with the
+// date, "00:00" without; 6 more each way with the border, then 2 more.
+QSize DeskFaceSize(const ClockLook& look);

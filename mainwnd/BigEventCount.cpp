@@ -1,0 +1,202 @@
+#include "BigEventCount.h"
+
+#include "CTimeDelta.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr std::int32_t kSecondsPerHour = 3600;
+constexpr std::int32_t kSecondsPerMinute = 60;
+
+struct LocalParts {
+    int year = 0;
+    int month = 0; // 1-12
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+bool Breakdown(CTimeValue t, LocalParts& p) {
+    std::tm tm{};
+    if (!t.GetLocalTm(tm)) {
+        return false;
+    }
+    p = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return true;
+}
+
+// Whether a's clock reading from the day of month on comes before b's.
+bool EarlierInMonth(const LocalParts& a, const LocalParts& b) {
+    if (a.day != b.day) {
+        return a.day < b.day;
+    }
+    if (a.hour != b.hour) {
+        return a.hour < b.hour;
+    }
+    if (a.minute != b.minute) {
+        return a.minute < b.minute;
+    }
+    return a.second < b.second;
+}
+
+bool EarlierInYear(const LocalParts& a, const LocalParts& b) {
+    if (a.month != b.month) {
+        return a.month < b.month;
+    }
+    return EarlierInMonth(a, b);
+}
+
+// Counts the calendar steps k = 1, 2, ... whose candidate build(k) can be held and is not later
+// than timeTo, the count a loop over every candidate would reach. Candidates lie at least 28 days
+// apart and grow with k (no zone moves its clocks by that much), so starting from an estimate taken
+// from the two clock readings a few checks find where they pass timeTo. That keeps the work (each
+// build asks the zone rules) the same for 1 year as for 67.
+template <typename Build>
+std::int16_t StepCalendar(CTimeValue& timeFrom, CTimeValue timeTo, int estimate, Build build) {
+    CTimeValue candidate;
+    const auto fits = [&](int k) {
+        candidate = build(k);
+        return candidate.IsValid() && candidate <= timeTo;
+    };
+    int n = estimate > 0 ? estimate : 0;
+    while (n > 0 && !fits(n)) {
+        --n;
+    }
+    CTimeValue reached = candidate;
+    while (fits(n + 1)) {
+        ++n;
+        reached = candidate;
+    }
+    // Rebuilding the start from its own reading would move a start in the repeated hour of an
+    // autumn change back to the hour's first occurrence, adding an hour to the count.
+    if (n > 0) {
+        timeFrom = reached;
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+// Whole units of a fixed length, as many as fit before timeTo is passed.
+std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int32_t unit) {
+    const std::int64_t span = static_cast<std::int64_t>(timeTo.GetTime()) - timeFrom.GetTime();
+    if (span < unit) {
+        return 0;
+    }
+    const std::int64_t n = span / unit;
+    // Not later than timeTo, so within the 32-bit range.
+    timeFrom = CTimeValue(static_cast<std::int32_t>(timeFrom.GetTime() + n * unit));
+    // The counts of the count text fit in 16 bits (at most 24,855 days in the whole range).
+    return static_cast<std::int16_t>(n);
+}
+
+void AppendPiece(std::string& text, std::int16_t value, const char* unit) {
+    if (value == 0) {
+        return;
+    }
+    text += std::to_string(value);
+    text += ' ';
+    text += unit;
+    if (value != 1) {
+        text += 's';
+    }
+    text += ", ";
+}
+
+void AppendSeconds(std::string& text, std::int16_t seconds) {
+    if (!text.empty()) {
+        text += "& ";
+    }
+    text += std::to_string(seconds);
+    text += seconds == 1 ? " Sec" : " Secs";
+}
+
+} // namespace
+
+std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
+    LocalParts from;
+    if (!Breakdown(timeFrom, from)) {
+        return 0;
+    }
+    LocalParts to;
+    int estimate = 0;
+    if (Breakdown(timeTo, to)) {
+        estimate = to.year - from.year - (EarlierInYear(to, from) ? 1 : 0);
+    }
+    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
+        return CTimeValue(from.year + k, from.month, from.day, from.hour, from.minute, from.second);
+    });
+}
+
+std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
+    LocalParts from;
+    if (!Breakdown(timeFrom, from)) {
+        return 0;
+    }
+    LocalParts to;
+    int estimate = 0;
+    if (Breakdown(timeTo, to)) {
+        estimate = (to.year - from.year) * 12 + (to.month - from.month) - (EarlierInMonth(to, from) ? 1 : 0);
+    }
+    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
+        const int months = from.month - 1 + k; // k >= 0
+        return CTimeValue(from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute,
+                          from.second);
+    });
+}
+
+std::int16_t StepDays(CTimeValue& timeFrom, CTimeValue timeTo) {
+    return StepFixed(timeFrom, timeTo, kSecondsPerDay);
+}
+
+std::int16_t StepHours(CTimeValue& timeFrom, CTimeValue timeTo) {
+    return StepFixed(timeFrom, timeTo, kSecondsPerHour);
+}
+
+std::int16_t StepMinutes(CTimeValue& timeFrom, CTimeValue timeTo) {
+    return StepFixed(timeFrom, timeTo, kSecondsPerMinute);
+}
+
+std::int16_t RemainingSeconds(CTimeValue timeFrom, CTimeValue timeTo) {
+    // C++ division truncates, so the remainder takes the sign of the difference.
+    return static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() % kSecondsPerMinute);
+}
+
+std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
+    const std::int16_t years = StepYears(timeFrom, timeTo);
+    const std::int16_t months = StepMonths(timeFrom, timeTo);
+    const std::int16_t days = StepDays(timeFrom, timeTo);
+    const std::int16_t hours = StepHours(timeFrom, timeTo);
+    const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
+    const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
+
+    std::string text;
+    AppendPiece(text, years, "Year");
+    AppendPiece(text, months, "Month");
+    AppendPiece(text, days, "Day");
+    AppendPiece(text, hours, "Hr");
+    AppendPiece(text, minutes, "Min");
+    AppendSeconds(text, seconds);
+    return text;
+}
+
+std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
+    const std::int16_t years = StepYears(timeFrom, timeTo);
+    const auto totalDays = static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() / kSecondsPerDay);
+    timeFrom += CTimeDelta(static_cast<std::int32_t>(totalDays) * kSecondsPerDay);
+    const auto weeks = static_cast<std::int16_t>(totalDays / 7);
+    const auto days = static_cast<std::int16_t>(totalDays - 7 * weeks);
+    const std::int16_t hours = StepHours(timeFrom, timeTo);
+    const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
+    const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
+
+    std::string text;
+    AppendPiece(text, years, "Year");
+    AppendPiece(text, weeks, "Week");
+    AppendPiece(text, days, "Day");
+    AppendPiece(text, hours, "Hr");
+    AppendPiece(text, minutes, "Min");
+    AppendSeconds(text, seconds);
+    return text;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CTimeValue.h"
+
+#include <cstdint>
+#include <string>
+
+// The Big Event count: the span between two moments broken into calendar years and months (local
+// time) and exact days, hours and minutes, and its wording. No state; recomputed every second.
+//
+// Each Step function advances timeFrom by the whole units that fit before timeTo is passed and
+// returns their number. A calendar candidate that cannot be held (-1, beyond January 2038) counts
+// as beyond timeTo. With no whole unit counted timeFrom is left as it was.
+
+std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo);
+std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo);
+std::int16_t StepDays(CTimeValue& timeFrom, CTimeValue timeTo);    // 86,400 s each
+std::int16_t StepHours(CTimeValue& timeFrom, CTimeValue timeTo);   // 3,600 s each
+std::int16_t StepMinutes(CTimeValue& timeFrom, CTimeValue timeTo); // 60 s each
+// (timeTo - timeFrom) modulo 60, with the sign of the difference.
+std::int16_t RemainingSeconds(CTimeValue timeFrom, CTimeValue timeTo);
+
+// "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs"; timeFrom not later than timeTo. Units of 0
+// are left out except the seconds, which are always there.
+std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo);
+// The same with weeks in place of months: "1 Year, 2 Weeks, 3 Days, ...".
+std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo);
+
+// The count runs since the Big Event only once now is strictly later; at its very second it runs till.
+constexpr bool IsCountSince(CTimeValue now, CTimeValue bigEvent) {
+    return now > bigEvent;
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# virtual-display.sh PROGRAM [ARGS...]
+# Runs a desktop program where there is no display (a server, a container): on a virtual X
+# server (Xvfb with openbox, as the tests use), saving a screenshot of that screen every
+# 5 seconds to ./<program>-screen.png (VIRTUAL_DISPLAY_SHOT=FILE names another), until the
+# program ends or Ctrl+C / SIGTERM stops it. Then everything it started is stopped.
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../tests/e2e/lib/xserver.sh
+source "$here/../tests/e2e/lib/xserver.sh"
+
+if [ $# -lt 1 ]; then
+    echo "usage: $0 PROGRAM [ARGS...]" >&2
+    exit 2
+fi
+prog=$1
+shift
+name=$(basename "$prog")
+if ! command -v "$prog" >/dev/null 2>&1; then
+    echo "virtual-display: $prog: no such program" >&2
+    exit 2
+fi
+convert=/usr/bin/convert # ImageMagick's; /usr/local/bin/convert may be something else
+for tool in xwd "$convert"; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "virtual-display: $tool is missing (run scripts/install-deps.sh)" >&2
+        exit 2
+    }
+done
+shot=${VIRTUAL_DISPLAY_SHOT:-$PWD/$name-screen.png}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/virtual-display.XXXXXX") || exit 1
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-}" ]; then
+    mkdir -m 700 "$tmp/runtime" && export XDG_RUNTIME_DIR=$tmp/runtime # Qt wants one
+fi
+unset WAYLAND_DISPLAY
+
+prog_pid=
+sleep_pid=
+status=0
+cleanup() {
+    trap - EXIT INT TERM HUP
+    [ -n "$sleep_pid" ] && kill "$sleep_pid" 2>/dev/null
+    if [ -n "$prog_pid" ]; then
+        # an orderly shutdown first: the program saves what it has to
+        xs_stop_pid "$prog_pid" 10
+    fi
+    xserver_stop
+    rm -rf "$tmp"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'status=130; exit' INT
+trap 'status=143; exit' TERM
+trap 'status=129; exit' HUP
+
+xserver_start "$tmp" || { status=1; exit; }
+echo "$name: no display found; running it on a virtual X server ($DISPLAY), a screenshot of it every 5 s in $shot (Ctrl+C stops)"
+
+"$prog" "$@" &
+prog_pid=$!
+
+take_shot() {
+    # written beside and renamed, so that a viewer never sees half a picture
+    xwd -root -silent 2>/dev/null | "$convert" xwd:- "png:$shot.part" 2>/dev/null && mv -f "$shot.part" "$shot"
+}
+
+pause() { # interruptible: the traps run at once on Ctrl+C
+    sleep "$1" &
+    sleep_pid=$!
+    wait "$sleep_pid" 2>/dev/null
+    sleep_pid=
+}
+
+pause 1 # the first picture soon, once the program has drawn
+while xs_alive "$prog_pid" && [ "$(awk '{print $3}' "/proc/$prog_pid/stat" 2>/dev/null)" != Z ]; do
+    take_shot
+    pause 5
+done
+wait "$prog_pid"
+status=$?
+prog_pid=
+exit

@@ -1,0 +1,183 @@
+#include "CVarnoletApp.h"
+#include "CDeskClockWnd.h"
+#include "CMainFrame.h"
+#include "CProfile.h"
+#include "CVarnoletDoc.h"
+#include "CommandRouter.h"
+#include "IClock.h"
+#include "RecordingServices.h"
+#include "Resource.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class App : public testing::Test {
+protected:
+    App() : clockScope(clock), servicesScope(services) {}
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        iniPath = dir.filePath(QStringLiteral("varnolet.ini"));
+        exeDir = dir.filePath(QStringLiteral("bin")).toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exeDir)));
+    }
+    void Start() {
+        profile = std::make_unique<CProfile>(iniPath);
+        app = std::make_unique<CVarnoletApp>(*profile, exeDir);
+        ASSERT_TRUE(app->InitInstance());
+    }
+    void Stop() {
+        app->ExitInstance();
+        profile->Sync();
+    }
+    QString CfgPath() const { return QString::fromStdString(exeDir) + QStringLiteral("/varnolet.cfg"); }
+    QVariant Ini(const QString& key) const { return QSettings(iniPath, QSettings::IniFormat).value(key); }
+    // A settings file of another document, with a caption to recognise it by.
+    QString WriteSettings(const char* name, const char* caption) {
+        CVarnoletDoc other;
+        other.m_strBigEventCaption = caption;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(other.SaveTo(path.toStdString()));
+        return path;
+    }
+
+    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
+    ClockScope clockScope;
+    RecordingServices services;
+    ServicesScope servicesScope;
+    QTemporaryDir dir;
+    QString iniPath;
+    std::string exeDir;
+    std::unique_ptr<CProfile> profile;
+    std::unique_ptr<CVarnoletApp> app;
+};
+
+} // namespace
+
+// A first start: the document with its defaults, the frame minimized to its clock, nothing
+// on disk until shutdown; then the settings file beside the program and the window keys.
+TEST_F(App, FirstStartAndShutdown) {
+    Start();
+    ASSERT_NE(app->m_pDoc, nullptr);
+    ASSERT_NE(app->m_pMainFrame, nullptr);
+    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Varnolet Startup");
+    EXPECT_TRUE(app->m_pMainFrame->isMinimized());
+    EXPECT_EQ(app->m_pMainFrame->windowTitle().toStdString(), "Jan 05");
+    EXPECT_FALSE(QFile::exists(CfgPath()));
+    app->m_pMainFrame->showNormal();
+    EXPECT_EQ(app->m_pMainFrame->windowTitle().toStdString(), "Varnolet Startup Clock");
+
+    Stop();
+    EXPECT_EQ(app->m_pMainFrame, nullptr);
+    EXPECT_EQ(app->m_pDoc, nullptr);
+    EXPECT_EQ(QFile(CfgPath()).size(), 204);
+    EXPECT_EQ(Ini(QStringLiteral("DESKTOP/XPOS")).toString().toStdString(), "0");
+    EXPECT_EQ(Ini(QStringLiteral("DESKTOP/YPOS")).toString().toStdString(), "0");
+}
+
+TEST_F(App, DeskTopStartsAsTheDesktopClock) {
+    CVarnoletDoc desk;
+    desk.m_bDeskTop = 1;
+    ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
+    Start();
+    EXPECT_FALSE(app->m_pMainFrame->isVisible());
+    EXPECT_TRUE(app->m_pMainFrame->DeskClock().isVisible());
+    Stop();
+}
+
+// File > Exit ends the event loop; the teardown follows it.
+TEST_F(App, ExitCommandEndsTheLoop) {
+    Start();
+    QTimer::singleShot(0, app.get(), [this] { EXPECT_TRUE(app->Router()->Route(ID_APP_EXIT)); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    Stop();
+    EXPECT_TRUE(QFile::exists(CfgPath()));
+}
+
+TEST_F(App, RecentFilesUpToTheFirstEmptyAndPreviewPagesWhenSet) {
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/a.cfg"));
+        ini.setValue(QStringLiteral("Recent File List/File2"), QStringLiteral("/b.cfg"));
+        ini.setValue(QStringLiteral("Recent File List/File4"), QStringLiteral("/d.cfg"));
+        ini.setValue(QStringLiteral("Settings/PreviewPages"), 3);
+    }
+    Start();
+    EXPECT_EQ(app->m_recentFiles[0].toStdString(), "/a.cfg");
+    EXPECT_EQ(app->m_recentFiles[1].toStdString(), "/b.cfg");
+    EXPECT_TRUE(app->m_recentFiles[2].isEmpty());
+    EXPECT_EQ(app->m_recentFiles[3].toStdString(), "/d.cfg");
+    EXPECT_EQ(app->m_nPreviewPages, 3);
+
+    QFile::remove(iniPath);
+    app->m_recentFiles = {QStringLiteral("/x.cfg"), QString(), QStringLiteral("/z.cfg"), QString()};
+    app->m_nPreviewPages = 0;
+    Stop();
+    EXPECT_EQ(Ini(QStringLiteral("Recent File List/File1")).toString().toStdString(), "/x.cfg");
+    EXPECT_FALSE(Ini(QStringLiteral("Recent File List/File3")).isValid())
+        << "written past the first empty entry";
+    EXPECT_FALSE(Ini(QStringLiteral("Settings/PreviewPages")).isValid()) << "0 pages written";
+}
+
+// Open reads the file chosen and commits it to the settings file at once; Save writes to the
+// file last opened; New changes nothing.
+TEST_F(App, OpenSaveAndNew) {
+    const QString opened = WriteSettings("opened.cfg", "Opened Event");
+    Start();
+    services.openFileAnswers.push_back(opened);
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_OPEN));
+    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Opened Event");
+    EXPECT_EQ(app->m_recentFiles[0], opened);
+    {
+        CVarnoletDoc reread;
+        reread.m_strCfgPath = CfgPath().toStdString();
+        reread.ReadSettingsFile();
+        reread.m_strCfgPath.clear();
+        EXPECT_EQ(reread.m_strBigEventCaption, "Opened Event") << "the open was not committed";
+    }
+
+    app->m_pDoc->m_strBigEventCaption = "Saved Event";
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE));
+    {
+        CVarnoletDoc reread;
+        ASSERT_TRUE(reread.LoadFrom(opened.toStdString()));
+        EXPECT_EQ(reread.m_strBigEventCaption, "Saved Event");
+    }
+
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_NEW));
+    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Saved Event");
+    EXPECT_FALSE(app->Router()->Route(ID_EDIT_COPY)) << "an editing key reached a handler";
+    Stop();
+}
+
+TEST_F(App, SaveWithoutAnOpenedFileAsksWhere) {
+    Start();
+    const QString target = dir.filePath(QStringLiteral("saved.cfg"));
+    services.saveFileAnswers.push_back(target);
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE));
+    EXPECT_EQ(QFile(target).size(), 204);
+    services.saveFileAnswers.push_back(std::nullopt);
+    QFile::remove(target);
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE));
+    EXPECT_EQ(QFile(target).size(), 204) << "the second Save goes where the first one went";
+    Stop();
+}
+
+TEST_F(App, HelpCommandsOpenTheUserGuide) {
+    Start();
+    for (const int id : {ID_HELP_INDEX, ID_HELP_USING, ID_HELP}) {
+        services.calls.clear();
+        EXPECT_TRUE(app->Router()->Route(id)) << id;
+        ASSERT_EQ(services.calls.size(), 1u) << id;
+        EXPECT_EQ(services.calls[0], "OpenHelp") << id;
+    }
+    Stop();
+}

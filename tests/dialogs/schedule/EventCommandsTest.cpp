@@ -1,0 +1,275 @@
+// Events > Schedule (New) and Events > Browse against a document: what reaches its list and its
+// settings file, and when the save prompt asks.
+#include "EventCommands.h"
+#include "CScheduleDlg.h"
+#include "CVarnoletDoc.h"
+#include "CommandRouting.h"
+#include "ScheduleTestSupport.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace scheduletest;
+
+namespace {
+
+class EventCommands : public ScheduleTest {
+protected:
+    QTemporaryDir m_dir;
+    CVarnoletDoc m_doc;
+    CEventCommands m_commands{m_doc, nullptr};
+
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_doc.m_strCfgPath = m_dir.filePath("varnolet.cfg").toStdString();
+    }
+
+    bool FileWritten() const { return std::filesystem::exists(m_doc.m_strCfgPath); }
+
+    // The reminders the settings file holds.
+    std::vector<std::unique_ptr<CEvent>> Saved() const {
+        CVarnoletDoc loaded;
+        EXPECT_TRUE(loaded.LoadFrom(m_doc.m_strCfgPath));
+        return std::move(loaded.m_events);
+    }
+
+    // Three enabled daily reminders at 9:10, 9:11 and 9:12 with stale due moments, so that a
+    // recomputation shows.
+    void AddThree() {
+        for (std::int16_t i = 0; i < 3; ++i) {
+            auto e = Reminder(FREQ_DAILY, 1, 1, 9, static_cast<std::int16_t>(10 + i));
+            e->m_time = CTimeValue(1000 + i);
+            e->m_nReserved1 = static_cast<std::int16_t>(40 + i);
+            m_doc.AddEvent(std::move(e));
+        }
+    }
+
+    std::vector<std::int32_t> DueMoments() const {
+        std::vector<std::int32_t> times;
+        for (const auto& e : m_doc.m_events) {
+            times.push_back(e->m_time.GetTime());
+        }
+        return times;
+    }
+
+    void Step(std::function<void(Ui&)> step) {
+        m_driver.Then([step](CDialog& dialog) {
+            Ui ui(dialog);
+            step(ui);
+        });
+    }
+
+    // The prompt's step: checks it is the save prompt, then answers.
+    void Prompt(std::function<void(Ui&)> answer) {
+        Step([answer](Ui& ui) {
+            EXPECT_EQ(ui.Dialog().windowTitle(), "Verify");
+            EXPECT_EQ(ui.Text(IDOK), "Yes");
+            EXPECT_EQ(ui.Text(IDCANCEL), "Discard");
+            bool asked = false;
+            for (QWidget* control : ui.Dialog().Controls()) {
+                auto* label = qobject_cast<QLabel*>(control);
+                asked = asked || (label != nullptr && label->text() == "Save Changes?");
+            }
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(QApplication::focusWidget(), ui.W(IDOK));
+            answer(ui);
+        });
+    }
+};
+
+std::int32_t NextOccurrence(const CEvent& e) {
+    auto copy = e.Clone();
+    copy->ComputeNext();
+    return copy->m_time.GetTime();
+}
+
+} // namespace
+
+TEST_F(EventCommands, ScheduleNewOpensOnADisabledOneTimeReminder) {
+    Step([](Ui& ui) {
+        EXPECT_EQ(ui.Text(IDC_SR_FREQUENCY), "One Time");
+        EXPECT_EQ(ui.Text(IDC_SR_MONTH), "January");
+        EXPECT_EQ(ui.Combo(IDC_SR_DAY)->count(), 31);
+        EXPECT_EQ(ui.Text(IDC_SR_DAY), "1");
+        EXPECT_EQ(ui.Text(IDC_SR_HOUR), "12");
+        EXPECT_TRUE(ui.Checked(IDC_SR_AM));
+        EXPECT_FALSE(ui.Checked(IDC_SR_PM));
+        EXPECT_EQ(ui.Text(IDC_SR_MINUTE), "00");
+        EXPECT_TRUE(ui.Checked(IDC_SR_DISABLED));
+        for (int id : {IDC_SR_POPUP, IDC_SR_BEEP, IDC_SR_PLAYWAV, IDC_SR_LAUNCH}) {
+            EXPECT_FALSE(ui.Checked(id)) << "control " << id;
+        }
+        for (int id :
+             {IDC_SR_FREQUENCY, IDC_SR_MONTH,      IDC_SR_DAY,          IDC_SR_HOUR,      IDC_SR_MINUTE,
+              IDC_SR_HOURSPIN,  IDC_SR_MINUTESPIN, IDC_SR_MESSAGE,      IDC_SR_WAVFILE,   IDC_SR_PROGRAM,
+              IDC_SR_WORKDIR,   IDC_SR_POPUP,      IDC_SR_BEEP,         IDC_SR_PLAYWAV,   IDC_SR_LAUNCH,
+              IDC_SR_AM,        IDC_SR_PM,         IDC_SR_WORKDIRLABEL, IDC_SR_BROWSEWAV, IDC_SR_BROWSEPGM,
+              IDC_SR_PREVIOUS,  IDC_SR_NEXT}) {
+            EXPECT_FALSE(ui.Enabled(id)) << "control " << id;
+        }
+        for (int id : {IDOK, IDC_SR_DELETE, IDC_SR_DISABLED}) {
+            EXPECT_TRUE(ui.Enabled(id)) << "control " << id;
+        }
+        QTest::keyClick(&ui.Dialog(), Qt::Key_Escape);
+    });
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_doc.GetEventCount(), 0) << "Escape adds nothing";
+    EXPECT_FALSE(FileWritten());
+}
+
+TEST_F(EventCommands, ScheduleNewFinishedAddsTheReminderWithItsFirstDueMomentAndSaves) {
+    m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0));
+    Step([](Ui& ui) {
+        ui.Click(IDC_SR_DISABLED);
+        ui.Choose(IDC_SR_MONTH, 3);
+        ui.Choose(IDC_SR_DAY, 14);
+        ui.TypeOver(IDC_SR_HOUR, "2");
+        ui.Click(IDC_SR_PM);
+        ui.TypeOver(IDC_SR_MINUTE, "30");
+        ui.Click(IDC_SR_POPUP);
+        QTest::keyClicks(ui.Message(), "Lunch");
+        ui.Click(IDOK);
+    });
+    m_commands.OnScheduleNew();
+    ASSERT_EQ(m_doc.GetEventCount(), 2);
+    const CEvent& added = *m_doc.GetEvent(1);
+    EXPECT_EQ(added.m_bEnabled, 1);
+    EXPECT_EQ(added.m_nMonth, 3);
+    EXPECT_EQ(added.m_nDay, 15);
+    EXPECT_EQ(added.m_nHour, 14);
+    EXPECT_EQ(added.m_nMinute, 30);
+    EXPECT_EQ(added.m_astrMessage, std::vector<std::string>{"Lunch"});
+    // 15 March 2024 14:30 UTC, five days after the test's now
+    EXPECT_EQ(added.m_time, CTimeValue(2024, 3, 15, 14, 30, 0));
+    ASSERT_TRUE(FileWritten());
+    const auto saved = Saved();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(*saved[1] == added);
+}
+
+TEST_F(EventCommands, ScheduleNewFinishedAtOnceAddsADisabledReminderForNextFirstOfJanuary) {
+    Step([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnScheduleNew();
+    ASSERT_EQ(m_doc.GetEventCount(), 1);
+    EXPECT_EQ(m_doc.GetEvent(0)->m_bEnabled, 0);
+    EXPECT_EQ(m_doc.GetEvent(0)->m_time, CTimeValue(2025, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(FileWritten());
+}
+
+TEST_F(EventCommands, ScheduleNewWithItsReminderDeletedAddsNothingAndNeverAsks) {
+    Step([](Ui& ui) { ui.Click(IDC_SR_DELETE); });
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_doc.GetEventCount(), 0);
+    EXPECT_FALSE(FileWritten());
+}
+
+TEST_F(EventCommands, BrowseIsEnabledOnlyWithReminders) {
+    CCmdUI empty(ID_EVENTS_BROWSE);
+    m_commands.OnUpdateBrowse(empty);
+    EXPECT_FALSE(empty.IsEnabled());
+    m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0));
+    CCmdUI one(ID_EVENTS_BROWSE);
+    m_commands.OnUpdateBrowse(one);
+    EXPECT_TRUE(one.IsEnabled());
+}
+
+TEST_F(EventCommands, BrowseWithOnlyMovingNeverAsksAndChangesNothing) {
+    AddThree();
+    const auto before = DueMoments();
+    Step([](Ui& ui) {
+        EXPECT_EQ(ui.Text(IDC_SR_MINUTE), "10") << "the first reminder is shown first";
+        ui.Click(IDC_SR_NEXT);
+        ui.Click(IDC_SR_NEXT);
+        ui.Click(IDC_SR_PREVIOUS);
+        ui.Click(IDOK);
+    });
+    m_commands.OnBrowse();
+    EXPECT_EQ(m_doc.GetEventCount(), 3);
+    EXPECT_EQ(DueMoments(), before);
+    EXPECT_FALSE(FileWritten());
+}
+
+TEST_F(EventCommands, BrowseAfterAChangeAsksAndOnlyYesSaves) {
+    struct Case {
+        const char* name;
+        std::function<void(Ui&)> answer;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", [](Ui& ui) { ui.Click(IDOK); }, true},
+        {"Discard", [](Ui& ui) { ui.Click(IDCANCEL); }, false},
+        {"Escape", [](Ui& ui) { QTest::keyClick(&ui.Dialog(), Qt::Key_Escape); }, false},
+        {"Close", [](Ui& ui) { ui.Dialog().close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_events.clear();
+        std::filesystem::remove(m_doc.m_strCfgPath);
+        AddThree();
+        const auto before = DueMoments();
+        Step([](Ui& ui) {
+            ui.Click(IDC_SR_NEXT);
+            ui.Arrow(IDC_SR_MINUTESPIN, true);
+            ui.Click(IDOK);
+        });
+        Prompt(c.answer);
+        m_commands.OnBrowse();
+        m_driver.Verify();
+
+        ASSERT_EQ(m_doc.GetEventCount(), 3);
+        if (c.saved) {
+            EXPECT_EQ(m_doc.GetEvent(1)->m_nMinute, 12);
+            for (int i = 0; i < 3; ++i) {
+                const CEvent& e = *m_doc.GetEvent(i);
+                EXPECT_EQ(e.m_time.GetTime(), NextOccurrence(e)) << "reminder " << i << " recomputed";
+                EXPECT_EQ(e.m_nReserved1, 40 + i) << "kept through the dialog";
+            }
+            ASSERT_TRUE(FileWritten());
+            const auto saved = Saved();
+            ASSERT_EQ(saved.size(), 3u);
+            EXPECT_EQ(saved[1]->m_nMinute, 12);
+        } else {
+            EXPECT_EQ(m_doc.GetEvent(1)->m_nMinute, 11);
+            EXPECT_EQ(DueMoments(), before) << "the due moments are untouched too";
+            EXPECT_FALSE(FileWritten());
+        }
+    }
+}
+
+TEST_F(EventCommands, EscapeFromBrowseNeverAsks) {
+    AddThree();
+    const auto before = DueMoments();
+    Step([](Ui& ui) {
+        ui.Arrow(IDC_SR_MINUTESPIN, true);
+        ui.Click(IDC_SR_DELETE);
+        QTest::keyClick(&ui.Dialog(), Qt::Key_Escape);
+    });
+    m_commands.OnBrowse();
+    ASSERT_EQ(m_doc.GetEventCount(), 3);
+    EXPECT_EQ(m_doc.GetEvent(0)->m_nMinute, 10);
+    EXPECT_EQ(DueMoments(), before);
+    EXPECT_FALSE(FileWritten());
+}
+
+TEST_F(EventCommands, DeletingEveryReminderClosesTheDialogAndYesEmptiesTheList) {
+    AddThree();
+    Step([](Ui& ui) {
+        ui.Click(IDC_SR_DELETE);
+        ui.Click(IDC_SR_DELETE);
+        EXPECT_TRUE(ui.Dialog().isVisible());
+        ui.Click(IDC_SR_DELETE);
+        EXPECT_FALSE(ui.Dialog().isVisible()) << "the empty list ends the dialog";
+    });
+    Prompt([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnBrowse();
+    EXPECT_EQ(m_doc.GetEventCount(), 0);
+    CCmdUI browse(ID_EVENTS_BROWSE);
+    m_commands.OnUpdateBrowse(browse);
+    EXPECT_FALSE(browse.IsEnabled());
+    ASSERT_TRUE(FileWritten());
+    EXPECT_TRUE(Saved().empty());
+}

@@ -1,0 +1,15 @@
+# The clock shell's end-to-end tests: start-up as a clock, shutdown, the desktop clock, the
+# About box. Included from tests/e2e/CMakeLists.txt.
+
+# A settings file with chosen options, written by the program's own model.
+varnolet_e2e_tool(make_settings ${CMAKE_CURRENT_LIST_DIR}/tools/make_settings.cpp)
+target_link_libraries(make_settings PRIVATE varnolet::model)
+# The clock faces rendered off-screen, as the program paints them, for exact comparisons.
+varnolet_e2e_tool(render_face ${CMAKE_CURRENT_LIST_DIR}/tools/render_face.cpp)
+target_link_libraries(render_face PRIVATE varnolet::faces)
+
+varnolet_add_e2e_test(NAME e2e_shell_first_start SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_first_start.sh TIMEOUT 90)
+varnolet_add_e2e_test(NAME e2e_shell_signals SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_signals.sh TIMEOUT 90)
+varnolet_add_e2e_test(NAME e2e_shell_deskclock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_deskclock.sh TIMEOUT 90)
+varnolet_add_e2e_test(NAME e2e_shell_about SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_about.sh TIMEOUT 90)
+varnolet_add_e2e_test(NAME e2e_shell_platform SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_platform.sh TIMEOUT 60)

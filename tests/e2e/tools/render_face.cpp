@@ -1,0 +1,45 @@
+// render_face SETTINGS icon OUT.png     the icon clock for now, 64 x 64, as the program paints it
+// render_face SETTINGS desk-size        prints "W H" of the desktop clock
+// Run with QT_QPA_PLATFORM=offscreen and the time the program sees (faketime, TZ).
+#include "CVarnoletDoc.h"
+#include "ClockFace.h"
+#include "FontConversion.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fputs("usage: render_face SETTINGS icon OUT.png | render_face SETTINGS desk-size\n", stderr);
+        return 2;
+    }
+    InstallFontSubstitutions();
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = argv[1];
+    doc.ReadSettingsFile();
+    doc.m_strCfgPath.clear();
+    const QFont font = FontFromLogFont(*doc.GetLogFont(FONT_ICON));
+    ClockLook look;
+    look.crText = doc.GetIconTextColor();
+    look.crBack = doc.GetIconBackColor();
+    look.crBorder = doc.GetIconBorderColor();
+    look.bBorder = doc.m_bIconBorder != 0;
+    look.bDate = doc.m_bIconDate != 0;
+    look.pFont = &font;
+    if (std::strcmp(argv[2], "icon") == 0 && argc == 4) {
+        return RenderIconFace(look, 64, 64, CTimeValue::GetCurrentTime())
+                       .save(QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
+    }
+    if (std::strcmp(argv[2], "desk-size") == 0) {
+        const QSize size = DeskFaceSize(look);
+        std::printf("%d %d\n", size.width(), size.height());
+        return 0;
+    }
+    std::fputs("render_face: unknown request\n", stderr);
+    return 2;
+}

@@ -1,0 +1,132 @@
+#include "CDeskClockWnd.h"
+#include "CProfile.h"
+#include "ClockFace.h"
+
+#include <QCloseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DeskClock : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        iniPath = dir.filePath(QStringLiteral("varnolet.ini"));
+    }
+
+    void WriteIni(int x, int y) {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("DESKTOP/XPOS"), x);
+        ini.setValue(QStringLiteral("DESKTOP/YPOS"), y);
+    }
+    QVariant IniValue(const char* key) {
+        profile->Sync();
+        QSettings ini(iniPath, QSettings::IniFormat);
+        return ini.value(QStringLiteral("DESKTOP/") + QLatin1String(key));
+    }
+
+    // A clock created and shown as the frame shows it.
+    void Show() {
+        profile = std::make_unique<CProfile>(iniPath);
+        clock = std::make_unique<CDeskClockWnd>(*profile, mainFrame);
+        clock->CreateClock();
+        clock->FitToFace();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+    }
+
+    QTemporaryDir dir;
+    QString iniPath;
+    QWidget mainFrame;
+    std::unique_ptr<CProfile> profile;
+    std::unique_ptr<CDeskClockWnd> clock;
+};
+
+} // namespace
+
+TEST_F(DeskClock, CreatedHiddenAtTheRememberedPlace) {
+    WriteIni(300, 200);
+    profile = std::make_unique<CProfile>(iniPath);
+    clock = std::make_unique<CDeskClockWnd>(*profile, mainFrame);
+    clock->CreateClock();
+    EXPECT_FALSE(clock->isVisible());
+    EXPECT_EQ(clock->pos(), QPoint(300, 200));
+    EXPECT_TRUE(clock->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(clock->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(clock->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+}
+
+TEST_F(DeskClock, WithoutProfileEntriesItShowsAtTheTopLeftCorner) {
+    Show();
+    EXPECT_EQ(clock->pos(), QPoint(0, 0));
+    EXPECT_EQ(clock->size(), DeskFaceSize(clock->Look()));
+    EXPECT_EQ(clock->size(), QSize(clock->m_cx, clock->m_cy));
+}
+
+// Nothing moves while the button is down; the release moves the window by the travel and
+// writes the new place at once.
+TEST_F(DeskClock, DragMovesByTheTravelOnReleaseAndWritesThePlace) {
+    WriteIni(100, 50);
+    Show();
+    QTest::mousePress(clock.get(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(clock->m_bDragging);
+    QTest::mouseMove(clock.get(), QPoint(15, 9));
+    QTest::mouseMove(clock.get(), QPoint(25, 12));
+    EXPECT_EQ(clock->pos(), QPoint(100, 50)) << "moved while the button was down";
+    QTest::mouseRelease(clock.get(), Qt::LeftButton, {}, QPoint(25, 12));
+    EXPECT_FALSE(clock->m_bDragging);
+    EXPECT_EQ(clock->pos(), QPoint(120, 57));
+    EXPECT_EQ(IniValue("XPOS").toInt(), 120);
+    EXPECT_EQ(IniValue("YPOS").toInt(), 57);
+}
+
+TEST_F(DeskClock, DragOffTheScreenIsKept) {
+    WriteIni(10, 10);
+    Show();
+    clock->m_ptAnchor = QPoint(5, 5);
+    clock->MoveByDrag(QPoint(-95, -45));
+    EXPECT_EQ(clock->pos(), QPoint(-90, -40));
+    EXPECT_EQ(IniValue("XPOS").toInt(), -90);
+    EXPECT_EQ(IniValue("YPOS").toInt(), -40);
+}
+
+TEST_F(DeskClock, PressAndReleaseOnOneSpotChangeNothing) {
+    WriteIni(100, 50);
+    Show();
+    QSettings(iniPath, QSettings::IniFormat).remove(QStringLiteral("DESKTOP"));
+    QTest::mousePress(clock.get(), Qt::LeftButton, {}, QPoint(7, 3));
+    QTest::mouseRelease(clock.get(), Qt::LeftButton, {}, QPoint(7, 3));
+    EXPECT_EQ(clock->pos(), QPoint(100, 50));
+    EXPECT_FALSE(IniValue("XPOS").isValid()) << "the profile was written";
+}
+
+TEST_F(DeskClock, DoubleClickHidesItAndRestoresTheMainWindow) {
+    Show();
+    QTest::mouseDClick(clock.get(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(clock->isVisible());
+    EXPECT_TRUE(mainFrame.isVisible());
+    EXPECT_FALSE(mainFrame.isMinimized());
+    EXPECT_EQ(clock->pos(), QPoint(0, 0)) << "a double click is no drag";
+}
+
+// The clock is the only way back to the hidden main window: closing it must not lose that.
+TEST_F(DeskClock, CloseRequestBringsBackTheMainWindow) {
+    Show();
+    EXPECT_FALSE(clock->close());
+    EXPECT_TRUE(mainFrame.isVisible());
+    EXPECT_FALSE(clock->isVisible());
+}
+
+TEST_F(DeskClock, DestructionWritesThePlace) {
+    WriteIni(40, 30);
+    Show();
+    QSettings(iniPath, QSettings::IniFormat).remove(QStringLiteral("DESKTOP"));
+    clock.reset();
+    EXPECT_EQ(IniValue("XPOS").toInt(), 40);
+    EXPECT_EQ(IniValue("YPOS").toInt(), 30);
+}

@@ -1,0 +1,139 @@
+#include "CMainFrame.h"
+#include "CDeskClockWnd.h"
+#include "CProfile.h"
+#include "CVarnoletDoc.h"
+#include "ClockFace.h"
+#include "IClock.h"
+#include "PixelCheck.h"
+
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+TEST(CenteredPosition, CentresAndClampsToTheScreen) {
+    struct Case {
+        const char* name;
+        QSize screen, window;
+        QPoint want;
+    };
+    const std::vector<Case> cases = {
+        {"fits: centred", {640, 480}, {200, 100}, {220, 190}},
+        {"wider than the screen: right edges line up", {640, 480}, {700, 100}, {-60, 190}},
+        {"taller than the screen: bottom edges line up", {640, 480}, {200, 500}, {220, -20}},
+        {"odd sizes truncate each halving", {641, 481}, {201, 101}, {220, 190}},
+        {"exactly the screen", {640, 480}, {640, 480}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const QPoint got = CMainFrame::CenteredPosition(c.screen, c.window);
+        EXPECT_EQ(got, c.want) << c.name << ": got (" << got.x() << ", " << got.y() << ")";
+    }
+}
+
+namespace {
+
+class MainFrame : public testing::Test {
+protected:
+    MainFrame() : scope(clock) {}
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
+        doc.m_clrIconText = RGB(0, 0, 0);
+        doc.m_clrIconBack = RGB(255, 255, 255);
+        doc.m_clrIconBorder = RGB(255, 0, 0);
+        frame = std::make_unique<CMainFrame>(doc, *profile);
+    }
+
+    QImage IconImage() const {
+        return frame->windowIcon()
+            .pixmap(CMainFrame::kIconSize)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
+    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
+    ClockScope scope;
+    QTemporaryDir dir;
+    std::unique_ptr<CProfile> profile;
+    CVarnoletDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(MainFrame, TitleRules) {
+    doc.m_strBigEventCaption = "Varnolet Startup";
+    EXPECT_EQ(frame->CaptionTitle().toStdString(), "Varnolet Startup Clock");
+    doc.m_strBigEventCaption = "Caf\xe9";
+    EXPECT_EQ(frame->CaptionTitle(), QStringLiteral("Caf\u00e9 Clock")) << "the caption is Windows-1252";
+    doc.m_bIconDate = 1;
+    EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), "Jan 05");
+    doc.m_bIconDate = 0;
+    EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), " ");
+}
+
+// Minimizing paints the face into a 64 x 64 icon and titles the window with the date;
+// restoring gives back the caption and the application's icon.
+TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
+    doc.m_bDeskTop = 0;
+    frame->MinimizeToClock();
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_FALSE(frame->IsFrameShowing());
+    EXPECT_EQ(frame->m_cxClient, 64);
+    EXPECT_EQ(frame->m_cyClient, 64);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Jan 05");
+    EXPECT_TRUE(
+        ImagesEqual(IconImage(), RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
+
+    frame->showNormal();
+    EXPECT_TRUE(frame->IsFrameShowing());
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Varnolet Startup Clock");
+    EXPECT_TRUE(frame->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey() ||
+                frame->windowIcon().isNull() == QApplication::windowIcon().isNull())
+        << "the restored window shows the application icon";
+    EXPECT_FALSE(
+        ImagesEqual(IconImage(), RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
+}
+
+TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWithTheTime) {
+    frame->MinimizeToClock();
+    const QImage before = IconImage();
+    clock.AdvanceSeconds(60);
+    frame->RefreshClockFace();
+    const QImage after = IconImage();
+    EXPECT_FALSE(ImagesEqual(before, after)) << "the icon still shows 9:05";
+    EXPECT_TRUE(ImagesEqual(after, RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
+}
+
+// With DeskTop the frame hides (it is not minimized) and the desktop clock shows, with the
+// look copied from the document and the frame's icon font.
+TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
+    doc.m_bDeskTop = 1;
+    doc.m_bIconBorder = 0;
+    doc.m_bIconDate = 1;
+    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->show();
+    frame->MinimizeToClock();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_FALSE(frame->IsFrameShowing());
+    CDeskClockWnd& desk = frame->DeskClock();
+    EXPECT_TRUE(desk.isVisible());
+    EXPECT_EQ(desk.Look().crBorder, RGB(255, 0, 0));
+    EXPECT_FALSE(desk.Look().bBorder);
+    EXPECT_TRUE(desk.Look().bDate);
+    EXPECT_EQ(desk.Look().pFont, frame->m_pIconFont.get());
+    EXPECT_EQ(desk.size(), DeskFaceSize(desk.Look()));
+}
+
+TEST_F(MainFrame, CenterOnScreenUsesThePrimaryScreen) {
+    QWidget dialog;
+    dialog.resize(200, 100);
+    CMainFrame::CenterOnScreen(&dialog);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(dialog.pos(), CMainFrame::CenteredPosition(screen, QSize(200, 100)));
+}

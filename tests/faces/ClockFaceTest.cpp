@@ -1,0 +1,244 @@
+#include "ClockFace.h"
+#include "CDC.h"
+#include "FontConversion.h"
+#include "PixelCheck.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kText = RGB(0, 0, 255);
+constexpr COLORREF kBack = RGB(255, 255, 0);
+constexpr COLORREF kBorder = RGB(255, 0, 0);
+const QRgb kTextPx = qRgb(0, 0, 255);
+const QRgb kBackPx = qRgb(255, 255, 0);
+const QRgb kBorderPx = qRgb(255, 0, 0);
+const QRgb kNone = qRgba(0, 0, 0, 0);
+
+ClockLook Look(bool border, bool date, const QFont* font = nullptr) {
+    ClockLook look;
+    look.crText = kText;
+    look.crBack = kBack;
+    look.crBorder = kBorder;
+    look.bBorder = border;
+    look.bDate = date;
+    look.pFont = font;
+    return look;
+}
+
+QFont IconFont() {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = 700;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return FontFromLogFont(lf);
+}
+
+CTimeValue At(int hour, int minute) {
+    return CTimeValue(2026, 1, 5, hour, minute, 0);
+}
+
+QImage Transparent(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// What the text alone looks like at (x, y) over `base`, drawn with the plain primitives.
+QImage WithText(QImage base, const QFont* font, int x, int y, const QString& text) {
+    QPainter painter(&base);
+    CDC dc(painter);
+    dc.SetBkModeTransparent(true);
+    dc.SetTextColor(kText);
+    dc.SelectFont(font);
+    dc.TextOut(x, y, text);
+    return base;
+}
+
+QSize Extent(const QFont* font, const QString& text) {
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    CDC dc(painter);
+    dc.SelectFont(font);
+    return dc.GetTextExtent(text);
+}
+
+} // namespace
+
+TEST(ClockTimeText, BlanksALeadingZeroAndKeepsTwelveHours) {
+    struct Case {
+        const char* name;
+        int hour, minute;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"morning, leading zero blanked", 9, 5, " 9:05"},
+        {"evening, no AM or PM", 21, 5, " 9:05"},
+        {"half past noon", 12, 30, "12:30"},
+        {"ten o'clock keeps its zero", 10, 0, "10:00"},
+        {"just after midnight is 12", 0, 15, "12:15"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClockTimeText(At(c.hour, c.minute)).toStdString(), c.want) << c.name;
+    }
+    EXPECT_EQ(ClockDateText(At(9, 5)).toStdString(), "Jan 05");
+}
+
+// The icon's rings, pixel for pixel on 64 x 64: the four separate outer lines each stop short of
+// their end point, so the outer ring has open pixels at and beside the corners.
+TEST(IconFace, BorderRingsWithOpenCorners) {
+    const QImage face = RenderIconFace(Look(true, true), 64, 64, At(9, 5));
+    struct Px {
+        const char* what;
+        int x, y;
+        QRgb want;
+    };
+    const std::vector<Px> pixels = {
+        {"top-left corner open", 0, 0, kNone},          {"top line starts at 1", 1, 0, kTextPx},
+        {"top line ends before w-2", 61, 0, kTextPx},   {"top line's end point", 62, 0, kNone},
+        {"top-right corner open", 63, 0, kNone},        {"right line starts at 1", 63, 1, kTextPx},
+        {"right line's end point", 63, 62, kNone},      {"bottom-right corner open", 63, 63, kNone},
+        {"bottom line starts at w-2", 62, 63, kTextPx}, {"bottom line's end point", 1, 63, kNone},
+        {"bottom-left corner open", 0, 63, kNone},      {"left line starts at h-2", 0, 62, kTextPx},
+        {"left line's end point", 0, 1, kNone},         {"middle ring top-left", 1, 1, kBorderPx},
+        {"middle ring right", 62, 30, kBorderPx},       {"middle ring bottom-right", 62, 62, kBorderPx},
+        {"middle ring bottom", 30, 62, kBorderPx},      {"inner ring top-left", 2, 2, kTextPx},
+        {"inner ring right", 61, 10, kTextPx},          {"inner ring bottom", 10, 61, kTextPx},
+        {"background inside", 3, 3, kBackPx},           {"background bottom-right", 60, 60, kBackPx},
+    };
+    for (const Px& p : pixels) {
+        EXPECT_TRUE(PixelIs(face, p.x, p.y, p.want)) << p.what;
+    }
+}
+
+// Without the border the fill leaves the last column and the last row alone.
+TEST(IconFace, FillWithoutBorderLeavesLastColumnAndRow) {
+    const QImage face = RenderIconFace(Look(false, false), 64, 64, At(9, 5));
+    EXPECT_TRUE(PixelIs(face, 0, 0, kBackPx));
+    EXPECT_TRUE(PixelIs(face, 62, 62, kBackPx));
+    EXPECT_TRUE(PixelIs(face, 62, 0, kBackPx));
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_TRUE(PixelIs(face, 63, i, kNone)) << "last column";
+        ASSERT_TRUE(PixelIs(face, i, 63, kNone)) << "last row";
+    }
+}
+
+// The time is centred both ways in the icon's font, or in the context's default font while
+// there is none.
+TEST(IconFace, TimeCentredInItsFont) {
+    const QFont font = IconFont();
+    for (const QFont* f : {static_cast<const QFont*>(&font), static_cast<const QFont*>(nullptr)}) {
+        const ClockLook look = Look(false, false, f);
+        const QImage got = RenderIconFace(look, 64, 64, At(9, 5));
+        const QSize ext = Extent(f, QStringLiteral(" 9:05"));
+        QImage background = Transparent(64, 64);
+        {
+            QPainter painter(&background);
+            painter.fillRect(0, 0, 63, 63, QColor(kBackPx));
+        }
+        const QImage want =
+            WithText(background, f, 32 - ext.width() / 2, 32 - ext.height() / 2, QStringLiteral(" 9:05"));
+        EXPECT_TRUE(ImagesEqual(got, want)) << (f != nullptr ? "icon font" : "default font");
+    }
+}
+
+// A text larger than the area starts at 0, 0 and is cut off.
+TEST(IconFace, TextLargerThanTheIconStartsAtTheEdge) {
+    LOGFONT lf;
+    lf.lfHeight = -60;
+    std::strcpy(lf.lfFaceName, "Arial");
+    const QFont big = FontFromLogFont(lf);
+    const QImage got = RenderIconFace(Look(false, false, &big), 32, 32, At(12, 30));
+    const QSize ext = Extent(&big, QStringLiteral("12:30"));
+    ASSERT_GT(ext.width(), 32);
+    QImage background = Transparent(32, 32);
+    {
+        QPainter painter(&background);
+        painter.fillRect(0, 0, 31, 31, QColor(kBackPx));
+    }
+    const int y = 16 - ext.height() / 2;
+    EXPECT_TRUE(ImagesEqual(got, WithText(background, &big, 0, y < 0 ? 0 : y, QStringLiteral("12:30"))));
+}
+
+// The desktop face: closed outer ring, the time at the top, the date below it.
+TEST(DeskFace, BorderRingsClosedTimeAtTopDateBelow) {
+    const QFont font = IconFont();
+    const ClockLook look = Look(true, true, &font);
+    const QSize size = DeskFaceSize(look);
+    const int cx = size.width();
+    const int cy = size.height();
+    QImage got = Transparent(cx, cy);
+    {
+        QPainter painter(&got);
+        CDC dc(painter);
+        PaintDeskFace(dc, look, cx, cy, At(9, 5));
+    }
+    for (const QPoint corner : {QPoint(0, 0), QPoint(cx - 1, 0), QPoint(cx - 1, cy - 1), QPoint(0, cy - 1)}) {
+        EXPECT_TRUE(PixelIs(got, corner.x(), corner.y(), kTextPx)) << "outer corner drawn";
+    }
+    EXPECT_TRUE(PixelIs(got, 1, 1, kBorderPx));
+    EXPECT_TRUE(PixelIs(got, cx - 2, cy - 2, kBorderPx));
+    EXPECT_TRUE(PixelIs(got, 2, 2, kTextPx));
+    EXPECT_TRUE(PixelIs(got, cx - 3, cy - 3, kTextPx));
+
+    // Everything inside the rings is the background plus the two text lines at their places.
+    QImage want = got.copy();
+    {
+        QPainter painter(&want);
+        painter.fillRect(3, 3, cx - 6, cy - 6, QColor(kBackPx));
+    }
+    const QSize time = Extent(&font, QStringLiteral(" 9:05"));
+    const QSize date = Extent(&font, QStringLiteral("Jan 05"));
+    want = WithText(want, &font, cx / 2 - time.width() / 2, 3, QStringLiteral(" 9:05"));
+    want = WithText(want, &font, cx / 2 - date.width() / 2, 3 + time.height() + 1, QStringLiteral("Jan 05"));
+    EXPECT_TRUE(ImagesEqual(got, want));
+}
+
+TEST(DeskFace, FillWithoutBorderCoversEveryPixelAndTimeAtRowOne) {
+    const ClockLook look = Look(false, false);
+    const QSize size = DeskFaceSize(look);
+    QImage got = Transparent(size.width(), size.height());
+    {
+        QPainter painter(&got);
+        CDC dc(painter);
+        PaintDeskFace(dc, look, size.width(), size.height(), At(12, 30));
+    }
+    QImage background = Transparent(size.width(), size.height());
+    background.fill(QColor(kBackPx));
+    const QSize time = Extent(nullptr, QStringLiteral("12:30"));
+    EXPECT_TRUE(ImagesEqual(
+        got, WithText(background, nullptr, size.width() / 2 - time.width() / 2, 1, QStringLiteral("12:30"))));
+}
+
+TEST(DeskFaceSize, FitsTheWidestTextPlusBorderAndMargin) {
+    const QFont font = IconFont();
+    const QSize sept = Extent(&font, QStringLiteral("Sept. 00"));
+    const QSize zeros = Extent(&font, QStringLiteral("00:00"));
+    const QSize plain = Extent(nullptr, QStringLiteral("00:00"));
+    struct Case {
+        const char* name;
+        bool border, date;
+        const QFont* font;
+        QSize want;
+    };
+    const std::vector<Case> cases = {
+        {"date and border", true, true, &font, {sept.width() + 8, 2 * sept.height() + 8}},
+        {"date, no border", false, true, &font, {sept.width() + 2, 2 * sept.height() + 2}},
+        {"time and border", true, false, &font, {zeros.width() + 8, zeros.height() + 8}},
+        {"time alone", false, false, &font, {zeros.width() + 2, zeros.height() + 2}},
+        {"default font before the icon font exists",
+         false,
+         false,
+         nullptr,
+         {plain.width() + 2, plain.height() + 2}},
+    };
+    for (const Case& c : cases) {
+        const QSize got = DeskFaceSize(Look(c.border, c.date, c.font));
+        EXPECT_EQ(got, c.want) << c.name << ": got " << got.width() << "x" << got.height();
+    }
+}

@@ -1,0 +1,337 @@
+#include "BigEventCount.h"
+
+#include "CTimeDelta.h"
+#include "CTimeValue.h"
+#include "TzScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kDay = 86400;
+constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max(); // 2038-01-19 03:14:07 UTC
+
+struct Local {
+    int year, month, day, hour, minute, second;
+    CTimeValue Build() const { return CTimeValue(year, month, day, hour, minute, second); }
+};
+
+// One span of the tables: from a local reading to another reading plus extra seconds.
+struct Span {
+    Local from;
+    Local to;
+    std::int32_t plusSeconds;
+    const char* expected;
+};
+
+// Away from every change of the clocks in the zones under test.
+constexpr Local kJune{2021, 6, 10, 8, 0, 0};
+
+Span After(std::int32_t seconds, const char* expected) {
+    return {kJune, kJune, seconds, expected};
+}
+
+std::string Describe(CTimeValue t) {
+    return std::to_string(t.GetTime()) + " (" + t.Format("%Y-%m-%d %H:%M:%S %Z") + ")";
+}
+
+template <typename Format> void CheckTable(const std::vector<Span>& table, Format format) {
+    for (const Span& s : table) {
+        const CTimeValue from = s.from.Build();
+        const CTimeValue to = s.to.Build() + CTimeDelta(s.plusSeconds);
+        EXPECT_EQ(format(from, to), s.expected) << "from " << Describe(from) << " to " << Describe(to);
+    }
+}
+
+const std::vector<Span>& CommonSpans(bool weeks) {
+    static const std::vector<Span> months = {
+        After(0, "0 Secs"),
+        After(1, "1 Sec"),
+        After(59, "59 Secs"),
+        After(60, "1 Min, & 0 Secs"),
+        After(61, "1 Min, & 1 Sec"),
+        After(3600, "1 Hr, & 0 Secs"),
+        After(3660, "1 Hr, 1 Min, & 0 Secs"),
+        After(3661, "1 Hr, 1 Min, & 1 Sec"),
+        After(7322, "2 Hrs, 2 Mins, & 2 Secs"),
+        After(kDay + 5, "1 Day, & 5 Secs"),
+        After(3 * kDay + 4 * 3600 + 5 * 60 + 6, "3 Days, 4 Hrs, 5 Mins, & 6 Secs"),
+        After(7 * kDay, "7 Days, & 0 Secs"),
+        After(10 * kDay + 7, "10 Days, & 7 Secs"),
+        After(14 * kDay, "14 Days, & 0 Secs"),
+        {{2021, 6, 15, 9, 0, 0}, {2021, 7, 15, 9, 0, 0}, 0, "1 Month, & 0 Secs"},
+        {{1999, 3, 1, 0, 0, 0}, {2000, 3, 1, 0, 0, 0}, 0, "1 Year, & 0 Secs"},
+        // one month from 31 January is "31 February": 3 March, or 2 March in a leap year
+        {{2021, 1, 31, 10, 0, 0}, {2021, 3, 15, 10, 0, 0}, 0, "1 Month, 12 Days, & 0 Secs"},
+        {{2020, 1, 31, 10, 0, 0}, {2020, 3, 15, 10, 0, 0}, 0, "1 Month, 13 Days, & 0 Secs"},
+        {{1996, 2, 29, 12, 0, 0}, {1997, 3, 1, 12, 0, 0}, 0, "1 Year, & 0 Secs"},
+        {{2019, 5, 6, 7, 8, 9}, {2021, 5, 6, 7, 8, 12}, 0, "2 Years, & 3 Secs"},
+        {{2001, 5, 3, 4, 5, 6},
+         {2003, 8, 7, 9, 11, 13},
+         0,
+         "2 Years, 3 Months, 4 Days, 5 Hrs, 6 Mins, & 7 Secs"},
+        {{2000, 6, 1, 0, 0, 0},
+         {2001, 5, 31, 23, 59, 59},
+         0,
+         "11 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs"},
+    };
+    static const std::vector<Span> weeksVariant = {
+        After(0, "0 Secs"),
+        After(1, "1 Sec"),
+        After(59, "59 Secs"),
+        After(60, "1 Min, & 0 Secs"),
+        After(61, "1 Min, & 1 Sec"),
+        After(3600, "1 Hr, & 0 Secs"),
+        After(3660, "1 Hr, 1 Min, & 0 Secs"),
+        After(3661, "1 Hr, 1 Min, & 1 Sec"),
+        After(kDay + 5, "1 Day, & 5 Secs"),
+        After(3 * kDay + 4 * 3600 + 5 * 60 + 6, "3 Days, 4 Hrs, 5 Mins, & 6 Secs"),
+        After(7 * kDay, "1 Week, & 0 Secs"),
+        After(10 * kDay + 7, "1 Week, 3 Days, & 7 Secs"),
+        After(14 * kDay, "2 Weeks, & 0 Secs"),
+        After(20 * kDay + 3600, "2 Weeks, 6 Days, 1 Hr, & 0 Secs"),
+        {{1999, 3, 1, 0, 0, 0}, {2000, 3, 1, 0, 0, 0}, 0, "1 Year, & 0 Secs"},
+        {{2021, 1, 31, 10, 0, 0}, {2021, 3, 15, 10, 0, 0}, 0, "6 Weeks, 1 Day, & 0 Secs"},
+        {{1996, 2, 29, 12, 0, 0}, {1997, 3, 1, 12, 0, 0}, 0, "1 Year, & 0 Secs"},
+        {{2019, 5, 6, 7, 8, 9}, {2021, 5, 6, 7, 8, 12}, 0, "2 Years, & 3 Secs"},
+        {{2001, 5, 3, 4, 5, 6},
+         {2003, 8, 7, 9, 11, 13},
+         0,
+         "2 Years, 13 Weeks, 5 Days, 5 Hrs, 6 Mins, & 7 Secs"},
+    };
+    return weeks ? weeksVariant : months;
+}
+
+// The zones under test, each with a check that its rules were really loaded (a zone name the
+// system does not know silently reads as UTC).
+struct Zone {
+    const char* name;
+    std::int32_t julyOffset; // seconds east of UTC on 1 July 2021
+};
+
+void PrintTo(const Zone& zone, std::ostream* os) {
+    *os << zone.name;
+}
+
+class CountInZone : public ::testing::TestWithParam<Zone> {
+protected:
+    void SetUp() override {
+        const CTimeValue noonUtc(1625140800); // 2021-07-01 12:00:00 UTC
+        std::tm tm{};
+        ASSERT_TRUE(noonUtc.GetLocalTm(tm));
+        ASSERT_EQ(tm.tm_gmtoff, GetParam().julyOffset) << "zone rules for " << GetParam().name << " missing";
+    }
+    TzScope m_tz{GetParam().name};
+};
+
+TEST_P(CountInZone, MonthsVariantTable) {
+    CheckTable(CommonSpans(false), FormatCountMonths);
+}
+
+TEST_P(CountInZone, WeeksVariantTable) {
+    CheckTable(CommonSpans(true), FormatCountWeeks);
+}
+
+// At the very second of the Big Event the count runs till it and reads 0; one second later it
+// runs since it.
+TEST_P(CountInZone, DirectionAtTheBigEvent) {
+    const CTimeValue bigEvent = kJune.Build();
+    struct Case {
+        std::int32_t nowOffset;
+        bool since;
+        const char* text;
+    };
+    for (const Case& c : {Case{-1, false, "1 Sec"}, Case{0, false, "0 Secs"}, Case{1, true, "1 Sec"}}) {
+        const CTimeValue now = bigEvent + CTimeDelta(c.nowOffset);
+        EXPECT_EQ(IsCountSince(now, bigEvent), c.since) << "now = Big Event + " << c.nowOffset;
+        const CTimeValue from = c.since ? bigEvent : now;
+        const CTimeValue to = c.since ? now : bigEvent;
+        EXPECT_EQ(FormatCountMonths(from, to), c.text) << "now = Big Event + " << c.nowOffset;
+        EXPECT_EQ(FormatCountWeeks(from, to), c.text) << "now = Big Event + " << c.nowOffset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CountInZone, ::testing::Values(Zone{"UTC", 0}, Zone{"Europe/Berlin", 7200}),
+                         [](const ::testing::TestParamInfo<Zone>& param) {
+                             return param.param.julyOffset == 0 ? std::string("UTC") : std::string("Berlin");
+                         });
+
+// Years and months follow the local calendar across a change of the clocks; days, hours and
+// minutes are exact seconds.
+TEST(CountAcrossClockChanges, CalendarStepsAndExactUnitsInBerlin) {
+    TzScope tz("Europe/Berlin");
+    struct Case {
+        Local from;
+        Local to;
+        const char* months;
+        const char* weeks;
+    };
+    const Case cases[] = {
+        // a calendar month over the March change is 31 days less one hour
+        {{2021, 3, 15, 12, 0, 0},
+         {2021, 4, 15, 12, 0, 0},
+         "1 Month, & 0 Secs",
+         "4 Weeks, 2 Days, 23 Hrs, & 0 Secs"},
+        {{2021, 3, 20, 12, 0, 0},
+         {2021, 4, 3, 12, 0, 0},
+         "13 Days, 23 Hrs, & 0 Secs",
+         "1 Week, 6 Days, 23 Hrs, & 0 Secs"},
+        {{2021, 3, 27, 12, 0, 0}, {2021, 3, 28, 12, 0, 0}, "23 Hrs, & 0 Secs", "23 Hrs, & 0 Secs"},
+        {{2021, 10, 30, 12, 0, 0},
+         {2021, 10, 31, 12, 0, 0},
+         "1 Day, 1 Hr, & 0 Secs",
+         "1 Day, 1 Hr, & 0 Secs"},
+        {{2021, 10, 15, 12, 0, 0},
+         {2021, 11, 15, 12, 0, 0},
+         "1 Month, & 0 Secs",
+         "4 Weeks, 3 Days, 1 Hr, & 0 Secs"},
+        {{2020, 7, 1, 12, 0, 0},
+         {2021, 1, 1, 12, 0, 0},
+         "6 Months, & 0 Secs",
+         "26 Weeks, 2 Days, 1 Hr, & 0 Secs"},
+        {{2020, 10, 1, 8, 0, 0}, {2021, 10, 1, 8, 0, 0}, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        // 2:30 on 29 March 2019 a year on falls in the hour the clocks skipped in 2020 and reads
+        // 3:30, half an hour before 4:00
+        {{2019, 3, 29, 2, 30, 0},
+         {2020, 3, 29, 4, 0, 0},
+         "1 Year, 30 Mins, & 0 Secs",
+         "1 Year, 30 Mins, & 0 Secs"},
+    };
+    for (const Case& c : cases) {
+        const CTimeValue from = c.from.Build();
+        const CTimeValue to = c.to.Build();
+        EXPECT_EQ(FormatCountMonths(from, to), c.months)
+            << "from " << Describe(from) << " to " << Describe(to);
+        EXPECT_EQ(FormatCountWeeks(from, to), c.weeks) << "from " << Describe(from) << " to " << Describe(to);
+    }
+}
+
+// 2:30 occurs twice on 31 October 2021 in Berlin. Rebuilding a start in the second 2:30 from its
+// reading gives the first one; with no whole year or month to count the start must stay put, or a
+// ten-second span would read an hour longer.
+TEST(CountAcrossClockChanges, StartInTheRepeatedHourKeepsItsSpan) {
+    TzScope tz("Europe/Berlin");
+    const CTimeValue secondTwoThirty(1635643800); // 2021-10-31 01:30:00 UTC = 02:30 CET
+    ASSERT_EQ(secondTwoThirty.GetHour(), 2);
+    ASSERT_EQ((secondTwoThirty - CTimeDelta(3600)).GetHour(), 2);
+    const CTimeValue to = secondTwoThirty + CTimeDelta(10);
+
+    CTimeValue from = secondTwoThirty;
+    EXPECT_EQ(StepYears(from, to), 0);
+    EXPECT_EQ(from, secondTwoThirty) << Describe(from);
+    EXPECT_EQ(StepMonths(from, to), 0);
+    EXPECT_EQ(from, secondTwoThirty) << Describe(from);
+    EXPECT_EQ(FormatCountMonths(secondTwoThirty, to), "10 Secs");
+    EXPECT_EQ(FormatCountWeeks(secondTwoThirty, to), "10 Secs");
+    EXPECT_EQ(FormatCountMonths(secondTwoThirty, to + CTimeDelta(3 * kDay)), "3 Days, & 10 Secs");
+}
+
+// Candidates beyond 2038-01-19 03:14:07 UTC cannot be held (-1); the stepping still ends and
+// counts the whole units that fit.
+TEST(CountNearTheEndOfTime, WholeUnitsThatFit) {
+    struct Case {
+        const char* zone;
+        Local from;
+        std::int32_t to;
+        const char* months;
+        const char* weeks;
+    };
+    const Case cases[] = {
+        {"UTC",
+         {1970, 1, 1, 0, 0, 0},
+         kLast,
+         "68 Years, 18 Days, 3 Hrs, 14 Mins, & 7 Secs",
+         "68 Years, 2 Weeks, 4 Days, 3 Hrs, 14 Mins, & 7 Secs"},
+        {"UTC",
+         {2037, 3, 1, 0, 0, 0},
+         kLast,
+         "10 Months, 18 Days, 3 Hrs, 14 Mins, & 7 Secs",
+         "46 Weeks, 2 Days, 3 Hrs, 14 Mins, & 7 Secs"},
+        // the last candidate is the very last second
+        {"UTC", {2037, 1, 19, 3, 14, 7}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"UTC",
+         {2037, 1, 19, 3, 14, 8},
+         kLast,
+         "11 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
+         "52 Weeks, 23 Hrs, 59 Mins, & 59 Secs"},
+        {"UTC",
+         {2037, 12, 31, 12, 0, 0},
+         kLast - 7,
+         "18 Days, 15 Hrs, 14 Mins, & 0 Secs",
+         "2 Weeks, 4 Days, 15 Hrs, 14 Mins, & 0 Secs"},
+        {"UTC", {2038, 1, 19, 3, 14, 7}, kLast, "0 Secs", "0 Secs"},
+        // the last second reads 22:14:07 on 18 January in New York
+        {"America/New_York",
+         {1970, 1, 1, 0, 0, 0},
+         kLast,
+         "68 Years, 17 Days, 22 Hrs, 14 Mins, & 7 Secs",
+         "68 Years, 2 Weeks, 3 Days, 22 Hrs, 14 Mins, & 7 Secs"},
+        {"America/New_York", {2037, 1, 18, 22, 14, 7}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"America/New_York",
+         {2037, 6, 18, 22, 14, 8},
+         kLast,
+         "6 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
+         "30 Weeks, 4 Days, 59 Mins, & 59 Secs"},
+    };
+    for (const Case& c : cases) {
+        TzScope tz(c.zone);
+        const CTimeValue from = c.from.Build();
+        ASSERT_TRUE(from.IsValid()) << c.zone;
+        const CTimeValue to(c.to);
+        EXPECT_EQ(FormatCountMonths(from, to), c.months) << c.zone << " from " << Describe(from);
+        EXPECT_EQ(FormatCountWeeks(from, to), c.weeks) << c.zone << " from " << Describe(from);
+    }
+}
+
+TEST(CountNearTheEndOfTime, StepsStopAtTheLastCandidateThatFits) {
+    TzScope tz("UTC");
+    const CTimeValue to(kLast);
+    CTimeValue from(2037, 1, 19, 3, 14, 8);
+    EXPECT_EQ(StepYears(from, to), 0);
+    EXPECT_EQ(from, CTimeValue(2037, 1, 19, 3, 14, 8));
+    EXPECT_EQ(StepMonths(from, to), 11);
+    EXPECT_EQ(from, CTimeValue(2037, 12, 19, 3, 14, 8));
+    // fixed units right up to the last second
+    CTimeValue late(kLast - 2 * kDay - 5);
+    EXPECT_EQ(StepDays(late, to), 2);
+    EXPECT_EQ(late.GetTime(), kLast - 5);
+    EXPECT_EQ(StepMinutes(late, to), 0);
+    EXPECT_EQ(RemainingSeconds(late, to), 5);
+}
+
+// The steps on their own: counts, where they leave the start, and the remainder's sign.
+TEST(CountSteps, AdvanceTheStartByTheWholeUnits) {
+    TzScope tz("UTC");
+    CTimeValue from(1996, 2, 29, 12, 0, 0);
+    EXPECT_EQ(StepYears(from, CTimeValue(2000, 2, 29, 11, 0, 0)), 3);
+    EXPECT_EQ(from, CTimeValue(1999, 3, 1, 12, 0, 0)); // 29 February of a common year
+    from = CTimeValue(2021, 1, 31, 10, 0, 0);
+    EXPECT_EQ(StepMonths(from, CTimeValue(2021, 3, 15, 10, 0, 0)), 1);
+    EXPECT_EQ(from, CTimeValue(2021, 3, 3, 10, 0, 0));
+    from = CTimeValue(2021, 11, 30, 0, 0, 0);
+    EXPECT_EQ(StepMonths(from, CTimeValue(2022, 2, 28, 0, 0, 0)), 2); // 30 February is in March
+    EXPECT_EQ(from, CTimeValue(2022, 1, 30, 0, 0, 0));
+
+    const CTimeValue start(1000000000);
+    const CTimeValue end = start + CTimeDelta(5 * kDay + 3 * 3600 + 2 * 60 + 1);
+    from = start;
+    EXPECT_EQ(StepDays(from, end), 5);
+    EXPECT_EQ(from, start + CTimeDelta(5 * kDay));
+    EXPECT_EQ(StepHours(from, end), 3);
+    EXPECT_EQ(StepMinutes(from, end), 2);
+    EXPECT_EQ(from, end - CTimeDelta(1));
+    EXPECT_EQ(RemainingSeconds(from, end), 1);
+    EXPECT_EQ(StepDays(from, end), 0);
+    EXPECT_EQ(from, end - CTimeDelta(1)) << "a span below one unit leaves the start";
+
+    EXPECT_EQ(RemainingSeconds(start, start + CTimeDelta(125)), 5);
+    EXPECT_EQ(RemainingSeconds(start + CTimeDelta(125), start), -5);
+}
+
+} // namespace

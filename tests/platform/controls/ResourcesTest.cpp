@@ -1,0 +1,149 @@
+// The resources as data: pictures, icon, strings, the dialog tables' own consistency, the guide.
+#include "Dialogs.h"
+#include "Pictures.h"
+#include "Resource.h"
+#include "Strings.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(Resources, BitmapsHaveTheirSizesAndSixteenColours) {
+    const struct {
+        int id;
+        int width, height;
+    } cases[] = {{IDB_BACKGROUND, 385, 278}, {IDB_LOGO, 121, 50}};
+    for (const auto& c : cases) {
+        const QImage image = LoadBitmap(c.id);
+        ASSERT_FALSE(image.isNull()) << c.id;
+        EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.id;
+        EXPECT_LE(image.colorCount(), 16) << c.id;
+        EXPECT_GT(image.colorCount(), 0) << c.id << " is an indexed picture";
+    }
+    // the festive picture stands on white, the logo on the dialogs' grey
+    EXPECT_EQ(LoadBitmap(IDB_BACKGROUND).pixelColor(192, 139), QColor(255, 255, 255));
+    EXPECT_EQ(LoadBitmap(IDB_LOGO).pixelColor(120, 49), QColor(192, 192, 192));
+    EXPECT_TRUE(LoadBitmap(104).isNull());
+}
+
+TEST(Resources, AppIconIsDrawnAtEverySize) {
+    const QIcon icon = AppIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size)) << size;
+        // a round face: transparent corners, an opaque middle
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    }
+}
+
+TEST(Resources, StringsAndTheDocumentTemplate) {
+    EXPECT_EQ(LoadString(IDS_APP_TITLE).toStdString(), "Varnolet Windows Application");
+    EXPECT_TRUE(LoadString(1).isEmpty());
+    const struct {
+        DocStringIndex index;
+        const char* text;
+    } pieces[] = {
+        {DocStringIndex::windowTitle, "Varnolet Windows Application"},
+        {DocStringIndex::docName, "Varnol"},
+        {DocStringIndex::fileNewName, "Varnol Document"},
+        {DocStringIndex::filterName, ""},
+        {DocStringIndex::filterExt, ""},
+        {DocStringIndex::regFileTypeId, "Varnol.Document"},
+        {DocStringIndex::regFileTypeName, "Varnol Document"},
+    };
+    for (const auto& p : pieces) {
+        EXPECT_EQ(GetDocString(p.index).toStdString(), p.text) << static_cast<int>(p.index);
+    }
+}
+
+class Template : public testing::TestWithParam<const DialogTemplate* (*)()> {};
+
+TEST_P(Template, IdsAreUniqueAndEveryControlLiesInsideTheDialog) {
+    const DialogTemplate& t = *GetParam()();
+    std::set<int> ids;
+    for (const DialogControl& c : t.controls) {
+        if (c.id != -1) {
+            EXPECT_TRUE(ids.insert(c.id).second) << "dialog " << t.id << ": id " << c.id << " twice";
+        }
+        EXPECT_GE(c.x, 0) << c.id;
+        EXPECT_GE(c.y, 0) << c.id;
+        EXPECT_LE(c.x + c.cx, t.cx) << "dialog " << t.id << ": id " << c.id << " \"" << c.text << "\"";
+        EXPECT_LE(c.y + c.cy, t.cy) << "dialog " << t.id << ": id " << c.id << " \"" << c.text << "\"";
+    }
+    EXPECT_STREQ(t.fontFace, "MS Sans Serif");
+    EXPECT_EQ(t.pointSize, 8);
+}
+
+const DialogTemplate* About() {
+    return &AboutDialogTemplate();
+}
+const DialogTemplate* BigEvent() {
+    return &BigEventDialogTemplate();
+}
+const DialogTemplate* Schedule() {
+    return &ScheduleDialogTemplate();
+}
+const DialogTemplate* Verify() {
+    return &VerifyDialogTemplate();
+}
+INSTANTIATE_TEST_SUITE_P(All, Template, testing::Values(&About, &BigEvent, &Schedule, &Verify),
+                         [](const testing::TestParamInfo<Template::ParamType>& p) {
+                             return "Dialog" + std::to_string(p.param()->id);
+                         });
+
+const DialogControl* Find(const DialogTemplate& t, int id) {
+    for (const DialogControl& c : t.controls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+TEST(Resources, ListsHoldTheirEntriesInTheirOrder) {
+    const DialogTemplate& big = BigEventDialogTemplate();
+    const DialogControl* year = Find(big, IDC_BE_YEAR);
+    ASSERT_NE(year, nullptr);
+    ASSERT_EQ(year->items.size(), 56u);
+    for (std::size_t i = 0; i < year->items.size(); ++i) {
+        EXPECT_EQ(std::string(year->items[i]), std::to_string(1995 + i));
+    }
+    const DialogControl* day = Find(big, IDC_BE_DAY);
+    ASSERT_EQ(day->items.size(), 31u);
+    EXPECT_STREQ(day->items[0], "1'st");
+    EXPECT_STREQ(day->items[21], "22'nd");
+    EXPECT_STREQ(day->items[30], "31'st");
+    EXPECT_EQ(Find(big, IDC_BE_MONTH)->items.size(), 12u);
+
+    const DialogTemplate& schedule = ScheduleDialogTemplate();
+    EXPECT_TRUE(Find(schedule, IDC_SR_DAY)->items.empty()) << "the code fills the Day list";
+    const DialogControl* month = Find(schedule, IDC_SR_MONTH);
+    ASSERT_EQ(month->items.size(), 13u);
+    EXPECT_STREQ(month->items[0], "");
+    EXPECT_STREQ(month->items[12], "December");
+    EXPECT_EQ(Find(schedule, IDC_SR_FREQUENCY)->items.size(), 5u);
+}
+
+TEST(Resources, UserGuideIsSelfContained) {
+    QFile file(QStringLiteral(VARNOLET_HELP_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << VARNOLET_HELP_FILE;
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("http://"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("https://"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("src="), Qt::CaseInsensitive)) << "no outside pictures";
+    // every menu item is explained
+    for (const char* item : {"Exit", "Target Date", "Schedule (New)", "Browse", "DeskTop", "Border", "Date",
+                             "Font", "Background", "Text", "Show Weeks", "Show Months", "Text Color", "Time",
+                             "Index", "Using Help", "About Varnolet"})
+        EXPECT_TRUE(html.contains(QString::fromLatin1(item))) << item;
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "CProfile.h"
+#include "ReminderTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using remtest::Make;
+using remtest::Shown;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+std::string Describe(const QRect& r) {
+    std::ostringstream os;
+    os << "(" << r.left() << "," << r.top() << " " << r.width() << "x" << r.height() << ")";
+    return os.str();
+}
+
+// The button's place by the window's own rule: 20 characters wide, 1.5 lines tall, centred,
+// its bottom half a line above the client's bottom.
+QRect ExpectedButton(int cx, int cy, int cxChar, int cyLine) {
+    const int bottom = cy - cyLine / 2;
+    const int top = bottom - (3 * cyLine) / 2;
+    const int left = cx / 2 - 10 * cxChar;
+    return {left, top, 20 * cxChar, bottom - top};
+}
+
+class ReminderWndTest : public ::testing::Test {
+protected:
+    testsupport::TempDir m_dir;
+    QString m_ini = QString::fromStdString(m_dir / "varnolet.ini");
+    std::unique_ptr<CProfile> m_profile = std::make_unique<CProfile>(m_ini);
+    Calls m_actions;
+    std::unique_ptr<CReminderWnd> m_wnd;
+
+    void Create() {
+        m_wnd = std::make_unique<CReminderWnd>(*m_profile, [this](const CEvent& e) {
+            m_actions.push_back(e.m_astrMessage.front() + " while showing " + Shown(*m_wnd));
+        });
+        m_wnd->CreatePopup();
+    }
+    void Enqueue(const std::string& name, std::vector<std::string> lines = {}) {
+        auto e = Make({.name = name, .popUp = true});
+        e->m_astrMessage.insert(e->m_astrMessage.end(), lines.begin(), lines.end());
+        m_wnd->Enqueue(std::move(e));
+    }
+    // The window is destroyed and the profile read back from its file.
+    std::pair<int, int> SavedSize() {
+        m_wnd.reset();
+        m_profile.reset();
+        CProfile reread(m_ini);
+        return {reread.GetProfileInt("REMINDER", "WIDTH", -1),
+                reread.GetProfileInt("REMINDER", "HEIGHT", -1)};
+    }
+};
+
+TEST_F(ReminderWndTest, CreatedHiddenCentredWithTheDefaultSizeAndNoBoxes) {
+    Create();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_FALSE(m_wnd->isVisible());
+    EXPECT_EQ(m_wnd->windowTitle(), "Reminder");
+    EXPECT_EQ(m_wnd->frameGeometry().size(), QSize(250, 250));
+    EXPECT_EQ(m_wnd->frameGeometry().topLeft(), QPoint(screen.width() / 2 - 125, screen.height() / 2 - 125))
+        << "screen " << Describe(screen);
+    const Qt::WindowFlags flags = m_wnd->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Window));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(m_wnd->parentWidget(), nullptr);
+}
+
+TEST_F(ReminderWndTest, ProfileSizeIsTakenAsItComesAndCentringIsNotClamped) {
+    m_profile->WriteProfileInt("REMINDER", "WIDTH", 3001);
+    m_profile->WriteProfileInt("REMINDER", "HEIGHT", 77);
+    Create();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(m_wnd->frameGeometry(), QRect(screen.width() / 2 - 1500, screen.height() / 2 - 38, 3001, 77))
+        << Describe(m_wnd->frameGeometry()) << " on screen " << Describe(screen);
+}
+
+TEST_F(ReminderWndTest, ButtonFollowsEveryResizeFirstWithTheInitialMetrics) {
+    Create();
+    QPushButton* button = m_wnd->GetAcknowledgeButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Acknowledge");
+    EXPECT_EQ(button->property("controlId").toInt(), 1);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    // Laid out by the size notification of the placement, before the font was measured.
+    EXPECT_EQ(button->geometry(), QRect(25, 230, 200, 15)) << Describe(button->geometry());
+    const int cxChar = m_wnd->GetCharWidth();
+    const int cyLine = m_wnd->GetLineHeight();
+    ASSERT_GT(cxChar, 0);
+    ASSERT_GT(cyLine, 0);
+    // Showing does not repeat that notification; taking the frame off the client once it is
+    // known is a real size change, laid out with the measured font.
+    m_wnd->show();
+    EXPECT_EQ(m_wnd->frameGeometry().size(), QSize(250, 250));
+    const QRect framed = ExpectedButton(m_wnd->width(), m_wnd->height(), cxChar, cyLine);
+    if (m_wnd->size() == QSize(250, 250)) {
+        EXPECT_EQ(button->geometry(), QRect(25, 230, 200, 15)) << Describe(button->geometry());
+    } else {
+        EXPECT_EQ(button->geometry(), framed) << Describe(button->geometry()) << " vs " << Describe(framed);
+    }
+
+    struct Size {
+        const char* what;
+        QSize client;
+    };
+    const Size sizes[] = {{"wider", {300, 200}},
+                          {"odd sizes truncate", {301, 57}},
+                          {"narrower than the button", {40, 300}},
+                          {"large", {1000, 1000}}};
+    for (const Size& s : sizes) {
+        m_wnd->resize(s.client);
+        const QRect expected = ExpectedButton(s.client.width(), s.client.height(), cxChar, cyLine);
+        EXPECT_EQ(button->geometry(), expected)
+            << s.what << ": " << Describe(button->geometry()) << " vs " << Describe(expected) << " (metrics "
+            << cxChar << "/" << cyLine << ")";
+    }
+    // A client narrower than the button leaves it sticking out on both sides, still centred.
+    m_wnd->resize(40, 300);
+    EXPECT_LT(button->geometry().left(), 0);
+    EXPECT_GT(button->geometry().right(), 40);
+}
+
+// The first inked row at or below row `from` and above `to`, in columns [0, width).
+std::optional<int> FirstInkedRow(const QImage& img, int from, int to, int* firstColumn = nullptr) {
+    for (int y = from; y < to && y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (firstColumn != nullptr) {
+                    *firstColumn = x;
+                }
+                return y;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(ReminderWndTest, LinesArePaintedOneLineHeightApartFromOneLineHeightDown) {
+    Create();
+    Enqueue("HELLO", {"", "WORLD"});
+    const int cyLine = m_wnd->GetLineHeight();
+    const QImage img = m_wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int buttonTop = m_wnd->GetAcknowledgeButton()->geometry().top();
+    ASSERT_GT(buttonTop, 4 * cyLine) << "the window is too small for this check";
+
+    int column = -1;
+    const std::optional<int> line1 = FirstInkedRow(img, 0, cyLine * 2, &column);
+    ASSERT_TRUE(line1.has_value()) << "nothing painted above row " << cyLine * 2;
+    EXPECT_GE(*line1, cyLine) << "the first line starts one line height down";
+    EXPECT_LT(column, m_wnd->GetCharWidth()) << "no left margin";
+    // The empty second line keeps its place; the third starts two lines below the first.
+    EXPECT_EQ(FirstInkedRow(img, 2 * cyLine, 3 * cyLine), std::nullopt);
+    const std::optional<int> line3 = FirstInkedRow(img, 3 * cyLine, 4 * cyLine);
+    ASSERT_TRUE(line3.has_value());
+    EXPECT_EQ(*line3 - *line1, 2 * cyLine) << "same letters' heights, so the same offset within the line";
+    // Black text, nothing above the first line.
+    bool black = false;
+    for (int x = 0; x < img.width(); ++x) {
+        black = black || img.pixel(x, *line1 + cyLine / 2) == qRgb(0, 0, 0);
+    }
+    EXPECT_TRUE(black) << "no black pixel in row " << *line1 + cyLine / 2;
+}
+
+TEST_F(ReminderWndTest, ThreeQueuedRemindersNeedThreeAcknowledgements) {
+    Create();
+    const QPoint placed = m_wnd->pos();
+    Enqueue("one");
+    Enqueue("two");
+    Enqueue("three");
+    EXPECT_TRUE(m_wnd->isVisible());
+    EXPECT_EQ(m_actions, Calls{"one while showing one"}) << "the waiting ones do nothing yet";
+
+    m_wnd->GetAcknowledgeButton()->click();
+    EXPECT_EQ(Shown(*m_wnd), "two");
+    m_wnd->OnAcknowledge();
+    EXPECT_EQ(Shown(*m_wnd), "three");
+    EXPECT_TRUE(m_wnd->isVisible());
+    m_wnd->OnAcknowledge();
+    EXPECT_FALSE(m_wnd->isVisible());
+    EXPECT_EQ(m_wnd->GetQueueSize(), 0);
+    EXPECT_EQ(m_wnd->GetCurrent(), 0);
+    EXPECT_EQ(m_actions,
+              (Calls{"one while showing one", "two while showing two", "three while showing three"}));
+
+    // The next one comes back where the window was, behind an empty queue.
+    m_wnd->move(placed + QPoint(33, 44));
+    Enqueue("four");
+    EXPECT_TRUE(m_wnd->isVisible());
+    EXPECT_EQ(m_wnd->pos(), placed + QPoint(33, 44));
+    EXPECT_EQ(m_wnd->GetQueueSize(), 1);
+    EXPECT_EQ(Shown(*m_wnd), "four");
+}
+
+TEST_F(ReminderWndTest, EnterAcknowledgesAndOtherKeysDoNot) {
+    Create();
+    Enqueue("one");
+    Enqueue("two");
+    Enqueue("three");
+    struct Key {
+        const char* what;
+        int key;
+        QString text;
+        bool acknowledges;
+    };
+    const Key keys[] = {
+        {"a letter", Qt::Key_A, "a", false},    {"Escape", Qt::Key_Escape, "\x1b", false},
+        {"Space", Qt::Key_Space, " ", false},   {"Tab", Qt::Key_Tab, "\t", false},
+        {"Return", Qt::Key_Return, "\r", true}, {"keypad Enter", Qt::Key_Enter, "\r", true},
+    };
+    int expected = 0;
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+        QApplication::sendEvent(m_wnd.get(), &press);
+        expected += k.acknowledges ? 1 : 0;
+        EXPECT_EQ(m_wnd->GetCurrent(), expected) << k.what;
+        EXPECT_TRUE(m_wnd->isVisible()) << k.what;
+    }
+}
+
+TEST_F(ReminderWndTest, CloseRequestKeepsTheWindowAndItsQueue) {
+    Create();
+    Enqueue("one");
+    Enqueue("two");
+    EXPECT_FALSE(m_wnd->close());
+    EXPECT_TRUE(m_wnd->isVisible());
+    EXPECT_EQ(m_wnd->GetQueueSize(), 2);
+    m_wnd->OnAcknowledge();
+    EXPECT_EQ(Shown(*m_wnd), "two");
+    EXPECT_EQ(m_actions, (Calls{"one while showing one", "two while showing two"}));
+}
+
+TEST_F(ReminderWndTest, MinimizedWindowComesBackShownForTheNextReminder) {
+    Create();
+    Enqueue("one");
+    m_wnd->showMinimized();
+    m_wnd->OnAcknowledge();
+    EXPECT_FALSE(m_wnd->isVisible());
+    Enqueue("two");
+    EXPECT_TRUE(m_wnd->isVisible());
+    EXPECT_FALSE(m_wnd->isMinimized());
+}
+
+TEST_F(ReminderWndTest, PresentEntryOutsideTheQueueDoesNothing) {
+    Create();
+    m_wnd->PresentEntry(0);
+    Enqueue("one");
+    m_wnd->PresentEntry(1);
+    m_wnd->PresentEntry(-1);
+    EXPECT_EQ(m_actions, Calls{"one while showing one"});
+    EXPECT_EQ(m_wnd->GetCurrent(), 0);
+}
+
+TEST_F(ReminderWndTest, SizeIsWrittenBackAsReadWhenNeverResized) {
+    m_profile->WriteProfileInt("REMINDER", "WIDTH", 333);
+    m_profile->WriteProfileInt("REMINDER", "HEIGHT", 222);
+    Create();
+    Enqueue("one");
+    EXPECT_EQ(m_wnd->frameGeometry().size(), QSize(333, 222)) << "the outer size, frame included";
+    m_wnd->OnAcknowledge();
+    EXPECT_EQ(SavedSize(), std::make_pair(333, 222));
+}
+
+TEST_F(ReminderWndTest, DefaultSizeIsWrittenWhenTheProfileHasNone) {
+    Create();
+    EXPECT_EQ(SavedSize(), std::make_pair(250, 250));
+}
+
+TEST_F(ReminderWndTest, ResizedWindowComesBackTheSameSizeNextRun) {
+    Create();
+    m_wnd->show();
+    m_wnd->resize(410, 190);
+    const QSize outer = m_wnd->frameGeometry().size();
+    EXPECT_EQ(SavedSize(), std::make_pair(outer.width(), outer.height()));
+
+    m_profile = std::make_unique<CProfile>(m_ini);
+    Create();
+    m_wnd->show();
+    EXPECT_EQ(m_wnd->frameGeometry().size(), outer) << "the frame is not added a second time";
+    EXPECT_EQ(m_wnd->size(), QSize(410, 190));
+}
+
+} // namespace
