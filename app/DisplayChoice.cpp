@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <xcb/xcb.h>
+
 namespace {
 bool Set(const char* value) {
     return value != nullptr && *value != '\0';
@@ -30,4 +32,11 @@ bool HasPlatformArgument(int argc, char** argv) {
         }
     }
     return false;
+}
+
+bool XDisplayReachable(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
 }

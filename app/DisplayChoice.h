@@ -13,5 +13,9 @@ enum class DisplayChoice {
 DisplayChoice ChooseDisplay(const char* display, const char* waylandDisplay, const char* qpaPlatform,
                             bool platformArgument);
 
+// True when an X server answers on the display (null: $DISPLAY). Qt aborts when it cannot
+// connect; this lets the program say so in one line instead.
+bool XDisplayReachable(const char* display);
+
 // True when argv holds Qt's "-platform" option.
 bool HasPlatformArgument(int argc, char** argv);

@@ -11,12 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char** argv) {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    switch (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), qpa,
-                          HasPlatformArgument(argc, argv))) {
+    switch (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                          std::getenv("QT_QPA_PLATFORM"), HasPlatformArgument(argc, argv))) {
     case DisplayChoice::NoDisplay:
         std::fputs("varnolet: no display: set DISPLAY or run on a desktop session\n", stderr);
         return 1;
@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
         break;
     case DisplayChoice::AsIs:
         break;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool onX11 = platform == nullptr || *platform == '\0' || std::strcmp(platform, "xcb") == 0;
+    if (onX11 && !HasPlatformArgument(argc, argv) && !XDisplayReachable(nullptr)) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "varnolet: cannot open display %s\n",
+                     display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+        return 1;
     }
 
     QApplication qapp(argc, argv);

@@ -1,5 +1,7 @@
 #include "CScheduleDlg.h"
 
+#include "ProgramLauncher.h"
+
 #include "CMainFrame.h"
 #include "Dialogs.h"
 #include "IServices.h"
@@ -59,7 +61,7 @@ CScheduleDlg::CScheduleDlg(QWidget* parent) : CDialog(ScheduleDialogTemplate(), 
     m_pDay = Item<QComboBox>(IDC_SR_DAY);
 }
 
-// The copies are the caller's to read after DoModal; DeleteCopies is how they go.
+// Copies the caller did not delete go with the list.
 CScheduleDlg::~CScheduleDlg() = default;
 
 void CScheduleDlg::AddCopy(std::unique_ptr<CEvent> copy, int source) {
@@ -502,13 +504,15 @@ void CScheduleDlg::OnBrowseProgram() {
         SayNotStorable(*chosen);
         return;
     }
+    // The launch joins the two and reads the result with the shell's quoting rules, so a part
+    // with a blank or a quote in it is quoted: the chosen file then stays one word.
     const qsizetype slash = chosen->lastIndexOf(QLatin1Char('/'));
     if (slash < 0) {
-        m_pEvent->m_strProgram = FromQString(*chosen);
+        m_pEvent->m_strProgram = ProgramLauncher::QuoteWord(FromQString(*chosen));
         m_pEvent->m_strWorkDir.clear();
     } else {
-        m_pEvent->m_strWorkDir = FromQString(chosen->left(slash + 1));
-        m_pEvent->m_strProgram = FromQString(chosen->mid(slash + 1));
+        m_pEvent->m_strWorkDir = ProgramLauncher::QuoteWord(FromQString(chosen->left(slash + 1)));
+        m_pEvent->m_strProgram = ProgramLauncher::QuoteWord(FromQString(chosen->mid(slash + 1)));
     }
     ShowProgram();
 }

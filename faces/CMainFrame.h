@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CTimeValue.h"
 #include "ClockLook.h"
 #include "CommandRouting.h"
 
@@ -14,6 +13,7 @@
 
 class CDeskClockWnd;
 class CProfile;
+class CTimeValue;
 class CVarnoletDoc;
 class QFont;
 

@@ -116,6 +116,23 @@ std::optional<std::vector<std::string>> ProgramLauncher::SplitCommandLine(std::s
     return words;
 }
 
+std::string ProgramLauncher::QuoteWord(std::string_view text) {
+    constexpr std::string_view kSpecial = " \t\n\r\v\f'\"\\";
+    if (text.find_first_of(kSpecial) == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '\'';
+    return quoted;
+}
+
 std::optional<std::string> ProgramLauncher::FindProgram(const std::string& name) {
     if (name.empty()) {
         return std::nullopt;

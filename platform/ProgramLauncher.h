@@ -16,6 +16,11 @@ public:
     // escapes $ ` " \ and newline. '' and "" are empty words. Nothing on an unbalanced quote.
     static std::optional<std::vector<std::string>> SplitCommandLine(std::string_view commandLine);
 
+    // Text that SplitCommandLine reads back as exactly this text, and that joins with a quoted
+    // neighbour into one word: itself when it holds nothing special, else single-quoted
+    // ('\'' for a quote). A chosen file "/My Tools/run" must not fall apart at its blank.
+    static std::string QuoteWord(std::string_view text);
+
     // The program file a word names: itself when it holds a '/', otherwise the first
     // executable regular file of that name on PATH. Nothing when there is none.
     static std::optional<std::string> FindProgram(const std::string& name);

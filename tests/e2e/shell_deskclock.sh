@@ -31,8 +31,9 @@ sleep 0.2
 check "not moved while the button is down" pos_is "$d" 200 150
 mouse_up
 check_within "moved by the travel on release" 3 pos_is "$d" 260 180
-check_eq "XPOS written at once" 260 profile_value DESKTOP XPOS
-check_eq "YPOS written at once" 180 profile_value DESKTOP YPOS
+# Written while the program runs, not at its end (the X server may see the move first).
+profile_is() { [ "$(profile_value DESKTOP XPOS) $(profile_value DESKTOP YPOS)" = "$1 $2" ]; }
+check_within "XPOS and YPOS written at once" 2 profile_is 260 180
 
 # A click on one spot changes nothing.
 click_at 270 190
@@ -53,12 +54,14 @@ check_within "clock shown again" 5 viewable "$d"
 check "at the same place" pos_is "$d" 260 180
 check_within "main window not on screen" 3 sh -c "! xwininfo -id $m | grep -q IsViewable"
 
-# Alt+F4 on the clock does not lose the way back.
-activate "$d" && xdotool key alt+F4
+# The window manager's close request (what openbox's Alt+F4 sends) does not lose the way back.
+iconify "$m"
+check_within "clock shown once more" 5 viewable "$d"
+wmctrl -i -c "$d"
 check_within "a close request on the clock brings back the main window" 5 normal "$m"
+check_within "and hides the clock" 3 sh -c "! xwininfo -id $d | grep -q IsViewable"
 check "still running" prog_running desk
 
 check "SIGTERM ends it" stop_program desk
-profile_place() { echo "$(profile_value DESKTOP XPOS) $(profile_value DESKTOP YPOS)"; }
-check_eq "place kept in the profile" "260 180" profile_place
+check "place kept in the profile" profile_is 260 180
 finish

@@ -1,4 +1,8 @@
 # Sourced by the shell_*.sh tests after xenv.sh: the program under a frozen-start clock.
+# Under LeakSanitizer: libdbus (loaded by Qt's xcb platform) keeps one buffer to the end; only
+# that is let through, our own leaks still fail the run.
+printf 'leak:libdbus-1.so\n' >"$WORK/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp:print_suppressions=0"
 FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 # The clock starts at this moment and runs on; Qt's timers keep the real monotonic clock.
 SHELL_START_TIME='2026-01-05 09:05:00'
@@ -6,9 +10,9 @@ faketime_env() {
     [ -e "$FAKETIME_LIB" ] || xenv_skip "libfaketime is not installed (scripts/install-deps.sh)"
     # A sanitizer build wants its runtime first; faketime comes first here on purpose.
     FAKE_ENV=(LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$SHELL_START_TIME" FAKETIME_DONT_FAKE_MONOTONIC=1
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0")
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 }
-# The main window: the one window of the pid that carries our title or date.
+# profile_value SECTION KEY: a value of the program's profile
 profile_value() { # profile_value SECTION KEY
     awk -v s="[$1]" -v k="$2" '$0 == s {in_s = 1; next} /^\[/ {in_s = 0} in_s && index($0, k "=") == 1 {print substr($0, length(k) + 2)}' \
         "$XDG_CONFIG_HOME/varnolet.ini" 2>/dev/null

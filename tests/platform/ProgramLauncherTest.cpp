@@ -107,6 +107,28 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST(QuoteWord, ReadsBackAsOneWordAndJoinsWithItsNeighbour) {
+    // The reminder dialog stores a chosen file as its directory and its name, each quoted, and
+    // the launch reads the two joined together.
+    const std::vector<std::pair<std::string, std::string>> paths = {
+        {"/usr/bin/", "env"},
+        {"/opt/My Tools/", "run it"},
+        {"/opt/it's/", "x\"y"},
+        {"/tab\there/", "back\\slash"},
+        {"/", ""},
+    };
+    for (const auto& [dir, name] : paths) {
+        SCOPED_TRACE(dir + name);
+        const std::string joined = ProgramLauncher::QuoteWord(dir) + ProgramLauncher::QuoteWord(name) + " arg";
+        const auto words = ProgramLauncher::SplitCommandLine(joined);
+        ASSERT_TRUE(words.has_value()) << joined;
+        ASSERT_EQ(words->size(), 2u) << joined;
+        EXPECT_EQ((*words)[0], dir + name);
+        EXPECT_EQ((*words)[1], "arg");
+    }
+    EXPECT_EQ(ProgramLauncher::QuoteWord("/usr/bin/"), "/usr/bin/") << "plain text stays as typed";
+}
+
 TEST_F(ProgramLauncherStart, RunsTheProgramWithItsArgumentsDetached) {
     const std::string script = WriteScript("marker script");
     const std::string line = "'" + script + "' plain \"two words\" '' 'it'\\''s'";

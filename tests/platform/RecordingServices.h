@@ -110,6 +110,9 @@ private:
         }
     }
 
+    // GCC 12 at -O2 takes the moved-from optional<QString> for uninitialised; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     template <typename T> static T Next(std::deque<T>& queue, T fallback) {
         if (queue.empty()) {
             return fallback;
@@ -118,4 +121,5 @@ private:
         queue.pop_front();
         return value;
     }
+#pragma GCC diagnostic pop
 };

@@ -398,7 +398,10 @@ TEST_F(ScheduleDlg, ProgramBrowseSplitsThePathAtItsLastSlash) {
         {QString("/usr/local/bin/edit"), "edit", "/usr/local/bin/"},
         {QString("/edit"), "edit", "/"},
         {QString("edit"), "edit", ""},
-        {QString("/opt/caf\u00e9/run it"), "run it", "/opt/caf\xe9/"},
+        {QString("/opt/caf\u00e9/run"), "run", "/opt/caf\xe9/"},
+        // quoted, so that the joined command line still names the chosen file
+        {QString("/opt/My Tools/run it"), "'run it'", "'/opt/My Tools/'"},
+        {QString("/opt/it's/x"), "x", "'/opt/it'\\''s/'"},
         // Cancel, and a path the settings file cannot hold: the old program stays
         {std::nullopt, "old", "/was/"},
         {QString("/tmp/\u0437\u0432\u0443\u043a/x"), "old", "/was/"},

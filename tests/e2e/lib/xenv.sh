@@ -239,6 +239,7 @@ wait_window() {
     fi
     echo "xenv: no $kind window of pid $pid within $t s; its windows:" >&2
     pid_report "$pid" >&2
+    xs_alive "${XSERVER_WM_PID:-}" || echo "xenv: openbox (pid ${XSERVER_WM_PID:-?}) is not running" >&2
     return 1
 }
 
@@ -362,9 +363,14 @@ keys() {
 }
 
 # ---- pictures ---------------------------------------------------------------------------
-screenshot() { xwd -root -silent | "$CONVERT" xwd:- "png:$1"; }
+# ImageMagick spins forever on some malformed geometries ("4x4++"): check them first,
+# and bound every convert call anyway
+_int() { [[ "${1:-}" =~ ^-?[0-9]+$ ]] || { echo "xenv: not a number: '${1:-}'" >&2; return 1; }; }
+_im() { timeout 30 "$CONVERT" "$@"; }
+screenshot() { xwd -root -silent | _im xwd:- "png:$1"; }
 pixel() {
-    "$CONVERT" "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+    _int "${2:-}" && _int "${3:-}" || return 1
+    _im "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
         sed -n '2s/.*\(#[0-9A-Fa-f]\{6,8\}\).*/\1/p' | tr a-f A-F | grep .
 }
 pixel_is() {
@@ -379,7 +385,11 @@ pixel_is() {
 count_color() {
     local want
     want=$(tr a-f A-F <<<"$2")
-    "$CONVERT" "$1" ${3:+-crop "$3"} +repage -alpha off -depth 8 txt:- 2>/dev/null | tail -n +2 |
+    if [ -n "${3:-}" ] && ! [[ "$3" =~ ^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$ ]]; then
+        echo "xenv: count_color: bad area '$3' (want WxH+X+Y)" >&2
+        return 1
+    fi
+    _im "$1" ${3:+-crop "$3"} +repage -alpha off -depth 8 txt:- 2>/dev/null | tail -n +2 |
         tr a-f A-F | grep -c -- " $want " || true
 }
 icon_png() { _need_id "${1:-}" && "$PYTHON" "$(tool icon2png.py)" "$1" "$2" ${3:+--size "$3"}; }
