@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
+#include "CReminderWnd.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CommandRouter.h"
@@ -10,6 +11,7 @@
 #include "FontConversion.h"
 #include "IServices.h"
 #include "Menus.h"
+#include "PendingPopups.h"
 #include "Pictures.h"
 #include "Resource.h"
 #include "SettingsLocation.h"
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -56,7 +59,7 @@ bool CVarnoletApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
     connect(m_frame.get(), &CMainFrame::closeRequested, this, &CVarnoletApp::RequestShutdown);
-    auto* view = new CVarnoletView(*m_doc, *m_frame);
+    auto* view = new CVarnoletView(*m_doc, *m_frame, m_profile);
     m_pView = view;
     m_frame->SetView(view);
 
@@ -70,7 +73,34 @@ bool CVarnoletApp::InitInstance() {
     // The program comes up as a clock: the view's first drawing is what shows the frame,
     // mapped straight as an icon (or hidden behind the desktop clock).
     view->FirstDraw();
+    // After the clock is up, so that a restored pop-up comes up in front of it.
+    RestorePendingPopups();
     return true;
+}
+
+void CVarnoletApp::RestorePendingPopups() {
+    CReminderWnd* popup = m_pView != nullptr ? m_pView->GetReminderWnd() : nullptr;
+    if (popup == nullptr || m_doc->m_strCfgPath.empty()) {
+        return;
+    }
+    const std::string path = PendingPopups::PathBeside(m_doc->m_strCfgPath);
+    std::vector<PendingPopups::Message> messages;
+    std::string problem;
+    const bool mayReplace = PendingPopups::Read(path, messages, problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
+    }
+    if (!mayReplace) {
+        return; // what the file holds is not ours to overwrite; this run's pop-ups are not kept
+    }
+    popup->SetPendingCallback([path](const CReminderWnd::Messages& pending) {
+        std::string error;
+        if (!PendingPopups::Write(path, pending, error)) {
+            std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n", path.c_str(),
+                         error.c_str());
+        }
+    });
+    popup->Requeue(messages);
 }
 
 void CVarnoletApp::RequestShutdown() {

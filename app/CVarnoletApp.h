@@ -54,6 +54,9 @@ public:
     int m_nPreviewPages = 0;
 
 private:
+    // Pop-ups the last run left unacknowledged come back, messages only; from now on the queue is
+    // kept in its file beside the settings file whenever it changes.
+    void RestorePendingPopups();
     void LoadStdProfileSettings();
     void SaveStdProfileSettings();
     void AddToRecentFileList(const QString& path);

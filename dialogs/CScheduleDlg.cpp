@@ -64,7 +64,7 @@ CScheduleDlg::CScheduleDlg(QWidget* parent) : CDialog(ScheduleDialogTemplate(), 
 // Copies the caller did not delete go with the list.
 CScheduleDlg::~CScheduleDlg() = default;
 
-void CScheduleDlg::AddCopy(std::unique_ptr<CEvent> copy, int source) {
+void CScheduleDlg::AddCopy(std::unique_ptr<CEvent> copy, std::uint64_t source) {
     if (!copy) {
         return;
     }

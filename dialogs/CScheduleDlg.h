@@ -20,8 +20,8 @@ class QComboBox;
 class CScheduleDlg : public CDialog {
     Q_OBJECT
 public:
-    // Source of a copy that was not made from a document reminder.
-    static constexpr int kNewReminder = -1;
+    // Source of a copy that was not made from a document reminder (no record has serial 0).
+    static constexpr std::uint64_t kNewReminder = 0;
     // The largest text a reminder keeps from its edits, in bytes of the settings file.
     static constexpr std::size_t kMaxFieldBytes = 99;
     static constexpr std::size_t kMaxLineBytes = 100;
@@ -32,14 +32,15 @@ public:
     CScheduleDlg& operator=(const CScheduleDlg&) = delete;
 
     // Appends a reminder to the working list; the dialog owns it from then on. source is the
-    // position in the document's list of the reminder it was copied from (kNewReminder for a new
-    // one), so that what became of that reminder meanwhile can be told when the dialog ends.
-    void AddCopy(std::unique_ptr<CEvent> copy, int source = kNewReminder);
+    // Serial() of the document reminder it was copied from (kNewReminder for a new one), so that
+    // what became of that reminder meanwhile can be told when the dialog ends. A position would
+    // not do: the dispatcher removes fired reminders while the dialog is open.
+    void AddCopy(std::unique_ptr<CEvent> copy, std::uint64_t source = kNewReminder);
     // The working list in its current order, as the caller reads it after DoModal.
     CEventArray& Copies() { return m_copies; }
     const CEventArray& Copies() const { return m_copies; }
     // The source given for the copy now at position i of the working list.
-    int SourceOf(std::size_t i) const { return m_sources.at(i); }
+    std::uint64_t SourceOf(std::size_t i) const { return m_sources.at(i); }
     // Deletes every copy and empties the working list.
     void DeleteCopies();
 
@@ -83,8 +84,8 @@ private:
     std::int16_t HourFromDisplay(int v) const;
 
     CEventArray m_copies;
-    std::vector<int> m_sources; // one for each copy, in the same order
-    CEvent* m_pEvent = nullptr; // the copy shown, refreshed by every ShowEvent
+    std::vector<std::uint64_t> m_sources; // one for each copy, in the same order
+    CEvent* m_pEvent = nullptr;           // the copy shown, refreshed by every ShowEvent
 
     QComboBox* m_pFrequency = nullptr;
     QComboBox* m_pMonth = nullptr;

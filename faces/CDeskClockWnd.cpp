@@ -3,10 +3,13 @@
 #include "CDC.h"
 #include "CProfile.h"
 #include "ClockFace.h"
+#include "KeepOnScreen.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 const QString kSection = QStringLiteral("DESKTOP");
@@ -41,7 +44,20 @@ void CDeskClockWnd::FitToFace() {
     const QSize size = DeskFaceSize(m_look);
     m_cx = static_cast<std::int16_t>(size.width());
     m_cy = static_cast<std::int16_t>(size.height());
-    const QPoint corner = pos();
+    // With the main window hidden the clock is the only way back: a place wholly off every
+    // screen (a monitor gone, a smaller resolution, an edited profile) is brought back onto
+    // the nearest one and remembered. A clock partly on a screen stays where it is.
+    const QPoint kept = pos();
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append(screen->availableGeometry());
+    }
+    const QPoint corner = kept;
+    if (corner != kept) {
+        m_nXPos = static_cast<std::int16_t>(corner.x());
+        m_nYPos = static_cast<std::int16_t>(corner.y());
+        WritePosition();
+    }
     setGeometry(corner.x(), corner.y(), m_cx, m_cy);
     show();
     raise();

@@ -27,7 +27,8 @@ public:
     // The look copied from the document each time the frame shows the clock.
     void SetLook(const ClockLook& look);
     const ClockLook& Look() const { return m_look; }
-    // Sizes the window to its text, puts it on top and shows it.
+    // Sizes the window to its text, puts it on top and shows it; a place wholly off every
+    // screen is moved onto the nearest one and written to the profile.
     void FitToFace();
     // Moves the window by the travel from the anchor to the release point (client
     // coordinates) and writes the new place to the profile.

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CDeskClockWnd.h"
+#include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
 #include "IServices.h"
@@ -26,8 +27,14 @@ constexpr int ID_DEFAULT_HELP = 57670;
 } // namespace
 
 CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
-    : QMainWindow(nullptr), m_doc(doc), m_pDeskClock(std::make_unique<CDeskClockWnd>(profile, *this)) {
+    : QMainWindow(nullptr), m_doc(doc), m_pDeskClock(std::make_unique<CDeskClockWnd>(profile, *this)),
+      m_pTrayClock(std::make_unique<CTrayClock>()) {
     setObjectName(QStringLiteral("mainFrame"));
+    connect(m_pTrayClock.get(), &CTrayClock::restoreRequested, this, [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
     // Sized before anything shows it: a never-sized window comes up Normal after
     // showMinimized() under a real window manager.
     resize(kDefaultSize);
@@ -37,7 +44,9 @@ CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
 }
 
 CMainFrame::~CMainFrame() {
-    // The desktop clock writes its place on the way out; then the icon font goes.
+    // The tray icon leaves the tray; the desktop clock writes its place on the way out; then
+    // the icon font goes.
+    m_pTrayClock.reset();
     m_pDeskClock.reset();
     m_pIconFont.reset();
 }
@@ -55,6 +64,7 @@ void CMainFrame::MinimizeToClock() {
         showMinimized();
         return;
     }
+    m_pTrayClock->Hide(); // the desktop clock is the face now
     ClockLook look = IconLook();
     m_pDeskClock->SetLook(look);
     m_pDeskClock->FitToFace();
@@ -199,8 +209,10 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    const QImage face = RenderIconFace(IconLook(), m_cxClient, m_cyClient, now);
-    setWindowIcon(QIcon(QPixmap::fromImage(face)));
+    // Painted once: the window icon and the tray show the same pixmap.
+    const QPixmap face = QPixmap::fromImage(RenderIconFace(IconLook(), m_cxClient, m_cyClient, now));
+    setWindowIcon(QIcon(face));
+    m_pTrayClock->ShowFace(face, ClockDateText(now));
     m_bIconPainted = true;
     SetTitle(IconTitle(now));
     FlushWindowSystem();
@@ -208,9 +220,11 @@ void CMainFrame::PaintIconClock() {
 
 void CMainFrame::LeaveIconClock() {
     if (m_bIconPainted) {
-        setWindowIcon(QIcon()); // back to the application's icon
+        // The application's icon itself: a null icon would leave the window without any.
+        setWindowIcon(QGuiApplication::windowIcon());
         m_bIconPainted = false;
     }
+    m_pTrayClock->Hide();
     SetTitle(CaptionTitle());
     FlushWindowSystem();
 }

@@ -12,14 +12,16 @@
 #include <memory>
 
 class CDeskClockWnd;
+class CTrayClock;
 class CProfile;
 class CTimeValue;
 class CVarnoletDoc;
 class QFont;
 
 // The program's main window. It holds the view, carries the menus, and shows the clock while
-// the program is minimized: as its own window icon, painted as a clock face, or (with the
-// DeskTop option) by hiding itself behind the desktop clock it owns.
+// the program is minimized: as its own window icon, painted as a clock face (and the same face
+// in the system tray, where there is one), or (with the DeskTop option) by hiding itself behind
+// the desktop clock it owns.
 class CMainFrame : public QMainWindow, public ICommandTarget {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
     ClockLook IconLook() const;
 
     CDeskClockWnd& DeskClock() { return *m_pDeskClock; }
+    // The icon clock's face in the system tray, where there is one.
+    CTrayClock& TrayClock() { return *m_pTrayClock; }
 
     // Help > Index, Help > Using Help, F1 and Shift+F1.
     bool OnCommand(int id) override;
@@ -86,5 +90,6 @@ private:
 
     CVarnoletDoc& m_doc;
     std::unique_ptr<CDeskClockWnd> m_pDeskClock;
+    std::unique_ptr<CTrayClock> m_pTrayClock;
     bool m_bIconPainted = false;
 };

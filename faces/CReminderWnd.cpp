@@ -73,14 +73,51 @@ void CReminderWnd::Enqueue(std::unique_ptr<CEvent> pEvent) {
         return;
     }
     m_queue.push_back(std::move(pEvent));
+    NotifyPending();
     if (m_queue.size() == 1) {
-        // Hidden while minimized, it would come back minimized and unseen.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-        raise();
-        activateWindow();
-        QApplication::alert(this);
-        PresentEntry(0);
+        ShowFirst();
+    }
+}
+
+void CReminderWnd::Requeue(const Messages& messages) {
+    if (messages.empty()) {
+        return;
+    }
+    const bool wasEmpty = m_queue.empty();
+    for (const std::vector<std::string>& lines : messages) {
+        // A fresh record has every action off: only the pop-up itself comes back.
+        auto entry = std::make_unique<CEvent>();
+        entry->m_bPopUp = 1;
+        entry->m_astrMessage = lines;
+        m_queue.push_back(std::move(entry));
+    }
+    NotifyPending();
+    if (wasEmpty) {
+        ShowFirst();
+    }
+}
+
+CReminderWnd::Messages CReminderWnd::PendingMessages() const {
+    Messages messages;
+    for (std::size_t i = static_cast<std::size_t>(m_nCurrent); i < m_queue.size(); ++i) {
+        messages.push_back(m_queue[i]->m_astrMessage);
+    }
+    return messages;
+}
+
+void CReminderWnd::ShowFirst() {
+    // Hidden while minimized, it would come back minimized and unseen.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    QApplication::alert(this);
+    PresentEntry(0);
+}
+
+void CReminderWnd::NotifyPending() const {
+    if (m_pending) {
+        m_pending(PendingMessages());
     }
 }
 
@@ -102,12 +139,14 @@ void CReminderWnd::PresentEntry(int n) {
 void CReminderWnd::OnAcknowledge() {
     ++m_nCurrent;
     if (m_nCurrent < GetQueueSize()) {
+        NotifyPending();
         PresentEntry(m_nCurrent);
         return;
     }
     m_queue.clear();
     m_queue.shrink_to_fit();
     m_nCurrent = 0;
+    NotifyPending();
     hide();
 }
 

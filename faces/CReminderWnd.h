@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CProfile;
 class QPushButton;
@@ -16,6 +18,9 @@ class QPushButton;
 class CReminderWnd : public QWidget {
 public:
     using ActionCallback = std::function<void(const CEvent&)>;
+    // Message lines of the reminders still waiting for acknowledgement, the shown one first.
+    using Messages = std::vector<std::vector<std::string>>;
+    using PendingCallback = std::function<void(const Messages&)>;
 
     // The control id of the "Acknowledge" button (the standard OK id).
     static constexpr int kAcknowledgeId = 1;
@@ -35,6 +40,15 @@ public:
     // Takes a copy of a due pop-up reminder. The first one into an empty queue shows, activates
     // and marks the window urgent and presents itself; later ones wait their turn.
     void Enqueue(std::unique_ptr<CEvent> pEvent);
+
+    // Told the messages still waiting whenever the queue changes, before any action runs, so that
+    // they can be kept across a restart (or a crash inside an action).
+    void SetPendingCallback(PendingCallback pending) { m_pending = std::move(pending); }
+    // Messages left waiting by an earlier run: queued like fired reminders, but as messages only,
+    // so that their bell, sound and program do not run a second time.
+    void Requeue(const Messages& messages);
+    // The messages still waiting, the shown one first.
+    Messages PendingMessages() const;
 
     // Makes entry n the shown one and runs its actions; nothing when n is not in the queue.
     void PresentEntry(int n);
@@ -61,9 +75,13 @@ protected:
 private:
     void OnSize(int cx, int cy);
     void ApplyOuterSizeOnce();
+    // The first entry into an empty queue shows the window and presents itself.
+    void ShowFirst();
+    void NotifyPending() const;
 
     CProfile& m_profile;
     ActionCallback m_actions;
+    PendingCallback m_pending;
     CEventArray m_queue;
     int m_cx;
     int m_cy;

@@ -33,7 +33,8 @@ public:
     // How many paints drew the text: a paint that only grew the box draws nothing.
     int GetTextPaints() const { return m_nTextPaints; }
 
-    QString m_strText;
+    // The box's size, or the size the view is about to give it; set back to 1 x 1 only by the
+    // view's ResetCountLine.
     std::int16_t m_cx = 1;
     std::int16_t m_cy = 1;
 
@@ -43,6 +44,7 @@ protected:
 private:
     CVarnoletDoc& m_doc;
     CVarnoletView& m_view;
+    QString m_strText;
     std::unique_ptr<QFont> m_pFont;
     // The extent of the text last measured; measuring shapes the whole text, and an expose
     // or a repeat of the same text need not do that again.

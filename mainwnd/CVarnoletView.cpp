@@ -1,16 +1,24 @@
 #include "CVarnoletView.h"
 
+#include "BigEventCount.h"
 #include "CDC.h"
 #include "CMainFrame.h"
+#include "CReminderWnd.h"
+#include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
 #include "FontConversion.h"
 #include "IClock.h"
+#include "Pictures.h"
+#include "Resource.h"
+#include "Text.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 constexpr int kBeatMs = 1000;
@@ -23,20 +31,39 @@ int MsIntoSecond() {
     const std::int64_t ms = CurrentClock().NowMilliseconds() % kBeatMs;
     return static_cast<int>(ms < 0 ? ms + kBeatMs : ms);
 }
+
+std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
+    return std::make_unique<QFont>(FontFromLogFont(lf));
+}
 } // namespace
 
-CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame)
-    : QWidget(nullptr), m_doc(doc), m_frame(frame) {
+CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
+    : QWidget(nullptr), m_doc(doc), m_frame(frame),
+      m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
+      m_pReminderWnd(std::make_unique<CReminderWnd>(profile, [](const CEvent& e) { ::PerformActions(e); })) {
     setObjectName(QStringLiteral("view"));
+    // The standard window colour under the picture: the palette's base, as text views have.
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }
 
-CVarnoletView::~CVarnoletView() = default;
+// The label font, then the pop-up (which writes its size to the profile); the count line goes
+// with the view's children.
+CVarnoletView::~CVarnoletView() {
+    m_pLabelFont.reset();
+    m_pReminderWnd.reset();
+}
 
 void CVarnoletView::OnCreate() {
     m_cxClient = static_cast<std::int16_t>(width());
     m_cyClient = static_cast<std::int16_t>(height());
-    m_frame.m_pIconFont = std::make_unique<QFont>(FontFromLogFont(*m_doc.GetLogFont(FONT_ICON)));
+    m_frame.m_pIconFont = MakeFont(*m_doc.GetLogFont(FONT_ICON));
+    m_pLabelFont = MakeFont(*m_doc.GetLogFont(FONT_BACKGROUND));
+    if (m_pCountLine == nullptr) {
+        m_pCountLine = new CTextLineWnd(m_doc, *this);
+    }
+    m_pCountLine->SetLineFont(MakeFont(*m_doc.GetLogFont(FONT_TIME)));
+    m_pReminderWnd->CreatePopup();
     AlignBeat();
 }
 
@@ -61,8 +88,90 @@ void CVarnoletView::FirstDraw() {
     m_frame.MinimizeToClock();
 }
 
+void CVarnoletView::UpdateCount() {
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    const std::int16_t wasSince = m_bSince;
+    CTimeValue timeFrom = now;
+    CTimeValue timeTo = m_doc.m_timeBigEvent;
+    m_bSince = IsCountSince(now, m_doc.m_timeBigEvent) ? 1 : 0;
+    if (m_bSince != 0) {
+        std::swap(timeFrom, timeTo);
+    }
+    if (m_bSince != wasSince) {
+        update(); // both label lines change their wording
+    }
+    const std::string text =
+        m_doc.m_bShowWeeks != 0 ? FormatCountWeeks(timeFrom, timeTo) : FormatCountMonths(timeFrom, timeTo);
+    if (m_pCountLine != nullptr) {
+        m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    }
+}
+
+void CVarnoletView::CenterCountLine() {
+    if (m_pCountLine == nullptr) {
+        return;
+    }
+    const int cx = m_pCountLine->m_cx;
+    const int cy = m_pCountLine->m_cy;
+    if (cx <= 0 || cy <= 0) {
+        return;
+    }
+    const QRect place(m_cxClient / 2 - cx / 2, m_cyClient / 2 - cy / 2, cx, cy);
+    if (m_pCountLine->geometry() == place) {
+        m_pCountLine->update();
+    } else {
+        m_pCountLine->setGeometry(place); // Qt repaints the box and what it uncovers
+    }
+}
+
+void CVarnoletView::ResetCountLine() {
+    if (m_pCountLine == nullptr) {
+        return;
+    }
+    m_pCountLine->m_cx = 1;
+    m_pCountLine->m_cy = 1;
+    m_pCountLine->setGeometry(0, 0, 1, 1);
+    m_pCountLine->update();
+}
+
+void CVarnoletView::SetIconFont(const LOGFONT& lf) {
+    m_frame.m_pIconFont = MakeFont(lf);
+}
+
+void CVarnoletView::SetLabelFont(const LOGFONT& lf) {
+    m_pLabelFont = MakeFont(lf);
+}
+
+void CVarnoletView::SetCountLineFont(const LOGFONT& lf) {
+    if (m_pCountLine != nullptr) {
+        m_pCountLine->SetLineFont(MakeFont(lf));
+    }
+}
+
+void CVarnoletView::InvalidateView() {
+    update();
+    if (m_pCountLine != nullptr) {
+        m_pCountLine->update();
+    }
+}
+
+void CVarnoletView::SetFrameTitle(const QString& title) {
+    if (m_frame.windowTitle() != title) {
+        m_frame.setWindowTitle(title);
+    }
+}
+
 bool CVarnoletView::OnCommand(int /*id*/) {
     return false;
+}
+
+QString CVarnoletView::TopLine() const {
+    return m_bSince != 0 ? QStringLiteral("It's Been") : QStringLiteral("Only");
+}
+
+QString CVarnoletView::BottomLine() const {
+    return (m_bSince != 0 ? QStringLiteral("Since ") : QStringLiteral("Till ")) +
+           ToQString(m_doc.m_strBigEventCaption);
 }
 
 void CVarnoletView::paintEvent(QPaintEvent* /*event*/) {
@@ -74,8 +183,13 @@ void CVarnoletView::paintEvent(QPaintEvent* /*event*/) {
 
 void CVarnoletView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_cxClient = static_cast<std::int16_t>(event->size().width());
-    m_cyClient = static_cast<std::int16_t>(event->size().height());
+    OnSize(event->size().width(), event->size().height());
+}
+
+void CVarnoletView::OnSize(int cx, int cy) {
+    m_cxClient = static_cast<std::int16_t>(cx);
+    m_cyClient = static_cast<std::int16_t>(cy);
+    CenterCountLine();
 }
 
 void CVarnoletView::timerEvent(QTimerEvent* event) {
@@ -102,12 +216,38 @@ void CVarnoletView::AlignBeat() {
     m_align.start(kBeatMs - MsIntoSecond() + kBeatLagMs, Qt::PreciseTimer, this);
 }
 
-// The reminder dispatch (every 30th beat) is filled in with the reminders.
-void CVarnoletView::DispatchReminders() {}
+void CVarnoletView::DispatchReminders() {
+    ::DispatchReminders(m_doc, *this);
+}
 
-// The count line is filled in with the count display.
-void CVarnoletView::UpdateCount() {}
+void CVarnoletView::Popup(std::unique_ptr<CEvent> pEvent) {
+    m_pReminderWnd->Enqueue(std::move(pEvent));
+}
 
-// The picture and the label lines are filled in with the count display; until then the
-// view shows its background.
-void CVarnoletView::OnDraw(CDC& /*dc*/) {}
+void CVarnoletView::PerformActions(const CEvent& e) {
+    ::PerformActions(e);
+}
+
+void CVarnoletView::OnDraw(CDC& dc) {
+    if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {
+        const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
+        const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);
+        dc.BitBlt(x, y, kPictureWidth, kPictureHeight, m_bmpBackground, 0, 0);
+    }
+    QFont previous;
+    if (m_pLabelFont != nullptr) {
+        previous = dc.SelectFont(m_pLabelFont.get());
+    }
+    dc.SetBkModeTransparent(true);
+    dc.SetTextColor(m_doc.GetDisplayTextColor());
+    DrawLabelLine(dc, TopLine(), m_cyClient / 4);
+    DrawLabelLine(dc, BottomLine(), (3 * m_cyClient) / 4);
+    if (m_pLabelFont != nullptr) {
+        dc.SelectFont(previous);
+    }
+}
+
+void CVarnoletView::DrawLabelLine(CDC& dc, const QString& text, int y) {
+    const QSize extent = dc.GetTextExtent(text);
+    dc.TextOut(m_cxClient / 2 - extent.width() / 2, y - extent.height() / 2, text);
+}

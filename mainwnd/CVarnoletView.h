@@ -1,40 +1,80 @@
 #pragma once
 
 #include "CommandRouting.h"
+#include "LOGFONT.h"
+#include "ReminderDispatch.h"
 
 #include <QBasicTimer>
+#include <QFont>
+#include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class CDC;
 class CMainFrame;
+class CProfile;
+class CReminderWnd;
+class CTextLineWnd;
 class CVarnoletDoc;
 
-// The main view: fills the frame's client area and owns the program's heartbeat, a timer
-// that beats once a second on the second boundary. Every 30th beat runs the reminder
-// dispatch; while the frame shows, each beat refreshes the count, otherwise every 5th beat
-// repaints the visible clock face. Its first drawing minimizes the program to its clock.
-class CVarnoletView : public QWidget, public ICommandTarget {
+// The main view: the festive picture, "It's Been" / the count / "Since <caption>" (or "Only"
+// ... "Till <caption>") over it, and the program's heartbeat, a timer that beats once a second
+// on the second boundary. Every 30th beat runs the reminder dispatch; while the frame shows,
+// each beat refreshes the count, otherwise every 5th beat repaints the visible clock face. Its
+// first drawing minimizes the program to its clock. It owns the reminder pop-up.
+class CVarnoletView : public QWidget, public ICommandTarget, private ReminderSink {
     Q_OBJECT
 public:
     static constexpr int kReminderCycle = 30;
     static constexpr int kIconCycle = 5;
+    // The picture's size; it is drawn centred, never left of or above the client's corner.
+    static constexpr int kPictureWidth = 385;
+    static constexpr int kPictureHeight = 278;
 
-    CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame);
+    // The pop-up reads its remembered size from the profile, which must outlive the view.
+    CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile);
     ~CVarnoletView() override;
     CVarnoletView(const CVarnoletView&) = delete;
     CVarnoletView& operator=(const CVarnoletView&) = delete;
 
-    // Creation: the frame's icon font from the document, then the one-second beat.
+    // Creation in its order: the frame's icon font, the label font, the count line with its
+    // font, the hidden pop-up, then the one-second beat.
     void OnCreate();
     // One beat of the heartbeat.
     void OnTimer();
     // The first drawing: minimizes the main window to its clock, once. The application calls
     // it to bring the program up, so the frame is mapped as a clock straight away.
     void FirstDraw();
+    // The per-second refresh of the count; a change of direction repaints the whole view.
+    void UpdateCount();
+
+    // The count line at its own size in the middle of the client area; nothing while a size is
+    // not positive.
+    void CenterCountLine();
+    // The count line back to 1 x 1 at the top-left corner; its next paint grows it to fit.
+    void ResetCountLine();
+
+    // For the option commands: a font record made into the font it stands for.
+    void SetIconFont(const LOGFONT& lf);
+    void SetLabelFont(const LOGFONT& lf);
+    // The caller resets the count line afterwards, so that it fits the new font.
+    void SetCountLineFont(const LOGFONT& lf);
+    // The whole view repainted with erasing (a colour or the caption changed).
+    void InvalidateView();
+    // The main window's title, written only when it changes.
+    void SetFrameTitle(const QString& title);
 
     bool OnCommand(int id) override;
+
+    CTextLineWnd* GetCountLine() const { return m_pCountLine; }
+    CReminderWnd* GetReminderWnd() const { return m_pReminderWnd.get(); }
+    const QFont* GetLabelFont() const { return m_pLabelFont.get(); }
+    // The label lines as they read now.
+    QString TopLine() const;
+    QString BottomLine() const;
 
     std::int16_t m_bFirstDraw = 1;
     std::int16_t m_nIconTicks = 0;
@@ -49,16 +89,25 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Seams the count display and the reminder dispatch fill in.
     void DispatchReminders();
-    void UpdateCount();
     void OnDraw(CDC& dc);
+    void OnSize(int cx, int cy);
+    // Draws one label line centred on the client's width with its top half its height above y.
+    void DrawLabelLine(CDC& dc, const QString& text, int y);
+
+    // Where fired reminders go.
+    void Popup(std::unique_ptr<CEvent> pEvent) override;
+    void PerformActions(const CEvent& e) override;
 
     // (Re)arms the beat on the next second boundary of the program's clock.
     void AlignBeat();
 
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
+    QImage m_bmpBackground;               // converted once for plain copies
+    CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
+    std::unique_ptr<QFont> m_pLabelFont;
+    std::unique_ptr<CReminderWnd> m_pReminderWnd;
     QBasicTimer m_beat;  // the 1-second beat, precise
     QBasicTimer m_align; // one shot to the next second boundary
 };

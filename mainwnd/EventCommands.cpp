@@ -6,7 +6,10 @@
 #include "CommandRouting.h"
 #include "IServices.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_set>
 
 CEventCommands::CEventCommands(CVarnoletDoc& doc, QWidget* owner) : m_doc(doc), m_owner(owner) {}
 
@@ -23,18 +26,56 @@ void CEventCommands::OnScheduleNew() {
     dlg.DeleteCopies();
 }
 
+namespace {
+
+// Each document reminder as it was when Browse opened, by its Serial().
+using Snapshot = std::map<std::uint64_t, std::unique_ptr<CEvent>>;
+
+// The dialog's copies as the user means them now, in the dialog's order. While the dialog (or
+// the prompt) was open the view's timer kept dispatching: a fired One Time reminder has left the
+// document, and its copy, if the user did not change it, would bring it back. Such a copy is
+// dropped; a changed one is kept as a new reminder. The copies are tied to their reminders by
+// serial because removals shift positions. Returns clones; the dialog keeps its own.
+CEventArray MeantCopies(const CScheduleDlg& dlg, const CVarnoletDoc& doc, const Snapshot& asOpened) {
+    std::unordered_set<std::uint64_t> existing;
+    for (const auto& e : doc.m_events) {
+        existing.insert(e->Serial());
+    }
+    CEventArray meant;
+    for (std::size_t i = 0; i < dlg.Copies().size(); ++i) {
+        const CEvent& copy = *dlg.Copies()[i];
+        const std::uint64_t source = dlg.SourceOf(i);
+        const auto opened = asOpened.find(source);
+        const bool gone = source != CScheduleDlg::kNewReminder && !existing.contains(source);
+        if (gone && opened != asOpened.end() && copy == *opened->second) {
+            continue;
+        }
+        meant.push_back(copy.Clone());
+    }
+    return meant;
+}
+
+} // namespace
+
 void CEventCommands::OnBrowse() {
     CScheduleDlg dlg(m_owner);
     CVerifyDlg verify(m_owner);
-    CEventArray copies;
-    m_doc.CopyEventsTo(copies);
-    for (std::size_t i = 0; i < copies.size(); ++i) {
-        dlg.AddCopy(std::move(copies[i]), static_cast<int>(i));
+    Snapshot asOpened;
+    for (const auto& e : m_doc.m_events) {
+        dlg.AddCopy(e->Clone(), e->Serial());
+        asOpened.emplace(e->Serial(), e->Clone());
     }
     dlg.m_nIndex = 0;
-    if (dlg.DoModal() == IDOK && !m_doc.EventsEqual(dlg.Copies()) && verify.DoModal() == IDOK) {
-        m_doc.ReplaceEvents(dlg.Copies());
-        m_doc.WriteSettingsFile();
+    // Compared with the reminders that still exist, so that one the dispatcher removed meanwhile
+    // is no change of the user's.
+    if (dlg.DoModal() == IDOK && !m_doc.EventsEqual(MeantCopies(dlg, m_doc, asOpened)) &&
+        verify.DoModal() == IDOK) {
+        // The prompt's own loop dispatches too: taken again after it.
+        CEventArray meant = MeantCopies(dlg, m_doc, asOpened);
+        if (!m_doc.EventsEqual(meant)) {
+            m_doc.ReplaceEvents(meant);
+            m_doc.WriteSettingsFile();
+        }
     }
     dlg.DeleteCopies();
 }

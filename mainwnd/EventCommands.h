@@ -15,7 +15,8 @@ public:
     // A new reminder, edited in the dialog; -Finished- adds it to the end of the list.
     void OnScheduleNew();
     // Every reminder, edited as copies; a change is saved only after "Yes" to the prompt, all
-    // or nothing.
+    // or nothing. A reminder that fired and left the list while the dialog was open stays gone,
+    // unless the user changed its copy.
     void OnBrowse();
     // Browse has something to show only while the list holds a reminder.
     void OnUpdateBrowse(CCmdUI& ui) const;

@@ -3,8 +3,16 @@
 #include "CArchive.h"
 
 #include <algorithm>
+#include <atomic>
 
-CEvent::CEvent() : m_time(CTimeValue::GetCurrentTime()) {}
+namespace {
+
+// 0 is never given, so that holders can use it for "no reminder".
+std::atomic<std::uint64_t> g_nLastSerial{0};
+
+} // namespace
+
+CEvent::CEvent() : m_time(CTimeValue::GetCurrentTime()), m_nSerial(++g_nLastSerial) {}
 
 CEvent::~CEvent() = default;
 

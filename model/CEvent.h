@@ -19,7 +19,7 @@ inline constexpr std::int16_t FREQ_YEARLY = 4;
 // Strings are Windows-1252 bytes, as the settings file stores them.
 class CEvent {
 public:
-    CEvent();   // defaults; m_time = the current moment
+    CEvent(); // defaults; m_time = the current moment
     ~CEvent();
     CEvent(const CEvent&) = delete;
     CEvent& operator=(const CEvent&) = delete;
@@ -39,6 +39,12 @@ public:
 
     void Serialize(CArchive& ar);
 
+    // This record's identity while it lives: given at construction, never given twice in a run.
+    // It is no part of the reminder: not stored, compared or copied, so a Clone is a record of
+    // its own. Whoever holds copies can tell by it which of the document's reminders still
+    // exist when others have been removed and positions have shifted.
+    std::uint64_t Serial() const { return m_nSerial; }
+
     CTimeValue m_time;
     std::string m_strProgram;
     std::string m_strWorkDir;
@@ -56,6 +62,9 @@ public:
     std::vector<std::string> m_astrMessage;
     std::int16_t m_nReserved1 = 0;
     std::int16_t m_nReserved2 = 0;
+
+private:
+    std::uint64_t m_nSerial;
 };
 
 // An ordered list that owns its reminders (the document's list, the dialogs' working lists,

@@ -12,6 +12,10 @@ packages=(
   tzdata faketime
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
+  # a small XEmbed system tray, for the tray clock's test
+  trayer
+  # checks of the installed launcher and metainfo
+  desktop-file-utils appstream
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
 )

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -179,5 +180,33 @@ TEST_F(App, HelpCommandsOpenTheUserGuide) {
         ASSERT_EQ(services.calls.size(), 1u) << id;
         EXPECT_EQ(services.calls[0], "OpenHelp") << id;
     }
+    Stop();
+}
+
+// Closing the main window is File > Exit; the session's end writes everything at once.
+TEST_F(App, ClosingTheMainWindowEndsTheLoop) {
+    Start();
+    QTimer::singleShot(0, app.get(), [this] { app->m_pMainFrame->close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_NE(app->m_pMainFrame, nullptr) << "torn down inside the loop";
+    Stop();
+    EXPECT_EQ(QFile(CfgPath()).size(), 204);
+}
+
+TEST_F(App, SessionEndWritesTheSettingsWhileRunning) {
+    Start();
+    app->m_recentFiles[0] = QStringLiteral("/r.cfg");
+    app->CommitData();
+    EXPECT_EQ(QFile(CfgPath()).size(), 204);
+    EXPECT_EQ(Ini(QStringLiteral("Recent File List/File1")).toString().toStdString(), "/r.cfg");
+    EXPECT_NE(app->m_pMainFrame, nullptr);
+    Stop();
+}
+
+TEST_F(App, ShiftF1EntersWhatsThisMode) {
+    Start();
+    EXPECT_TRUE(app->Router()->Route(ID_CONTEXT_HELP));
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
     Stop();
 }

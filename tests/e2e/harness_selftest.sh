@@ -153,7 +153,7 @@ check one true
 check two false
 finish
 EOF
-out=$(XENV_NO_X=1 bash "$inner" 2>&1)
+out=$(XENV_NO_X=1 XENV_KEEP=0 bash "$inner" 2>&1)
 rc=$?
 check_eq "closing line counts passes and failures" "1 passed, 1 failed" echo "${out##*$'\n'}"
 check_eq "status 1 on a failure" 1 echo "$rc"
@@ -167,7 +167,7 @@ echo "prog=\$(prog_pid sleeper)"
 check "started" prog_running sleeper
 exit 3
 EOF
-out=$(VARNOLET_BIN=/bin/sleep bash "$inner" 2>&1)
+out=$(VARNOLET_BIN=/bin/sleep XENV_KEEP=0 bash "$inner" 2>&1)
 rc=$?
 check_eq "a script that stops early fails" 1 echo "$rc"
 check "... and says so" grep -q "ended before finish" <<<"$out"

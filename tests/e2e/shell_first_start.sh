@@ -33,6 +33,13 @@ check "time drawn: text-coloured pixels inside" test "$(count_color "$WORK/icon.
 restore "$w"
 check_within "restored: Normal" 5 normal "$w"
 check_eq "restored title" "Varnolet Startup Clock" window_title "$w"
+# Restored, the window carries the application's icon (several sizes), no longer the face.
+icon_differs() {
+    icon_png "$w" "$WORK/restored.png" 64x64 >/dev/null || return 1
+    [ "$(compare -metric AE "$WORK/restored.png" "$WORK/ref.png" null: 2>&1)" != 0 ]
+}
+check_within "restored icon is the application's" 3 icon_differs
+check "application icon has more than one size" test "$(icon_png "$w" "$WORK/any.png" | wc -l)" -gt 1
 iconify "$w"
 check_within "minimized again" 5 iconic "$w"
 check_eq "date title again" "Jan 05" window_title "$w"

@@ -3,6 +3,8 @@
 #include "ClockFace.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,4 +131,31 @@ TEST_F(DeskClock, DestructionWritesThePlace) {
     clock.reset();
     EXPECT_EQ(IniValue("XPOS").toInt(), 40);
     EXPECT_EQ(IniValue("YPOS").toInt(), 30);
+}
+
+// A place wholly off every screen is brought onto the nearest one and written at once, so a
+// clock shown there is never out of reach.
+TEST_F(DeskClock, WhollyOffTheScreenItIsBroughtBackAndThePlaceWritten) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteIni(5000, 3000);
+    ASSERT_FALSE(area.contains(QPoint(5000, 3000))) << "the test screen is too large";
+    Show();
+    const QPoint want(area.right() + 1 - clock->width(), area.bottom() + 1 - clock->height());
+    EXPECT_EQ(clock->pos(), want);
+    EXPECT_TRUE(area.contains(clock->geometry()));
+    EXPECT_EQ(IniValue("XPOS").toInt(), want.x());
+    EXPECT_EQ(IniValue("YPOS").toInt(), want.y());
+    EXPECT_EQ(QPoint(clock->m_nXPos, clock->m_nYPos), want);
+}
+
+TEST_F(DeskClock, PartlyOnTheScreenItStaysAndNothingIsWritten) {
+    WriteIni(-20, 40);
+    profile = std::make_unique<CProfile>(iniPath);
+    clock = std::make_unique<CDeskClockWnd>(*profile, mainFrame);
+    clock->CreateClock();
+    QSettings(iniPath, QSettings::IniFormat).remove(QStringLiteral("DESKTOP"));
+    clock->FitToFace();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+    EXPECT_EQ(clock->pos(), QPoint(-20, 40));
+    EXPECT_FALSE(IniValue("XPOS").isValid()) << "the profile was written";
 }

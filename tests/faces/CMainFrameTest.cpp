@@ -6,6 +6,7 @@
 #include "IClock.h"
 #include "PixelCheck.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,13 @@ protected:
             .convertToFormat(QImage::Format_ARGB32);
     }
 
+    static QImage AppIconImage() {
+        return QApplication::windowIcon()
+            .pixmap(CMainFrame::kIconSize)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+
     ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
     ClockScope scope;
     QTemporaryDir dir;
@@ -79,6 +87,9 @@ TEST_F(MainFrame, TitleRules) {
 // Minimizing paints the face into a 64 x 64 icon and titles the window with the date;
 // restoring gives back the caption and the application's icon.
 TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
+    QImage appIcon(64, 64, QImage::Format_ARGB32);
+    appIcon.fill(QColor(0, 128, 0));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
     doc.m_bDeskTop = 0;
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
@@ -92,11 +103,7 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     frame->showNormal();
     EXPECT_TRUE(frame->IsFrameShowing());
     EXPECT_EQ(frame->windowTitle().toStdString(), "Varnolet Startup Clock");
-    EXPECT_TRUE(frame->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey() ||
-                frame->windowIcon().isNull() == QApplication::windowIcon().isNull())
-        << "the restored window shows the application icon";
-    EXPECT_FALSE(
-        ImagesEqual(IconImage(), RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
+    EXPECT_TRUE(ImagesEqual(IconImage(), AppIconImage())) << "the restored window shows the application icon";
 }
 
 TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWithTheTime) {

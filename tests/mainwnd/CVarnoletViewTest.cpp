@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
         frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame);
+        view = new CVarnoletView(doc, *frame, *profile);
         frame->SetView(view);
         view->OnCreate();
     }

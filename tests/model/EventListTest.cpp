@@ -102,4 +102,34 @@ TEST_F(EventList, ReplaceEventsRecomputesTheSourceAndCopiesIt) {
     EXPECT_EQ(Lines(doc), "b,c,e") << "replacing the list with itself keeps it";
 }
 
+TEST_F(EventList, SerialsFollowEachReminderThroughRemovalsAndReplacement) {
+    const std::uint64_t b = doc.GetEvent(1)->Serial();
+    const std::uint64_t c = doc.GetEvent(2)->Serial();
+    doc.GetEvent(2)->ComputeNext();
+    doc.RemoveEvent(0);
+    ASSERT_EQ(Lines(doc), "b,c");
+    EXPECT_EQ(doc.GetEvent(0)->Serial(), b) << "the others keep theirs when positions shift";
+    EXPECT_EQ(doc.GetEvent(1)->Serial(), c);
+
+    auto d = Reminder("d", FREQ_DAILY, 1);
+    const std::uint64_t dSerial = d->Serial();
+    doc.AddEvent(std::move(d));
+    EXPECT_EQ(doc.GetEvent(2)->Serial(), dSerial) << "the document keeps the record it was given";
+
+    CEventArray arr;
+    doc.CopyEventsTo(arr);
+    doc.ReplaceEvents(arr);
+    ASSERT_EQ(Lines(doc), "b,c,d");
+    for (std::size_t i = 0; i < arr.size(); ++i) {
+        const std::uint64_t mine = doc.GetEvent(static_cast<int>(i))->Serial();
+        EXPECT_NE(mine, arr[i]->Serial()) << "the document's copy is a record of its own";
+        EXPECT_NE(mine, b);
+        EXPECT_NE(mine, c);
+        EXPECT_NE(mine, dSerial);
+    }
+    const std::uint64_t first = doc.GetEvent(0)->Serial();
+    doc.ReplaceEvents(doc.m_events);
+    EXPECT_EQ(doc.GetEvent(0)->Serial(), first) << "replacing the list with itself keeps its records";
+}
+
 } // namespace

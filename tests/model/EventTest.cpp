@@ -1,3 +1,4 @@
+#include "CArchive.h"
 #include "CEvent.h"
 #include "TestSupport.h"
 
@@ -416,6 +417,37 @@ TEST(CEvent, CloneAndCopyOwnTheirLines) {
     EXPECT_TRUE(c == a);
     EXPECT_TRUE(c.Copy(c));
     EXPECT_TRUE(c == a);
+}
+
+// The serial tells records apart; it is not a field of the reminder.
+TEST(CEvent, SerialIsTheRecordsOwnNeverStoredComparedOrCopied) {
+    TzScope tz{"UTC"};
+    FixedNow now{Utc(2024, 5, 6, 12, 0, 0)};
+    CEvent a;
+    Fill(a);
+    const std::uint64_t serial = a.Serial();
+    EXPECT_NE(serial, 0u) << "0 is left for no reminder";
+
+    auto clone = a.Clone();
+    EXPECT_NE(clone->Serial(), serial) << "a clone is a record of its own";
+    EXPECT_TRUE(*clone == a);
+    const auto stored = [](CEvent& e) {
+        auto ar = CArchive::ForStoring();
+        e.Serialize(ar);
+        return ar.Bytes();
+    };
+    EXPECT_EQ(stored(*clone), stored(a)) << "the file does not hold it";
+
+    CEvent b;
+    const std::uint64_t bSerial = b.Serial();
+    EXPECT_NE(bSerial, serial);
+    EXPECT_TRUE(b.Copy(a));
+    EXPECT_EQ(b.Serial(), bSerial) << "Copy keeps the destination's";
+
+    a.IsDue();
+    a.ComputeNext();
+    a.m_nMinute = 1;
+    EXPECT_EQ(a.Serial(), serial) << "firing and editing keep it";
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "CScheduleDlg.h"
 #include "CVarnoletDoc.h"
 #include "CommandRouting.h"
+#include "ReminderDispatch.h"
 #include "ScheduleTestSupport.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -272,4 +274,188 @@ TEST_F(EventCommands, DeletingEveryReminderClosesTheDialogAndYesEmptiesTheList) 
     EXPECT_FALSE(browse.IsEnabled());
     ASSERT_TRUE(FileWritten());
     EXPECT_TRUE(Saved().empty());
+}
+
+namespace {
+
+// Fired reminders, by their first message line.
+class RecordingSink : public ReminderSink {
+public:
+    std::vector<std::string> fired;
+
+    void Popup(std::unique_ptr<CEvent> pEvent) override { fired.push_back(pEvent->m_astrMessage.at(0)); }
+    void PerformActions(const CEvent& e) override { fired.push_back(e.m_astrMessage.at(0)); }
+};
+
+// Browse while the view's timer keeps dispatching: a One Time reminder first in the list that
+// comes due a minute after the dialog opens, a daily one that is not due, and a daily one that
+// comes due at the same minute and is advanced.
+class BrowseWhileDispatching : public EventCommands {
+protected:
+    RecordingSink m_sink;
+
+    void SetUp() override {
+        EventCommands::SetUp();
+        Add("once", FREQ_ONETIME, 12, 1);
+        Add("morning", FREQ_DAILY, 9, 0);
+        Add("noon", FREQ_DAILY, 12, 1);
+    }
+
+    void Add(const char* line, std::int16_t frequency, std::int16_t hour, std::int16_t minute) {
+        auto e = Reminder(frequency, 3, 10, hour, minute);
+        e->m_bPopUp = 1;
+        e->m_astrMessage = {line};
+        e->ComputeNext();
+        m_doc.AddEvent(std::move(e));
+    }
+
+    // What the view's timer does a minute later, from inside whichever dialog is open.
+    void TimerFiresOneMinuteLater() {
+        m_clock.AdvanceSeconds(60);
+        EXPECT_EQ(DispatchReminders(m_doc, m_sink), 2);
+        EXPECT_EQ(m_sink.fired, (std::vector<std::string>{"noon", "once"}));
+    }
+
+    std::string Lines() const {
+        std::string out;
+        for (const auto& e : m_doc.m_events) {
+            out += (out.empty() ? "" : ",") + e->m_astrMessage.at(0);
+        }
+        return out;
+    }
+
+    std::vector<std::uint64_t> Serials() const {
+        std::vector<std::uint64_t> serials;
+        for (const auto& e : m_doc.m_events) {
+            serials.push_back(e->Serial());
+        }
+        return serials;
+    }
+
+    std::string SavedLines() const {
+        std::string out;
+        for (const auto& e : Saved()) {
+            out += (out.empty() ? "" : ",") + e->m_astrMessage.at(0);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(BrowseWhileDispatching, AFiredReminderStaysGoneWhenTheUserChangedNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Ui&)> user;
+    };
+    const std::vector<Case> cases = {
+        {"only moving",
+         [](Ui& ui) {
+             EXPECT_EQ(ui.Message()->toPlainText(), "once") << "the fired one's copy is still shown";
+             ui.Click(IDC_SR_NEXT);
+             ui.Click(IDC_SR_NEXT);
+             ui.Click(IDC_SR_PREVIOUS);
+         }},
+        {"the fired one's copy deleted", [](Ui& ui) { ui.Click(IDC_SR_DELETE); }},
+        {"the fired one's copy changed and changed back",
+         [](Ui& ui) {
+             ui.Arrow(IDC_SR_MINUTESPIN, true);
+             ui.Arrow(IDC_SR_MINUTESPIN, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_events.clear();
+        m_sink.fired.clear();
+        m_clock.SetSeconds(kNow);
+        SetUp();
+        std::vector<std::uint64_t> serials;
+        std::vector<std::int32_t> dueAfterDispatch;
+        Step([&](Ui& ui) {
+            TimerFiresOneMinuteLater();
+            serials = Serials();
+            dueAfterDispatch = DueMoments();
+            c.user(ui);
+            ui.Click(IDOK);
+        });
+        m_commands.OnBrowse();
+        m_driver.Verify(); // no prompt came up
+
+        EXPECT_EQ(Lines(), "morning,noon");
+        EXPECT_EQ(Serials(), serials) << "the document's own reminders, not copies of them";
+        EXPECT_EQ(DueMoments(), dueAfterDispatch);
+        EXPECT_EQ(m_doc.GetEvent(1)->m_time, CTimeValue(2024, 3, 11, 12, 1, 0)) << "advanced by the dispatch";
+        EXPECT_EQ(SavedLines(), "morning,noon") << "the file as the dispatch wrote it";
+    }
+}
+
+TEST_F(BrowseWhileDispatching, AChangeToAnotherReminderIsSavedWithoutTheFiredOne) {
+    Step([this](Ui& ui) {
+        TimerFiresOneMinuteLater();
+        ui.Click(IDC_SR_NEXT);
+        EXPECT_EQ(ui.Message()->toPlainText(), "morning");
+        ui.Arrow(IDC_SR_MINUTESPIN, true);
+        ui.Click(IDOK);
+    });
+    Prompt([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnBrowse();
+
+    EXPECT_EQ(Lines(), "morning,noon");
+    EXPECT_EQ(m_doc.GetEvent(0)->m_nMinute, 1);
+    EXPECT_EQ(m_doc.GetEvent(0)->m_time, CTimeValue(2024, 3, 11, 9, 1, 0));
+    EXPECT_EQ(m_doc.GetEvent(1)->m_time, CTimeValue(2024, 3, 11, 12, 1, 0)) << "recomputed after firing";
+    EXPECT_EQ(SavedLines(), "morning,noon");
+}
+
+TEST_F(BrowseWhileDispatching, TheFiredOneEditedIsKeptAsANewReminder) {
+    Step([this](Ui& ui) {
+        TimerFiresOneMinuteLater();
+        QPlainTextEdit* message = ui.Message();
+        ASSERT_TRUE(message->isEnabled());
+        QTest::mouseClick(message->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClick(message, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(message, "once more");
+        ui.Click(IDOK);
+    });
+    Prompt([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnBrowse();
+
+    ASSERT_EQ(Lines(), "once more,morning,noon") << "in the dialog's order";
+    const CEvent& kept = *m_doc.GetEvent(0);
+    EXPECT_EQ(kept.m_nFrequency, FREQ_ONETIME);
+    // 10 March 12:01 has just passed: next year's
+    EXPECT_EQ(kept.m_time, CTimeValue(2025, 3, 10, 12, 1, 0));
+    EXPECT_EQ(SavedLines(), "once more,morning,noon");
+}
+
+TEST_F(BrowseWhileDispatching, AReminderFiredWhileThePromptAsksStaysGoneToo) {
+    Step([](Ui& ui) {
+        ui.Click(IDC_SR_NEXT);
+        ui.Arrow(IDC_SR_MINUTESPIN, true);
+        ui.Click(IDOK);
+    });
+    Prompt([this](Ui& ui) {
+        TimerFiresOneMinuteLater();
+        ui.Click(IDOK);
+    });
+    m_commands.OnBrowse();
+
+    EXPECT_EQ(Lines(), "morning,noon");
+    EXPECT_EQ(m_doc.GetEvent(0)->m_nMinute, 1);
+    EXPECT_EQ(SavedLines(), "morning,noon");
+}
+
+TEST_F(BrowseWhileDispatching, DeletingAReminderTheDispatchLeftDeletesIt) {
+    Step([this](Ui& ui) {
+        TimerFiresOneMinuteLater();
+        ui.Click(IDC_SR_NEXT);
+        ui.Click(IDC_SR_DELETE);
+        EXPECT_EQ(ui.Message()->toPlainText(), "noon");
+        ui.Click(IDOK);
+    });
+    Prompt([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnBrowse();
+
+    EXPECT_EQ(Lines(), "noon");
+    EXPECT_EQ(SavedLines(), "noon");
 }

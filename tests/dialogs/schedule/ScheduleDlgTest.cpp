@@ -573,7 +573,8 @@ TEST_F(ScheduleDlg, TypingIsKeptWhenTheDialogEndsWithoutLeavingTheEdit) {
 
 TEST_F(ScheduleDlg, NavigationAndDeleteKeepTheIndexInTheList) {
     for (std::int16_t i = 0; i < 3; ++i) {
-        m_dlg.AddCopy(Reminder(FREQ_DAILY, 1, 1, 9, static_cast<std::int16_t>(10 + i)), i);
+        m_dlg.AddCopy(Reminder(FREQ_DAILY, 1, 1, 9, static_cast<std::int16_t>(10 + i)),
+                      static_cast<std::uint64_t>(100 + i));
     }
     Run([&](Ui& ui) {
         EXPECT_EQ(ui.Text(IDC_SR_MINUTE), "10");
@@ -598,12 +599,13 @@ TEST_F(ScheduleDlg, NavigationAndDeleteKeepTheIndexInTheList) {
     ASSERT_EQ(m_dlg.Copies().size(), 2u);
     EXPECT_EQ(Copy(0).m_nMinute, 10);
     EXPECT_EQ(Copy(1).m_nMinute, 11);
-    EXPECT_EQ(m_dlg.SourceOf(1), 1);
+    EXPECT_EQ(m_dlg.SourceOf(1), 101u);
 }
 
 TEST_F(ScheduleDlg, DeletingTheFirstShowsTheNextInItsPlace) {
     for (std::int16_t i = 0; i < 3; ++i) {
-        m_dlg.AddCopy(Reminder(FREQ_DAILY, 1, 1, 9, static_cast<std::int16_t>(10 + i)), i);
+        m_dlg.AddCopy(Reminder(FREQ_DAILY, 1, 1, 9, static_cast<std::int16_t>(10 + i)),
+                      static_cast<std::uint64_t>(100 + i));
     }
     Run([&](Ui& ui) {
         ui.Click(IDC_SR_DELETE);
@@ -615,8 +617,8 @@ TEST_F(ScheduleDlg, DeletingTheFirstShowsTheNextInItsPlace) {
     });
     ASSERT_EQ(m_dlg.Copies().size(), 2u);
     // each copy still knows the document reminder it came from
-    EXPECT_EQ(m_dlg.SourceOf(0), 1);
-    EXPECT_EQ(m_dlg.SourceOf(1), 2);
+    EXPECT_EQ(m_dlg.SourceOf(0), 101u);
+    EXPECT_EQ(m_dlg.SourceOf(1), 102u);
 }
 
 TEST_F(ScheduleDlg, DeletingTheOnlyReminderEndsWithOK) {

@@ -37,11 +37,15 @@
 #   drag X1 Y1 X2 Y2 [BTN]
 #   copy_program NAME [BINARY]  start_program NAME [VAR=VAL...] [--] [ARGS...]
 #   prog_pid|prog_dir|prog_exe|prog_out|prog_err NAME   prog_running NAME
-#   stop_program NAME [TIMEOUT_S]    TERM, wait, KILL: 0 = ended on TERM, 2 = had to be killed
+#                                    (started with default signal dispositions, cwd $WORK/cwd-NAME)
+#   stop_program NAME [TIMEOUT_S]    TERM, wait, KILL: 0 = ended on TERM, 2 = had to be killed;
+#                                    its exit status in PROG_RC[NAME]
 #   wait_exit NAME [TIMEOUT_S]       wait for it to end by itself; status in PROG_RC[NAME]
 #   wait_log NAME REGEX [TIMEOUT_S]  a line on its stdout or stderr
 #   bell_watch_start  bell_count  bell_count_is N  ring_bell   wav_make OUT SECONDS [RATE] [CH]
 #   wav_same WAV RAW  wav_prefix WAV RAW   tool NAME (path of a tool)   track_pid PID
+#   tools: bellwatch ringbell playwav icon2png.py wavtool.py marker.sh (see their headers);
+#   ALSA_CONFIG_PATH=$E2E_ALSA/none.conf stands for a machine without a sound device
 #   check NAME CMD...  check_not NAME CMD...  check_eq NAME WANT CMD...  check_within NAME TIMEOUT_S CMD...
 #   finish   xenv_skip REASON (exit 77: skipped)
 # check, check_not and check_within run CMD in this shell; check_eq runs it in $(...).
@@ -82,6 +86,8 @@ track_pid() { XENV_PIDS+=("$1"); }
 _xenv_exit() {
     local rc=$?
     trap - EXIT INT TERM HUP
+    local wm_gone=0
+    [ -n "${XSERVER_WM_PID:-}" ] && ! xs_alive "$XSERVER_WM_PID" && wm_gone=1
     local name
     for name in "${!PROG_PID[@]}"; do xs_stop_pid "${PROG_PID[$name]}" 3; done
     local p
@@ -97,6 +103,10 @@ _xenv_exit() {
         for f in "$WORK"/log/*.out "$WORK"/log/*.err; do
             [ -s "$f" ] && { echo "--- last lines of $(basename "$f")"; tail -n 30 "$f"; }
         done
+        if [ "$wm_gone" = 1 ]; then
+            echo "--- openbox had ended; its log:"
+            tail -n 30 "$WORK/log/openbox.log"
+        fi
     fi
     if [ "${XENV_KEEP:-0}" = 1 ]; then
         echo "xenv: kept $WORK"

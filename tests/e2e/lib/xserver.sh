@@ -103,7 +103,7 @@ _xs_unlock() {
 
 xserver_start() {
     local logdir=$1 tool
-    for tool in Xvfb xdpyinfo openbox wmctrl; do
+    for tool in Xvfb xdpyinfo xprop openbox wmctrl flock; do
         command -v "$tool" >/dev/null 2>&1 || {
             echo "xserver: $tool is not installed (run scripts/install-deps.sh)" >&2
             return 1
@@ -123,15 +123,23 @@ xserver_start() {
     export DISPLAY=$XSERVER_DISPLAY
     openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
     XSERVER_WM_PID=$!
-    if ! xs_poll 10 _xs_wm_up; then
-        echo "xserver: openbox did not come up on $DISPLAY (see $logdir/openbox.log)" >&2
-        xserver_stop
-        return 1
-    fi
+    local deadline=$(($(xs_now_ms) + 10000))
+    until _xs_wm_up; do
+        if ! xs_alive "$XSERVER_WM_PID" || (($(xs_now_ms) > deadline)); then
+            echo "xserver: openbox did not come up on $DISPLAY: $(tail -n 3 "$logdir/openbox.log" | tr '\n' ' ')" >&2
+            xserver_stop
+            return 1
+        fi
+        sleep 0.05
+    done
     return 0
 }
 
-_xs_wm_up() { wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; }
+# up, and it is our openbox that manages the display
+_xs_wm_up() {
+    wmctrl -m 2>/dev/null | grep -q '^Name: Openbox' &&
+        [ "$(xprop -root _OPENBOX_PID 2>/dev/null | sed -n 's/.* = //p')" = "$XSERVER_WM_PID" ]
+}
 
 xserver_stop() {
     [ -n "${XSERVER_WM_PID:-}" ] && xs_stop_pid "$XSERVER_WM_PID"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Everything but Run is answered without a window and, except
+// for Check, without a display.
+enum class CommandAction {
+    Run,          // the clock
+    Help,         // --help
+    Version,      // --version
+    Check,        // --check
+    AutostartOn,  // --autostart on
+    AutostartOff, // --autostart off
+    Error,        // a usage mistake, said in CommandLine::error
+};
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    QString error; // one line, for Error
+};
+
+// Parses the arguments (argv[0] first). Qt's own options (-platform, -display, -session, ...)
+// are let through for the QApplication; anything else unknown is an Error.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The --help text.
+QString CommandLineHelp();
+
+// The arguments of main() as Qt reads them.
+QStringList ArgumentsOf(int argc, char** argv);
+
+// Carries out everything but Run and gives the exit status: 0 done, 1 failed, 2 usage mistake.
+int RunCommandLine(const CommandLine& commandLine, int argc, char** argv);

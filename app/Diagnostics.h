@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+// varnolet --check: what the clock needs from this desktop, found out once and told in plain lines.
+struct DiagnosticFacts {
+    QString display;                 // $DISPLAY, empty when unset
+    bool displayAnswers = false;     // an X server answered there
+    bool waylandSession = false;     // $WAYLAND_DISPLAY is set
+    bool xwayland = false;           // the X server is XWayland
+    bool trayAvailable = false;      // a system tray was found
+    bool soundOpens = false;         // ALSA's default playback device opened
+    QString soundError;              // why it did not
+    std::optional<int> bellPercent;  // the X server's bell volume (XGetKeyboardControl)
+    bool xkbAudibleBell = true;      // the XKB AudibleBell control, when XKB is there
+    QString settingsPath;            // where the settings file is kept
+    bool settingsWritable = false;   // it can be replaced there
+    QString settingsProblem;         // why it cannot
+};
+
+// The lines --check prints and whether all is well: a display, a sound device, a bell that
+// sounds and a settings file that can be written. No tray or XWayland is said but is no fault:
+// the clock then shows in the window's icon, and XWayland serves the positions it needs.
+struct DiagnosticReport {
+    QStringList lines;
+    bool allWell = false;
+};
+DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts);
+
+// Whether the settings file at path can be replaced the way the program writes it (a temporary
+// file beside it, renamed over it); problem says why not.
+bool SettingsFileWritable(const QString& path, QString& problem);
+
+// Opens and closes ALSA's default playback device; error says why it did not open.
+bool AlsaDefaultDeviceOpens(QString& error);
+
+// Finds out the facts (on the display Qt would use), prints the report on stdout and gives the
+// exit status: 0 all is well, 1 not.
+int RunDiagnostics(int argc, char** argv);

@@ -1,0 +1,249 @@
+#pragma once
+
+// Driving the Big Event dialog through its controls, and the Setup and Target Date commands
+// against a recording host, with the services recorded, the clock fixed and the settings file in
+// a scratch folder.
+#include "CDialog.h"
+#include "CSpinBar.h"
+#include "CVarnoletDoc.h"
+#include "IClock.h"
+#include "IOptionHost.h"
+#include "IServices.h"
+#include "RecordingServices.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Font records print field by field when a comparison fails.
+inline void PrintTo(const LOGFONT& lf, std::ostream* os) {
+    *os << "{h " << lf.lfHeight << " w " << lf.lfWidth << " esc " << lf.lfEscapement << " or "
+        << lf.lfOrientation << " wt " << lf.lfWeight << " it " << int(lf.lfItalic) << " ul "
+        << int(lf.lfUnderline) << " so " << int(lf.lfStrikeOut) << " cs " << int(lf.lfCharSet) << " op "
+        << int(lf.lfOutPrecision) << " cp " << int(lf.lfClipPrecision) << " q " << int(lf.lfQuality) << " pf "
+        << int(lf.lfPitchAndFamily) << " face \""
+        << std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName)) << "\"}";
+}
+
+namespace bigeventtest {
+
+// Moments of the tests, in UTC (the suite runs with TZ=UTC).
+inline constexpr std::int32_t kFriday1405 = 794239509; // 14:05:09 Friday 3 March 1995
+inline constexpr std::int32_t k0030 = 794190600;       // 00:30:00 3 March 1995
+inline constexpr std::int32_t k1230 = 794233800;       // 12:30:00 3 March 1995
+
+inline const std::string kHourMessage = "MessageBox INVALID TIME|Please Enter an Hour between 1 and 12|None";
+inline const std::string kMinuteMessage =
+    "MessageBox INVALID TIME|Please Enter a Minute between 0 and 59|None";
+inline const std::string kSecondMessage =
+    "MessageBox INVALID TIME|Please Enter a Second between 0 and 59|None";
+inline const std::string kCaptionMessage =
+    "MessageBox Varnolet Windows Application|Please enter no more than 80 characters.|Exclamation";
+
+// A recorder that also notes the owner of each call that has one.
+class RecordedServices : public RecordingServices {
+public:
+    std::vector<QWidget*> owners;
+
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override {
+        owners.push_back(owner);
+        return RecordingServices::MessageBox(owner, text, caption, icon);
+    }
+    std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override {
+        owners.push_back(owner);
+        return RecordingServices::ChooseColor(owner, initial);
+    }
+    bool ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) override {
+        owners.push_back(owner);
+        return RecordingServices::ChooseFont(owner, lf, minPoints, maxPoints);
+    }
+};
+
+// The view's side of the commands, as lines: "SetIconFont <face>|<height>", "SetLabelFont ...",
+// "SetCountLineFont ...", "ResetCountLine", "InvalidateView", "SetFrameTitle <title>".
+class RecordingHost : public IOptionHost {
+public:
+    std::vector<std::string> calls;
+
+    static std::string Describe(const LOGFONT& lf) {
+        return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName)) + "|" +
+               std::to_string(lf.lfHeight);
+    }
+    void SetIconFont(const LOGFONT& lf) override { calls.push_back("SetIconFont " + Describe(lf)); }
+    void SetLabelFont(const LOGFONT& lf) override { calls.push_back("SetLabelFont " + Describe(lf)); }
+    void SetCountLineFont(const LOGFONT& lf) override { calls.push_back("SetCountLineFont " + Describe(lf)); }
+    void ResetCountLine() override { calls.push_back("ResetCountLine"); }
+    void InvalidateView() override { calls.push_back("InvalidateView"); }
+    void SetFrameTitle(const QString& title) override {
+        calls.push_back("SetFrameTitle " + title.toStdString());
+    }
+};
+
+// The controls of a running dialog, and the user's ways of working them.
+class Ui {
+public:
+    explicit Ui(CDialog& dialog) : m_dialog(dialog) {}
+
+    CDialog& Dialog() { return m_dialog; }
+    QWidget* W(int id) const { return m_dialog.GetDlgItem(id); }
+    QComboBox* Combo(int id) const { return m_dialog.Item<QComboBox>(id); }
+    QLineEdit* Line(int id) const { return m_dialog.Item<QLineEdit>(id); }
+    std::string Text(int id) const { return m_dialog.GetDlgItemText(id).toStdString(); }
+    int Selected(int id) const { return Combo(id)->currentIndex(); }
+    bool Checked(int id) const { return m_dialog.IsDlgButtonChecked(id); }
+
+    // A mouse click on a button or radio button; it must reach the control.
+    void Click(int id) {
+        auto* button = m_dialog.Item<QAbstractButton>(id);
+        ASSERT_NE(button, nullptr) << id;
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_EQ(clicked.count(), 1) << "the click missed control " << id;
+    }
+
+    // A click on a spin bar's upper or lower arrow.
+    void Arrow(int spinId, bool up) {
+        auto* spin = m_dialog.Item<CSpinBar>(spinId);
+        ASSERT_NE(spin, nullptr) << spinId;
+        QTest::mouseClick(up ? spin->UpButton() : spin->DownButton(), Qt::LeftButton);
+    }
+
+    // Opens a list and clicks entry index in it, as the user would.
+    void Choose(int id, int index) {
+        QComboBox* combo = Combo(id);
+        ASSERT_NE(combo, nullptr) << id;
+        ASSERT_LT(index, combo->count());
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex entry = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+        view->scrollTo(entry);
+        QSignalSpy activated(combo, &QComboBox::activated);
+        // an entry may be laid out wider than the list; its left half is always inside
+        const QRect rect = view->visualRect(entry).intersected(view->viewport()->rect());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_EQ(activated.count(), 1) << "the click missed entry " << index << " of list " << id;
+        ASSERT_EQ(combo->currentIndex(), index);
+    }
+
+    // Clicks into an edit, selects its whole text and types over it, key by key; an empty text
+    // deletes it.
+    void TypeOver(int id, const QString& text) {
+        QWidget* edit = W(id);
+        ASSERT_NE(edit, nullptr) << id;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_EQ(QApplication::focusWidget(), edit) << "no focus in edit " << id;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            return;
+        }
+        Type(edit, text);
+    }
+
+    // Key presses that type text into the widget, one character each (any character).
+    static void Type(QWidget* widget, const QString& text) {
+        for (QChar ch : text) {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+
+    // Replaces an edit's whole text in one change, as pasting does.
+    void PasteOver(int id, const QString& text) {
+        QLineEdit* edit = Line(id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        edit->insert(text);
+    }
+
+private:
+    CDialog& m_dialog;
+};
+
+// Runs a modal dialog and does step to it once it shows. The step must end the dialog; one that
+// leaves it open fails the test and closes it with 99, so that nothing hangs.
+template <class Dlg> int RunModal(Dlg& dialog, const std::function<void(Ui&)>& step) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<CDialog*>(QApplication::activeModalWidget());
+        ran = true;
+        if (shown != &dialog) {
+            ADD_FAILURE() << "the dialog did not come up modal";
+            if (shown != nullptr) {
+                shown->done(99);
+            }
+            return;
+        }
+        QApplication::setActiveWindow(shown);
+        Ui ui(*shown);
+        step(ui);
+        if (shown->isVisible()) {
+            ADD_FAILURE() << "the step left the dialog open";
+            shown->done(99);
+        }
+    });
+    const int result = dialog.DoModal();
+    EXPECT_TRUE(ran);
+    return result;
+}
+
+// The document with its settings file in a scratch folder, a fixed clock and the recorders.
+class CommandTest : public testing::Test {
+protected:
+    // Sunday 10 March 2024, 12:00:00 UTC.
+    static constexpr std::int64_t kNow = 1710072000;
+
+    ManualClock m_clock{kNow};
+    ClockScope m_clockScope{m_clock};
+    RecordedServices m_services;
+    ServicesScope m_servicesScope{m_services};
+    QTemporaryDir m_dir;
+    RecordingHost m_host;
+    std::unique_ptr<CVarnoletDoc> m_doc;
+
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_doc = std::make_unique<CVarnoletDoc>();
+        m_doc->m_strCfgPath = CfgPath();
+    }
+
+    void TearDown() override {
+        // Shutdown would write the file again; the tests look only at what the commands wrote.
+        m_doc->m_strCfgPath.clear();
+    }
+
+    std::string CfgPath() const { return m_dir.filePath(QStringLiteral("varnolet.cfg")).toStdString(); }
+    bool CfgWritten() const { return std::filesystem::exists(CfgPath()); }
+
+    // The settings file as a fresh document reads it; null (and a failure) when there is none.
+    std::unique_ptr<CVarnoletDoc> ReadBack() const {
+        auto doc = std::make_unique<CVarnoletDoc>();
+        if (!doc->LoadFrom(CfgPath())) {
+            ADD_FAILURE() << "no readable settings file at " << CfgPath();
+            return nullptr;
+        }
+        return doc;
+    }
+};
+
+} // namespace bigeventtest
