@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +115,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 QString CommandLineHelp() {
     Parser p;
-    return p.parser.helpText();
+    QString text = p.parser.helpText();
+    // Qt names the program by the path it was started with; the usage line wants its name.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty()) {
+        const QString usage = QStringLiteral("Usage: ");
+        if (text.startsWith(usage + arguments.first())) {
+            text.replace(usage.size(), arguments.first().size(), QFileInfo(arguments.first()).fileName());
+        }
+    }
+    return text;
 }
 
 int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {

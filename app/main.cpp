@@ -1,8 +1,10 @@
 #include "CProfile.h"
+#include "CommandLine.h"
 #include "CShutdownSignals.h"
 #include "CTestHook.h"
 #include "CVarnoletApp.h"
 #include "DisplayChoice.h"
+#include "VarnoletVersion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +17,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // --help, --version, --check and --autostart are answered before any display is needed.
+    const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (commandLine.action != CommandAction::Run) {
+        return RunCommandLine(commandLine, argc, argv);
+    }
     switch (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                           std::getenv("QT_QPA_PLATFORM"), HasPlatformArgument(argc, argv))) {
     case DisplayChoice::NoDisplay:
@@ -36,6 +43,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kVarnoletVersion));
     QApplication qapp(argc, argv);
     // The frame is closed and the desktop clock hidden in the ordinary course: only a
     // shutdown ends the program.

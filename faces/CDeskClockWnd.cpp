@@ -52,7 +52,7 @@ void CDeskClockWnd::FitToFace() {
     for (const QScreen* screen : QGuiApplication::screens()) {
         areas.append(screen->availableGeometry());
     }
-    const QPoint corner = kept;
+    const QPoint corner = KeepOnScreen(QRect(kept, size), areas);
     if (corner != kept) {
         m_nXPos = static_cast<std::int16_t>(corner.x());
         m_nYPos = static_cast<std::int16_t>(corner.y());

@@ -209,12 +209,21 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
+    QImage image = RenderIconFace(IconLook(), m_cxClient, m_cyClient, now);
+    const QString title = IconTitle(now);
+    // The face changes once a minute but is painted every five seconds: an unchanged face is
+    // not sent again, since every icon change (and every look for a tray) wakes the X server,
+    // the window manager and us.
+    if (m_bIconPainted && image == m_lastFaceImage && windowTitle() == title) {
+        return;
+    }
     // Painted once: the window icon and the tray show the same pixmap.
-    const QPixmap face = QPixmap::fromImage(RenderIconFace(IconLook(), m_cxClient, m_cyClient, now));
-    setWindowIcon(QIcon(face));
-    m_pTrayClock->ShowFace(face, ClockDateText(now));
+    m_lastFace = QPixmap::fromImage(image);
+    m_lastFaceImage = std::move(image);
+    setWindowIcon(QIcon(m_lastFace));
+    SetTitle(title);
+    m_pTrayClock->ShowFace(m_lastFace, ClockDateText(now));
     m_bIconPainted = true;
-    SetTitle(IconTitle(now));
     FlushWindowSystem();
 }
 

@@ -3,7 +3,9 @@
 #include "ClockLook.h"
 #include "CommandRouting.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -92,4 +94,7 @@ private:
     std::unique_ptr<CDeskClockWnd> m_pDeskClock;
     std::unique_ptr<CTrayClock> m_pTrayClock;
     bool m_bIconPainted = false;
+    // the face the icon shows, so that an unchanged one is not sent again
+    QPixmap m_lastFace;
+    QImage m_lastFaceImage;
 };

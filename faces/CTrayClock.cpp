@@ -11,6 +11,9 @@ CTrayClock::CTrayClock(QObject* parent)
 CTrayClock::~CTrayClock() = default;
 
 void CTrayClock::ShowFace(const QPixmap& face, const QString& toolTip) {
+    if (m_pIcon && m_pIcon->isVisible() && face.cacheKey() == m_face.cacheKey() && toolTip == m_toolTip) {
+        return; // the same face again: nothing for the tray host to redraw
+    }
     m_face = face;
     m_toolTip = toolTip;
     if (!m_pIcon) {

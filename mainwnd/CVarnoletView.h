@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandRouting.h"
+#include "IOptionHost.h"
 #include "LOGFONT.h"
 #include "ReminderDispatch.h"
 
@@ -25,7 +26,7 @@ class CVarnoletDoc;
 // on the second boundary. Every 30th beat runs the reminder dispatch; while the frame shows,
 // each beat refreshes the count, otherwise every 5th beat repaints the visible clock face. Its
 // first drawing minimizes the program to its clock. It owns the reminder pop-up.
-class CVarnoletView : public QWidget, public ICommandTarget, private ReminderSink {
+class CVarnoletView : public QWidget, public ICommandTarget, public IOptionHost, private ReminderSink {
     Q_OBJECT
 public:
     static constexpr int kReminderCycle = 30;
@@ -55,17 +56,17 @@ public:
     // not positive.
     void CenterCountLine();
     // The count line back to 1 x 1 at the top-left corner; its next paint grows it to fit.
-    void ResetCountLine();
+    void ResetCountLine() override;
 
     // For the option commands: a font record made into the font it stands for.
-    void SetIconFont(const LOGFONT& lf);
-    void SetLabelFont(const LOGFONT& lf);
+    void SetIconFont(const LOGFONT& lf) override;
+    void SetLabelFont(const LOGFONT& lf) override;
     // The caller resets the count line afterwards, so that it fits the new font.
-    void SetCountLineFont(const LOGFONT& lf);
+    void SetCountLineFont(const LOGFONT& lf) override;
     // The whole view repainted with erasing (a colour or the caption changed).
-    void InvalidateView();
+    void InvalidateView() override;
     // The main window's title, written only when it changes.
-    void SetFrameTitle(const QString& title);
+    void SetFrameTitle(const QString& title) override;
 
     bool OnCommand(int id) override;
 

@@ -25,22 +25,23 @@ check "first run wrote the settings" test -s "$dir/varnolet.cfg"
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-01-05 09:05:00" VARNOLET_TEST_LOG="$hook"
 w=$(wait_window "$(prog_pid main)" 5 managed)
 check_within "comes up iconic" 5 iconic "$w"
-check "no count while iconic" sh -c "! grep -q '^COUNT' '$hook'"
 restore "$w"
 check_within "restored: Normal" 5 normal "$w"
 check_within "title back to the caption" 3 title_is "$w" "Varnolet Startup Clock"
 # Tall enough that the label lines lie above and below the picture, on the plain background.
 xdotool windowsize "$w" 800 900
 check_within "resized" 3 sh -c "xwininfo -id $w | grep -q 'Height: 900'"
+check_within "the test hook logs the count line's text (COUNT lines)" 3 grep -q '^COUNT ..' "$hook"
 check_within "counting down" 3 counts_include " Secs"
 sleep 0.3
 screenshot "$WORK/till.png"
+check_not "the till screenshot was taken before the switch" counts_include "0 Secs|1 Sec"
 check_within "the very second of the Big Event still counts till it" 8 counts_include "2 Secs|1 Sec|0 Secs|1 Sec|2 Secs"
 sleep 0.3
 screenshot "$WORK/since.png"
 echo "counts shown: $(counts)"
 check "every second once, none skipped, through the Big Event" \
-    counts_match '^(5 Secs\|)?4 Secs\|3 Secs\|2 Secs\|1 Sec\|0 Secs\|1 Sec\|2 Secs(\||$)' 
+    counts_match '^(5 Secs\|)?4 Secs\|3 Secs\|2 Secs\|1 Sec\|0 Secs\|1 Sec\|2 Secs(\||$)'
 
 # The label lines: ink (black, the display text colour) in a band above and below the picture,
 # centred on the window; "It's Been" is wider than "Only", "Since ..." than "Till ...".

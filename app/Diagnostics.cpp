@@ -1,0 +1,211 @@
+#include "Diagnostics.h"
+
+#include "DisplayChoice.h"
+#include "SettingsLocation.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSystemTrayIcon>
+#include <QTemporaryFile>
+
+#include <alsa/asoundlib.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// alsa-lib reports every failure on stderr itself; --check says it in its own line.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
+               ...) {}
+
+struct XFacts {
+    bool answers = false;
+    bool xwayland = false;
+    std::optional<int> bellPercent;
+    bool xkbAudibleBell = true;
+};
+
+XFacts ProbeX(const char* display) {
+    XFacts facts;
+    Display* dpy = XOpenDisplay(display);
+    if (dpy == nullptr) {
+        return facts;
+    }
+    facts.answers = true;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    facts.xwayland = XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error) != 0;
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(dpy, &keyboard);
+    facts.bellPercent = keyboard.bell_percent;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (XkbQueryExtension(dpy, &opcode, &event, &error, &major, &minor) != 0) {
+        XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd);
+        if (desc != nullptr) {
+            if (XkbGetControls(dpy, XkbControlsEnabledMask, desc) == Success && desc->ctrls != nullptr) {
+                facts.xkbAudibleBell = (desc->ctrls->enabled_ctrls & XkbAudibleBellMask) != 0;
+            }
+            XkbFreeKeyboard(desc, 0, True);
+        }
+    }
+    XCloseDisplay(dpy);
+    return facts;
+}
+
+bool BellSounds(const DiagnosticFacts& facts) {
+    return facts.bellPercent.has_value() && *facts.bellPercent > 0 && facts.xkbAudibleBell;
+}
+
+} // namespace
+
+DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
+    DiagnosticReport report;
+    QStringList problems;
+    QStringList& out = report.lines;
+    const bool x = facts.displayAnswers;
+
+    if (facts.display.isEmpty()) {
+        out << QStringLiteral("display: none (DISPLAY is not set)");
+    } else if (x) {
+        out << QStringLiteral("display: %1 (an X server answers)").arg(facts.display);
+    } else {
+        out << QStringLiteral("display: %1 does not answer").arg(facts.display);
+    }
+    if (!x) {
+        problems << QStringLiteral("display");
+    }
+
+    if (!x) {
+        out << QStringLiteral("XWayland: unknown (no display)");
+    } else if (facts.xwayland) {
+        out << QStringLiteral("XWayland: yes (window places and staying on top go through X11)");
+    } else if (facts.waylandSession) {
+        out << QStringLiteral("XWayland: no, although WAYLAND_DISPLAY is set");
+    } else {
+        out << QStringLiteral("XWayland: no");
+    }
+
+    if (!x) {
+        out << QStringLiteral("system tray: unknown (no display)");
+    } else if (facts.trayAvailable) {
+        out << QStringLiteral("system tray: yes");
+    } else {
+        out << QStringLiteral("system tray: no (the clock shows in the window's icon only)");
+    }
+
+    if (facts.soundOpens) {
+        out << QStringLiteral("sound: ALSA's default device opens");
+    } else {
+        out << QStringLiteral("sound: ALSA's default device does not open: %1 (wave files stay silent)")
+                   .arg(facts.soundError);
+        problems << QStringLiteral("sound");
+    }
+
+    if (!x || !facts.bellPercent.has_value()) {
+        out << QStringLiteral("bell: unknown (no display)");
+    } else if (*facts.bellPercent <= 0) {
+        out << QStringLiteral("bell: off (its volume is 0 %; 'xset b on' turns it on)");
+    } else if (!facts.xkbAudibleBell) {
+        out << QStringLiteral("bell: off (the XKB AudibleBell control is disabled)");
+    } else {
+        out << QStringLiteral("bell: on (volume %1 %)").arg(*facts.bellPercent);
+    }
+    if (x && !BellSounds(facts)) {
+        problems << QStringLiteral("bell");
+    }
+
+    if (facts.settingsWritable) {
+        out << QStringLiteral("settings file: %1 (writable)").arg(facts.settingsPath);
+    } else {
+        out << QStringLiteral("settings file: %1 (not writable: %2)").arg(facts.settingsPath, facts.settingsProblem);
+        problems << QStringLiteral("settings file");
+    }
+
+    report.allWell = problems.isEmpty();
+    out << (report.allWell ? QStringLiteral("all is well")
+                           : QStringLiteral("not all is well: %1").arg(problems.join(QStringLiteral(", "))));
+    return report;
+}
+
+bool SettingsFileWritable(const QString& path, QString& problem) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        problem = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        problem = QStringLiteral("its folder %1 does not exist").arg(folder);
+        return false;
+    }
+    // The program replaces the file through a temporary one beside it: try exactly that.
+    QTemporaryFile probe(folder + QStringLiteral("/.varnolet-check-XXXXXX"));
+    if (!probe.open()) {
+        problem = QStringLiteral("cannot create a file in %1: %2").arg(folder, probe.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool AlsaDefaultDeviceOpens(QString& error) {
+    snd_lib_error_set_handler(QuietAlsa);
+    snd_pcm_t* pcm = nullptr;
+    const int rc = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    snd_lib_error_set_handler(nullptr);
+    if (rc < 0) {
+        error = QString::fromLocal8Bit(snd_strerror(rc));
+        return false;
+    }
+    snd_pcm_close(pcm);
+    return true;
+}
+
+int RunDiagnostics(int argc, char** argv) {
+    if (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"),
+                      HasPlatformArgument(argc, argv)) == DisplayChoice::UseXcb) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1); // as the program itself would run
+    }
+    DiagnosticFacts facts;
+    facts.display = qEnvironmentVariable("DISPLAY");
+    facts.waylandSession = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    if (!facts.display.isEmpty()) {
+        const XFacts xFacts = ProbeX(nullptr);
+        facts.displayAnswers = xFacts.answers;
+        facts.xwayland = xFacts.xwayland;
+        facts.bellPercent = xFacts.bellPercent;
+        facts.xkbAudibleBell = xFacts.xkbAudibleBell;
+    }
+
+    // The tray is Qt's answer, the one the program itself gets; that takes a GUI application,
+    // which only a display allows.
+    std::unique_ptr<QCoreApplication> application;
+    if (facts.displayAnswers) {
+        application = std::make_unique<QApplication>(argc, argv);
+        facts.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    facts.soundOpens = AlsaDefaultDeviceOpens(facts.soundError);
+    const std::string exeDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const std::string path = SettingsFilePath(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(path));
+    facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+
+    const DiagnosticReport report = MakeDiagnosticReport(facts);
+    for (const QString& line : report.lines) {
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    }
+    return report.allWell ? 0 : 1;
+}

@@ -1,0 +1,136 @@
+#include "Diagnostics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+// A desktop where everything is in order.
+DiagnosticFacts Good() {
+    DiagnosticFacts facts;
+    facts.display = QStringLiteral(":0");
+    facts.displayAnswers = true;
+    facts.trayAvailable = true;
+    facts.soundOpens = true;
+    facts.bellPercent = 50;
+    facts.settingsPath = QStringLiteral("/home/u/.config/varnolet/varnolet.cfg");
+    facts.settingsWritable = true;
+    return facts;
+}
+} // namespace
+
+TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
+    struct Case {
+        const char* name;
+        std::function<void(DiagnosticFacts&)> change;
+        bool wantWell;
+        QStringList wantLines; // lines that must be among the report's
+    };
+    const std::vector<Case> cases = {
+        {"all in order", [](DiagnosticFacts&) {}, true,
+         {"display: :0 (an X server answers)", "XWayland: no", "system tray: yes",
+          "sound: ALSA's default device opens", "bell: on (volume 50 %)",
+          "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)", "all is well"}},
+        {"no tray is no fault", [](DiagnosticFacts& f) { f.trayAvailable = false; }, true,
+         {"system tray: no (the clock shows in the window's icon only)", "all is well"}},
+        {"XWayland is no fault", [](DiagnosticFacts& f) { f.xwayland = f.waylandSession = true; }, true,
+         {"XWayland: yes (window places and staying on top go through X11)"}},
+        {"no DISPLAY",
+         [](DiagnosticFacts& f) {
+             f.display.clear();
+             f.displayAnswers = false;
+             f.bellPercent.reset();
+         },
+         false,
+         {"display: none (DISPLAY is not set)", "XWayland: unknown (no display)", "system tray: unknown (no display)",
+          "bell: unknown (no display)", "not all is well: display"}},
+        {"a display that does not answer",
+         [](DiagnosticFacts& f) {
+             f.display = QStringLiteral(":99");
+             f.displayAnswers = false;
+             f.bellPercent.reset();
+         },
+         false, {"display: :99 does not answer", "not all is well: display"}},
+        {"no sound device",
+         [](DiagnosticFacts& f) {
+             f.soundOpens = false;
+             f.soundError = QStringLiteral("No such file or directory");
+         },
+         false,
+         {"sound: ALSA's default device does not open: No such file or directory (wave files stay silent)",
+          "not all is well: sound"}},
+        {"bell volume 0", [](DiagnosticFacts& f) { f.bellPercent = 0; }, false,
+         {"bell: off (its volume is 0 %; 'xset b on' turns it on)", "not all is well: bell"}},
+        {"XKB bell disabled", [](DiagnosticFacts& f) { f.xkbAudibleBell = false; }, false,
+         {"bell: off (the XKB AudibleBell control is disabled)", "not all is well: bell"}},
+        {"settings not writable",
+         [](DiagnosticFacts& f) {
+             f.settingsWritable = false;
+             f.settingsProblem = QStringLiteral("it is not a regular file");
+         },
+         false,
+         {"settings file: /home/u/.config/varnolet/varnolet.cfg (not writable: it is not a regular file)",
+          "not all is well: settings file"}},
+        {"several problems are all named",
+         [](DiagnosticFacts& f) {
+             f.soundOpens = false;
+             f.settingsWritable = false;
+         },
+         false, {"not all is well: sound, settings file"}},
+    };
+    for (const Case& c : cases) {
+        DiagnosticFacts facts = Good();
+        c.change(facts);
+        const DiagnosticReport report = MakeDiagnosticReport(facts);
+        EXPECT_EQ(report.allWell, c.wantWell) << c.name;
+        EXPECT_EQ(report.lines.size(), 7) << c.name << ":\n" << report.lines.join('\n').toStdString();
+        for (const QString& line : c.wantLines) {
+            EXPECT_TRUE(report.lines.contains(line))
+                << c.name << ": no line \"" << line.toStdString() << "\" in\n" << report.lines.join('\n').toStdString();
+        }
+    }
+}
+
+TEST(SettingsFileWritable, TriesTheWayTheProgramWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString problem;
+    // No file yet, in a folder that takes files: writable, and the probe leaves nothing behind.
+    EXPECT_TRUE(SettingsFileWritable(dir.filePath(QStringLiteral("varnolet.cfg")), problem)) << problem.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // A folder in the file's place cannot be replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.cfg")));
+    EXPECT_FALSE(SettingsFileWritable(dir.filePath(QStringLiteral("taken.cfg")), problem));
+    EXPECT_EQ(problem.toStdString(), "it is not a regular file");
+
+    // A folder that is not there.
+    const QString missing = dir.filePath(QStringLiteral("gone"));
+    EXPECT_FALSE(SettingsFileWritable(missing + QStringLiteral("/varnolet.cfg"), problem));
+    EXPECT_EQ(problem.toStdString(), "its folder " + missing.toStdString() + " does not exist");
+}
+
+TEST(AlsaDefaultDeviceOpens, ANonexistentDeviceIsSaidNotShouted) {
+    // The test's environment names the ALSA configuration; a missing one stands for no device.
+    const QByteArray saved = qgetenv("ALSA_CONFIG_PATH");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile conf(dir.filePath(QStringLiteral("none.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("pcm.!default { type hw card 99 }\n");
+    conf.close();
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(conf.fileName()));
+    QString error;
+    EXPECT_FALSE(AlsaDefaultDeviceOpens(error));
+    EXPECT_FALSE(error.isEmpty());
+    if (saved.isNull()) {
+        qunsetenv("ALSA_CONFIG_PATH");
+    } else {
+        qputenv("ALSA_CONFIG_PATH", saved);
+    }
+}

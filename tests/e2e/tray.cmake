@@ -1,0 +1,9 @@
+include_guard(GLOBAL)
+# The tray clock end to end, under a small XEmbed tray (trayer): the icon clock's face in the
+# tray while minimized, a click brings the window back. Included from tests/e2e/CMakeLists.txt.
+
+# An icon painted into a tray's cell as Qt paints it, for exact comparisons.
+varnolet_e2e_tool(paint_icon ${CMAKE_CURRENT_LIST_DIR}/tools/paint_icon.cpp)
+target_link_libraries(paint_icon PRIVATE Qt6::Gui)
+
+varnolet_add_e2e_test(NAME e2e_tray_clock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_clock.sh TIMEOUT 90)
