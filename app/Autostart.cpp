@@ -28,7 +28,8 @@ QString DesktopExecArgument(const QString& program) {
     }
     QString escaped;
     for (const QChar c : program) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\')) {
             escaped += QLatin1Char('\\');
         }
         escaped += c;
@@ -53,7 +54,8 @@ QByteArray AutostartEntry(const QString& program) {
 
 bool SetAutostart(bool on, const QString& program, const QString& entryPath, QString& message) {
     if (entryPath.isEmpty()) {
-        message = QStringLiteral("varnolet: cannot find the autostart folder: neither XDG_CONFIG_HOME nor HOME is set");
+        message = QStringLiteral(
+            "varnolet: cannot find the autostart folder: neither XDG_CONFIG_HOME nor HOME is set");
         return false;
     }
     const QFileInfo entry(entryPath);

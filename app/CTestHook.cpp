@@ -1,6 +1,7 @@
 #include "CTestHook.h"
 
 #include "CMainFrame.h"
+#include "CTextLineWnd.h"
 #include "CVarnoletApp.h"
 
 #include <QApplication>
@@ -24,6 +25,13 @@ CTestHook::~CTestHook() {
 }
 
 bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        // the count as the user sees it, once for each paint of the count line
+        if (const auto* line = dynamic_cast<const CTextLineWnd*>(watched)) {
+            Log(QStringLiteral("COUNT ") + line->GetText());
+        }
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || !widget->isWindow()) {
         return false;

@@ -9,7 +9,8 @@ class CVarnoletApp;
 
 // For the end-to-end tests only, and only when the environment asks for it:
 // VARNOLET_TEST_LOG=<file> appends "WINID <objectName> 0x..." when a named window shows and
-// "STATE iconic|normal|hidden" when the main window changes. A normal run never makes one.
+// "STATE iconic|normal|hidden" when the main window changes, and "COUNT <text>" each time the count
+// line paints. A normal run never makes one.
 class CTestHook : public QObject {
     Q_OBJECT
 public:

@@ -18,9 +18,10 @@ namespace {
 
 // Qt's options that take a value and those that do not; the QApplication reads them itself.
 const char* const kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry", "title",
-    "name", "style", "stylesheet", "session", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "qmljsdebugger"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",
+    "display",     "geometry",           "title",         "name",
+    "style",       "stylesheet",         "session",       "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "qmljsdebugger"};
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 struct Parser {
@@ -90,7 +91,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return CommandLine{CommandAction::Version, {}};
     }
     if (!p.parser.positionalArguments().isEmpty()) {
-        return Mistake(QStringLiteral("Unexpected argument '%1'.").arg(p.parser.positionalArguments().first()));
+        return Mistake(
+            QStringLiteral("Unexpected argument '%1'.").arg(p.parser.positionalArguments().first()));
     }
     const bool check = p.parser.isSet(p.check);
     const bool autostart = p.parser.isSet(p.autostart);
@@ -108,7 +110,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         if (values.size() == 1 && values.first() == QLatin1String("off")) {
             return CommandLine{CommandAction::AutostartOff, {}};
         }
-        return Mistake(QStringLiteral("--autostart takes on or off, not '%1'.").arg(values.join(QLatin1Char(' '))));
+        return Mistake(
+            QStringLiteral("--autostart takes on or off, not '%1'.").arg(values.join(QLatin1Char(' '))));
     }
     return CommandLine{CommandAction::Run, {}};
 }

@@ -128,7 +128,8 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
     if (facts.settingsWritable) {
         out << QStringLiteral("settings file: %1 (writable)").arg(facts.settingsPath);
     } else {
-        out << QStringLiteral("settings file: %1 (not writable: %2)").arg(facts.settingsPath, facts.settingsProblem);
+        out << QStringLiteral("settings file: %1 (not writable: %2)")
+                   .arg(facts.settingsPath, facts.settingsProblem);
         problems << QStringLiteral("settings file");
     }
 

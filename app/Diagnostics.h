@@ -8,18 +8,18 @@
 
 // varnolet --check: what the clock needs from this desktop, found out once and told in plain lines.
 struct DiagnosticFacts {
-    QString display;                 // $DISPLAY, empty when unset
-    bool displayAnswers = false;     // an X server answered there
-    bool waylandSession = false;     // $WAYLAND_DISPLAY is set
-    bool xwayland = false;           // the X server is XWayland
-    bool trayAvailable = false;      // a system tray was found
-    bool soundOpens = false;         // ALSA's default playback device opened
-    QString soundError;              // why it did not
-    std::optional<int> bellPercent;  // the X server's bell volume (XGetKeyboardControl)
-    bool xkbAudibleBell = true;      // the XKB AudibleBell control, when XKB is there
-    QString settingsPath;            // where the settings file is kept
-    bool settingsWritable = false;   // it can be replaced there
-    QString settingsProblem;         // why it cannot
+    QString display;                // $DISPLAY, empty when unset
+    bool displayAnswers = false;    // an X server answered there
+    bool waylandSession = false;    // $WAYLAND_DISPLAY is set
+    bool xwayland = false;          // the X server is XWayland
+    bool trayAvailable = false;     // a system tray was found
+    bool soundOpens = false;        // ALSA's default playback device opened
+    QString soundError;             // why it did not
+    std::optional<int> bellPercent; // the X server's bell volume (XGetKeyboardControl)
+    bool xkbAudibleBell = true;     // the XKB AudibleBell control, when XKB is there
+    QString settingsPath;           // where the settings file is kept
+    bool settingsWritable = false;  // it can be replaced there
+    QString settingsProblem;        // why it cannot
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that

@@ -1,8 +1,8 @@
 #include "CProfile.h"
-#include "CommandLine.h"
 #include "CShutdownSignals.h"
 #include "CTestHook.h"
 #include "CVarnoletApp.h"
+#include "CommandLine.h"
 #include "DisplayChoice.h"
 #include "VarnoletVersion.h"
 

@@ -17,10 +17,12 @@ QByteArray Read(const QString& path) {
 
 TEST(AutostartEntryPath, FollowsXdgConfigHome) {
     EXPECT_EQ(AutostartEntryPath("/x/conf", "/home/u").toStdString(), "/x/conf/autostart/varnolet.desktop");
-    EXPECT_EQ(AutostartEntryPath(nullptr, "/home/u").toStdString(), "/home/u/.config/autostart/varnolet.desktop");
+    EXPECT_EQ(AutostartEntryPath(nullptr, "/home/u").toStdString(),
+              "/home/u/.config/autostart/varnolet.desktop");
     EXPECT_EQ(AutostartEntryPath("", "/home/u").toStdString(), "/home/u/.config/autostart/varnolet.desktop");
     // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
-    EXPECT_EQ(AutostartEntryPath("conf", "/home/u").toStdString(), "/home/u/.config/autostart/varnolet.desktop");
+    EXPECT_EQ(AutostartEntryPath("conf", "/home/u").toStdString(),
+              "/home/u/.config/autostart/varnolet.desktop");
     EXPECT_TRUE(AutostartEntryPath(nullptr, nullptr).isEmpty());
 }
 
@@ -88,7 +90,8 @@ TEST_F(SetAutostartTest, AFolderThatCannotBeMadeIsOneLineAndTouchesNothing) {
     blocker.close();
     QString message;
     EXPECT_FALSE(SetAutostart(true, QStringLiteral("/usr/bin/varnolet"), entry(), message));
-    EXPECT_EQ(message.toStdString(), "varnolet: cannot create the folder " + dir.filePath("config/autostart").toStdString());
+    EXPECT_EQ(message.toStdString(),
+              "varnolet: cannot create the folder " + dir.filePath("config/autostart").toStdString());
     EXPECT_EQ(Read(blocker.fileName()), QByteArray("mine"));
 }
 

@@ -7,13 +7,20 @@
 namespace {
 const char* Name(CommandAction action) {
     switch (action) {
-    case CommandAction::Run: return "Run";
-    case CommandAction::Help: return "Help";
-    case CommandAction::Version: return "Version";
-    case CommandAction::Check: return "Check";
-    case CommandAction::AutostartOn: return "AutostartOn";
-    case CommandAction::AutostartOff: return "AutostartOff";
-    case CommandAction::Error: return "Error";
+    case CommandAction::Run:
+        return "Run";
+    case CommandAction::Help:
+        return "Help";
+    case CommandAction::Version:
+        return "Version";
+    case CommandAction::Check:
+        return "Check";
+    case CommandAction::AutostartOn:
+        return "AutostartOn";
+    case CommandAction::AutostartOff:
+        return "AutostartOff";
+    case CommandAction::Error:
+        return "Error";
     }
     return "?";
 }
@@ -50,16 +57,19 @@ TEST(ParseCommandLine, TellsEachRequestAndLetsQtOptionsThrough) {
     };
     for (const Case& c : cases) {
         const CommandLine got = ParseCommandLine(QStringList{QStringLiteral("varnolet")} + c.arguments);
-        EXPECT_STREQ(Name(got.action), Name(c.want)) << c.name << " (error: " << got.error.toStdString() << ")";
+        EXPECT_STREQ(Name(got.action), Name(c.want))
+            << c.name << " (error: " << got.error.toStdString() << ")";
         EXPECT_EQ(got.action == CommandAction::Error, !got.error.isEmpty()) << c.name;
     }
 }
 
 TEST(ParseCommandLine, MistakesSayWhatWasWrong) {
-    EXPECT_EQ(ParseCommandLine({"varnolet", "--frobnicate"}).error.toStdString(), "Unknown option 'frobnicate'.");
+    EXPECT_EQ(ParseCommandLine({"varnolet", "--frobnicate"}).error.toStdString(),
+              "Unknown option 'frobnicate'.");
     EXPECT_EQ(ParseCommandLine({"varnolet", "--autostart", "maybe"}).error.toStdString(),
               "--autostart takes on or off, not 'maybe'.");
-    EXPECT_EQ(ParseCommandLine({"varnolet", "file.cfg"}).error.toStdString(), "Unexpected argument 'file.cfg'.");
+    EXPECT_EQ(ParseCommandLine({"varnolet", "file.cfg"}).error.toStdString(),
+              "Unexpected argument 'file.cfg'.");
 }
 
 TEST(CommandLineHelp, NamesTheProgramAndItsOwnOptionsOnly) {

@@ -32,13 +32,19 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         QStringList wantLines; // lines that must be among the report's
     };
     const std::vector<Case> cases = {
-        {"all in order", [](DiagnosticFacts&) {}, true,
+        {"all in order",
+         [](DiagnosticFacts&) {},
+         true,
          {"display: :0 (an X server answers)", "XWayland: no", "system tray: yes",
           "sound: ALSA's default device opens", "bell: on (volume 50 %)",
           "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)", "all is well"}},
-        {"no tray is no fault", [](DiagnosticFacts& f) { f.trayAvailable = false; }, true,
+        {"no tray is no fault",
+         [](DiagnosticFacts& f) { f.trayAvailable = false; },
+         true,
          {"system tray: no (the clock shows in the window's icon only)", "all is well"}},
-        {"XWayland is no fault", [](DiagnosticFacts& f) { f.xwayland = f.waylandSession = true; }, true,
+        {"XWayland is no fault",
+         [](DiagnosticFacts& f) { f.xwayland = f.waylandSession = true; },
+         true,
          {"XWayland: yes (window places and staying on top go through X11)"}},
         {"no DISPLAY",
          [](DiagnosticFacts& f) {
@@ -47,15 +53,16 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
              f.bellPercent.reset();
          },
          false,
-         {"display: none (DISPLAY is not set)", "XWayland: unknown (no display)", "system tray: unknown (no display)",
-          "bell: unknown (no display)", "not all is well: display"}},
+         {"display: none (DISPLAY is not set)", "XWayland: unknown (no display)",
+          "system tray: unknown (no display)", "bell: unknown (no display)", "not all is well: display"}},
         {"a display that does not answer",
          [](DiagnosticFacts& f) {
              f.display = QStringLiteral(":99");
              f.displayAnswers = false;
              f.bellPercent.reset();
          },
-         false, {"display: :99 does not answer", "not all is well: display"}},
+         false,
+         {"display: :99 does not answer", "not all is well: display"}},
         {"no sound device",
          [](DiagnosticFacts& f) {
              f.soundOpens = false;
@@ -64,9 +71,13 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          false,
          {"sound: ALSA's default device does not open: No such file or directory (wave files stay silent)",
           "not all is well: sound"}},
-        {"bell volume 0", [](DiagnosticFacts& f) { f.bellPercent = 0; }, false,
+        {"bell volume 0",
+         [](DiagnosticFacts& f) { f.bellPercent = 0; },
+         false,
          {"bell: off (its volume is 0 %; 'xset b on' turns it on)", "not all is well: bell"}},
-        {"XKB bell disabled", [](DiagnosticFacts& f) { f.xkbAudibleBell = false; }, false,
+        {"XKB bell disabled",
+         [](DiagnosticFacts& f) { f.xkbAudibleBell = false; },
+         false,
          {"bell: off (the XKB AudibleBell control is disabled)", "not all is well: bell"}},
         {"settings not writable",
          [](DiagnosticFacts& f) {
@@ -81,7 +92,8 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
              f.soundOpens = false;
              f.settingsWritable = false;
          },
-         false, {"not all is well: sound, settings file"}},
+         false,
+         {"not all is well: sound, settings file"}},
     };
     for (const Case& c : cases) {
         DiagnosticFacts facts = Good();
@@ -91,7 +103,8 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         EXPECT_EQ(report.lines.size(), 7) << c.name << ":\n" << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {
             EXPECT_TRUE(report.lines.contains(line))
-                << c.name << ": no line \"" << line.toStdString() << "\" in\n" << report.lines.join('\n').toStdString();
+                << c.name << ": no line \"" << line.toStdString() << "\" in\n"
+                << report.lines.join('\n').toStdString();
         }
     }
 }
@@ -101,7 +114,8 @@ TEST(SettingsFileWritable, TriesTheWayTheProgramWrites) {
     ASSERT_TRUE(dir.isValid());
     QString problem;
     // No file yet, in a folder that takes files: writable, and the probe leaves nothing behind.
-    EXPECT_TRUE(SettingsFileWritable(dir.filePath(QStringLiteral("varnolet.cfg")), problem)) << problem.toStdString();
+    EXPECT_TRUE(SettingsFileWritable(dir.filePath(QStringLiteral("varnolet.cfg")), problem))
+        << problem.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
     // A folder in the file's place cannot be replaced.

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     int ry = 0, rmo = 0, rd = 0, rh = 0, rmi = 0;
     if (argc != first + 2 || !ParseMoment(argv[first], y, mo, d, h, mi) ||
         !ParseMoment(argv[first + 1], ry, rmo, rd, rh, rmi)) {
-        std::fputs("usage: make_demo_settings OUT [--desktop] 'YYYY-MM-DD HH:MM' 'YYYY-MM-DD HH:MM'\n", stderr);
+        std::fputs("usage: make_demo_settings OUT [--desktop] 'YYYY-MM-DD HH:MM' 'YYYY-MM-DD HH:MM'\n",
+                   stderr);
         return 2;
     }
     CVarnoletDoc doc;
