@@ -1,4 +1,5 @@
 #include "CMainFrame.h"
+#include <cstdio> // DEBUG
 
 #include "CDeskClockWnd.h"
 #include "CTrayClock.h"
@@ -75,7 +76,7 @@ bool CMainFrame::IsFrameShowing() const {
     return !isMinimized() && isVisible();
 }
 
-void CMainFrame::RefreshClockFace() {
+void CMainFrame::RefreshClockFace() { std::fprintf(stderr, "DEBUG refresh min=%d vis=%d\n", int(isMinimized()), int(isVisible())); // DEBUG
     if (isMinimized() && isVisible()) {
         PaintIconClock();
     } else {

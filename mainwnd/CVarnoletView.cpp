@@ -6,10 +6,13 @@
 #include "CReminderWnd.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
+#include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
+#include "OptionCommands.h"
 #include "Pictures.h"
 #include "Resource.h"
+#include "TargetDateCommand.h"
 #include "Text.h"
 
 #include <QPainter>
@@ -40,7 +43,10 @@ std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
 CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
     : QWidget(nullptr), m_doc(doc), m_frame(frame),
       m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
-      m_pReminderWnd(std::make_unique<CReminderWnd>(profile, [](const CEvent& e) { ::PerformActions(e); })) {
+      m_pReminderWnd(std::make_unique<CReminderWnd>(profile, [](const CEvent& e) { ::PerformActions(e); })),
+      m_pEventCommands(std::make_unique<CEventCommands>(doc, this)),
+      m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
+      m_pOptionCommands(std::make_unique<COptionCommands>(doc, *this, this)) {
     setObjectName(QStringLiteral("view"));
     // The standard window colour under the picture: the palette's base, as text views have.
     setBackgroundRole(QPalette::Base);
@@ -161,8 +167,25 @@ void CVarnoletView::SetFrameTitle(const QString& title) {
     }
 }
 
-bool CVarnoletView::OnCommand(int /*id*/) {
-    return false;
+bool CVarnoletView::OnCommand(int id) {
+    switch (id) {
+    case ID_EVENTS_SCHEDULENEW:
+        m_pEventCommands->OnScheduleNew();
+        return true;
+    case ID_EVENTS_BROWSE:
+        m_pEventCommands->OnBrowse();
+        return true;
+    default:
+        return m_pTargetDate->OnCommand(id) || m_pOptionCommands->OnCommand(id);
+    }
+}
+
+bool CVarnoletView::OnUpdateCommand(int id, CCmdUI& ui) {
+    if (id == ID_EVENTS_BROWSE) {
+        m_pEventCommands->OnUpdateBrowse(ui);
+        return true;
+    }
+    return m_pOptionCommands->OnUpdateCommand(id, ui);
 }
 
 QString CVarnoletView::TopLine() const {

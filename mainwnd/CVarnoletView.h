@@ -15,6 +15,9 @@
 #include <memory>
 
 class CDC;
+class CEventCommands;
+class COptionCommands;
+class CTargetDateCommand;
 class CMainFrame;
 class CProfile;
 class CReminderWnd;
@@ -68,7 +71,9 @@ public:
     // The main window's title, written only when it changes.
     void SetFrameTitle(const QString& title) override;
 
+    // The Events and Setup commands, handed to the command objects that carry them out.
     bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCmdUI& ui) override;
 
     CTextLineWnd* GetCountLine() const { return m_pCountLine; }
     CReminderWnd* GetReminderWnd() const { return m_pReminderWnd.get(); }
@@ -109,6 +114,9 @@ private:
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;
     std::unique_ptr<CReminderWnd> m_pReminderWnd;
+    std::unique_ptr<CEventCommands> m_pEventCommands;
+    std::unique_ptr<CTargetDateCommand> m_pTargetDate;
+    std::unique_ptr<COptionCommands> m_pOptionCommands;
     QBasicTimer m_beat;  // the 1-second beat, precise
     QBasicTimer m_align; // one shot to the next second boundary
 };
