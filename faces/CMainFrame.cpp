@@ -1,5 +1,4 @@
 #include "CMainFrame.h"
-#include <cstdio> // DEBUG
 
 #include "CDeskClockWnd.h"
 #include "CTrayClock.h"
@@ -76,7 +75,7 @@ bool CMainFrame::IsFrameShowing() const {
     return !isMinimized() && isVisible();
 }
 
-void CMainFrame::RefreshClockFace() { std::fprintf(stderr, "DEBUG refresh min=%d vis=%d\n", int(isMinimized()), int(isVisible())); // DEBUG
+void CMainFrame::RefreshClockFace() {
     if (isMinimized() && isVisible()) {
         PaintIconClock();
     } else {

@@ -4,7 +4,6 @@
 #include <QSystemTrayIcon>
 
 #include <utility>
-#include <cstdio> // DEBUG
 
 CTrayClock::CTrayClock(QObject* parent)
     : QObject(parent), m_trayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {}
@@ -15,7 +14,7 @@ void CTrayClock::ShowFace(const QPixmap& face, const QString& toolTip) {
     if (m_pIcon && m_pIcon->isVisible() && face.cacheKey() == m_face.cacheKey() && toolTip == m_toolTip) {
         return; // the same face again: nothing for the tray host to redraw
     }
-    m_face = face; std::fprintf(stderr, "DEBUG ShowFace icon=%d\n", m_pIcon ? 1 : 0); // DEBUG
+    m_face = face;
     m_toolTip = toolTip;
     if (!m_pIcon) {
         if (!m_trayCheck || !m_trayCheck()) {

@@ -24,7 +24,7 @@ public:
     CTrayClock& operator=(const CTrayClock&) = delete;
 
     // Shows (or repaints) the face with its tool tip, when the desktop has a tray now: a tray
-    // that starts later is found at the next repaint.
+    // that starts later is found with the next face the frame hands over (at the next minute).
     void ShowFace(const QPixmap& face, const QString& toolTip);
     void Hide();
 

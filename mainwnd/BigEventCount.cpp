@@ -163,6 +163,23 @@ std::int16_t RemainingSeconds(CTimeValue timeFrom, CTimeValue timeTo) {
     return static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() % kSecondsPerMinute);
 }
 
+namespace {
+
+// The pieces in their order: years, months or weeks, days, hours, minutes, the joint, seconds.
+std::string ComposeCount(std::int16_t years, std::int16_t middle, const char* middleUnit, std::int16_t days,
+                         std::int16_t hours, std::int16_t minutes, std::int16_t seconds) {
+    std::string text;
+    AppendPiece(text, years, "Year");
+    AppendPiece(text, middle, middleUnit);
+    AppendPiece(text, days, "Day");
+    AppendPiece(text, hours, "Hr");
+    AppendPiece(text, minutes, "Min");
+    AppendSeconds(text, seconds);
+    return text;
+}
+
+} // namespace
+
 std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
     const std::int16_t years = StepYears(timeFrom, timeTo);
     const std::int16_t months = StepMonths(timeFrom, timeTo);
@@ -170,15 +187,7 @@ std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
     const std::int16_t hours = StepHours(timeFrom, timeTo);
     const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
     const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
-
-    std::string text;
-    AppendPiece(text, years, "Year");
-    AppendPiece(text, months, "Month");
-    AppendPiece(text, days, "Day");
-    AppendPiece(text, hours, "Hr");
-    AppendPiece(text, minutes, "Min");
-    AppendSeconds(text, seconds);
-    return text;
+    return ComposeCount(years, months, "Month", days, hours, minutes, seconds);
 }
 
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
@@ -190,13 +199,5 @@ std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
     const std::int16_t hours = StepHours(timeFrom, timeTo);
     const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
     const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
-
-    std::string text;
-    AppendPiece(text, years, "Year");
-    AppendPiece(text, weeks, "Week");
-    AppendPiece(text, days, "Day");
-    AppendPiece(text, hours, "Hr");
-    AppendPiece(text, minutes, "Min");
-    AppendSeconds(text, seconds);
-    return text;
+    return ComposeCount(years, weeks, "Week", days, hours, minutes, seconds);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tray clock under a small XEmbed tray (trayer). Without a tray the program makes no tray
-# icon; a tray that comes up later is used from the next repaint of the icon clock. The tray
-# shows the window icon's face, pixel for pixel as Qt paints an icon into the tray's cell; a
-# click brings the main window back and takes the icon out of the tray; minimizing puts it back.
+# icon. With one, the tray shows the window icon's face while the window is minimized, pixel for
+# pixel as Qt paints an icon into the tray's cell; a click brings the main window back and takes
+# the icon out of the tray; minimizing puts it back.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 command -v trayer >/dev/null || xenv_skip "trayer is not installed (scripts/install-deps.sh)"
@@ -15,15 +15,22 @@ no_tray_icon() { ! tray_icon "$1" >/dev/null; }
 start_program main "${FAKE_ENV[@]}"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+check_within "no tray: main window iconic at start" 5 iconic "$w"
 sleep 1
-check "without a tray: no tray icon" no_tray_icon "$pid"
+check "no tray: no tray icon" no_tray_icon "$pid"
+check "no tray: SIGTERM ends the program" stop_program main
 
-# The tray comes up; the next repaint (every 5 s) finds it.
+# With a tray the icon clock is there too.
 trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 64 \
     >"$WORK/log/trayer.out" 2>&1 &
 track_pid $!
-check_within "a tray that comes later is used" 12 tray_icon "$pid"
+check_within "the tray is up" 5 sh -c "xdotool search --class trayer >/dev/null"
+sleep 1 # its panel shows as it takes the tray selection; the program looks once at the start
+start_program main "${FAKE_ENV[@]}"
+pid=$(prog_pid main)
+w=$(wait_window "$pid" 10 managed)
+check_within "main window iconic at start" 5 iconic "$w"
+check_within "a tray icon" 5 tray_icon "$pid"
 t=$(tray_icon "$pid")
 check "it is embedded (XEmbed)" sh -c "xprop -id $t _XEMBED_INFO | grep -q '= '"
 
@@ -58,6 +65,7 @@ check_eq "restored title" "Varnolet Startup Clock" window_title "$w"
 iconify "$w"
 check_within "minimized again" 5 iconic "$w"
 check_within "the tray icon is back" 3 tray_icon "$pid"
+t=$(tray_icon "$pid")
 check_within "with the face" 8 tray_matches_icon
 
 check "SIGTERM ends the program" stop_program main

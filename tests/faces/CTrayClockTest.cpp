@@ -130,7 +130,7 @@ TEST_F(TrayClock, HiddenWhileTheDesktopClockShows) {
     EXPECT_FALSE(frame->TrayClock().IsShowing());
 }
 
-// A tray that comes up while the program is minimized is used from the next repaint on.
+// A tray that comes up while the program is minimized is used from the next minute's face on.
 TEST_F(TrayClock, ATrayThatStartsLaterIsFoundWhenTheFaceNextChanges) {
     bool present = false;
     frame->TrayClock().SetTrayCheck([&present] { return present; });
