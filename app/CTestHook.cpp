@@ -1,8 +1,11 @@
 #include "CTestHook.h"
 
 #include "CMainFrame.h"
+#include "CReminderWnd.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletApp.h"
+#include "CVarnoletView.h"
+#include "Text.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +32,16 @@ bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
         // the count as the user sees it, once for each paint of the count line
         if (const auto* line = dynamic_cast<const CTextLineWnd*>(watched)) {
             Log(QStringLiteral("COUNT ") + line->GetText());
+        }
+        if (const auto* view = dynamic_cast<const CVarnoletView*>(watched)) {
+            Log(QStringLiteral("LINES ") + view->TopLine() + QLatin1Char('|') + view->BottomLine());
+        }
+        // the reminder the pop-up paints, by its first message line
+        if (const auto* popup = dynamic_cast<const CReminderWnd*>(watched)) {
+            if (const CEvent* entry = popup->GetCurrentEntry()) {
+                Log(QStringLiteral("POPUP ") +
+                    (entry->m_astrMessage.empty() ? QString() : ToQString(entry->m_astrMessage.front())));
+            }
         }
         return false;
     }

@@ -10,7 +10,9 @@ class CVarnoletApp;
 // For the end-to-end tests only, and only when the environment asks for it:
 // VARNOLET_TEST_LOG=<file> appends "WINID <objectName> 0x..." when a named window shows and
 // "STATE iconic|normal|hidden" when the main window changes, and "COUNT <text>" each time the count
-// line paints. A normal run never makes one.
+// line paints, "POPUP <first message line>" each time the reminder pop-up paints a reminder,
+// "LINES <top line>|<bottom line>" each time the main view paints its label lines.
+// A normal run never makes one.
 class CTestHook : public QObject {
     Q_OBJECT
 public:

@@ -21,11 +21,12 @@ void CTrayClock::ShowFace(const QPixmap& face, const QString& toolTip) {
             return;
         }
         m_pIcon = std::make_unique<QSystemTrayIcon>();
-        connect(m_pIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-            if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
-                emit restoreRequested();
-            }
-        });
+        connect(m_pIcon.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason why) {
+                    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
+                        emit restoreRequested();
+                    }
+                });
     }
     m_pIcon->setIcon(QIcon(face));
     if (m_pIcon->toolTip() != toolTip) {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace PendingPopups {
 
@@ -79,7 +79,8 @@ bool Read(const std::string& path, std::vector<Message>& messages, std::string& 
     }
     // Removed once its copy is safe, so that the next start does not set it aside again.
     ::unlink(path.c_str());
-    problem = "pending pop-ups file " + path + " is unreadable (" + damage + "); not restored, kept as " + copy;
+    problem =
+        "pending pop-ups file " + path + " is unreadable (" + damage + "); not restored, kept as " + copy;
     return true;
 }
 

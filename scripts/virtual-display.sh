@@ -73,6 +73,25 @@ pause() { # interruptible: the traps run at once on Ctrl+C
     sleep_pid=
 }
 
+# A virtual screen has no taskbar, so a program that starts minimized (the clock does) would
+# show nothing: its first top-level window is brought up once it is there.
+# The window manager's list names only real top-level windows, iconic ones included.
+win=
+if command -v wmctrl >/dev/null 2>&1; then
+    for _ in $(seq 100); do
+        win=$(wmctrl -lp 2>/dev/null | awk -v p="$prog_pid" '$3 == p { print $1; exit }')
+        [ -n "$win" ] && break
+        pause 0.1
+    done
+    if [ -n "$win" ]; then
+        # restored only once it has minimized itself, or the window manager iconifies it again
+        for _ in $(seq 50); do
+            xprop -id "$win" WM_STATE 2>/dev/null | grep -q Iconic && break
+            pause 0.1
+        done
+        wmctrl -i -a "$win" 2>/dev/null
+    fi
+fi
 pause 1 # the first picture soon, once the program has drawn
 while xs_alive "$prog_pid" && [ "$(awk '{print $3}' "/proc/$prog_pid/stat" 2>/dev/null)" != Z ]; do
     take_shot

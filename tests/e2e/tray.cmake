@@ -1,4 +1,3 @@
-include_guard(GLOBAL)
 # The tray clock end to end, under a small XEmbed tray (trayer): the icon clock's face in the
 # tray while minimized, a click brings the window back. Included from tests/e2e/CMakeLists.txt.
 

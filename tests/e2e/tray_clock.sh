@@ -8,7 +8,8 @@ source "$(dirname "$0")/shell_lib.sh"
 command -v trayer >/dev/null || xenv_skip "trayer is not installed (scripts/install-deps.sh)"
 faketime_env
 
-# While the main window is iconic, the tray icon is the program's only viewable window.
+# While the main window is iconic, the tray icon is the program's only viewable window. (Not
+# named t: the xenv helpers use that name.)
 tray_icon() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 no_tray_icon() { ! tray_icon "$1" >/dev/null; }
 
@@ -31,14 +32,14 @@ pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "main window iconic at start" 5 iconic "$w"
 check_within "a tray icon" 5 tray_icon "$pid"
-t=$(tray_icon "$pid")
-check "it is embedded (XEmbed)" sh -c "xprop -id $t _XEMBED_INFO | grep -q '= '"
+tray=$(tray_icon "$pid")
+check "it is embedded (XEmbed)" sh -c "xprop -id $tray _XEMBED_INFO | grep -q '= '"
 
 # The same face as the window icon, as Qt paints an icon into the tray's cell.
 tray_matches_icon() {
     local g
     icon_png "$w" "$WORK/icon.png" 64x64 >/dev/null || return 1
-    g=$(win_geom "$t") || return 1
+    g=$(win_geom "$tray") || return 1
     set -- $g
     screenshot "$WORK/screen.png" || return 1
     _im "$WORK/screen.png" -crop "${3}x${4}+$1+$2" +repage "$WORK/tray.png" || return 1
@@ -56,16 +57,16 @@ check_within "the tray shows the icon clock's face" 8 tray_matches_icon
 check "the face has its time drawn" test "$(count_color "$WORK/icon.png" '#000000' 58x58+3+3)" -gt 20
 
 # A click brings the main window back; the tray icon goes.
-read -r tx ty tw th <<<"$(win_geom "$t")"
+read -r tx ty tw th <<<"$(win_geom "$tray")"
 click_at $((tx + tw / 2)) $((ty + th / 2))
 check_within "a click restores the main window" 5 normal "$w"
-check_within "and takes the icon out of the tray" 3 sh -c "! xwininfo -id $t 2>/dev/null | grep -q IsViewable"
+check_within "and takes the icon out of the tray" 3 sh -c "! xwininfo -id $tray 2>/dev/null | grep -q IsViewable"
 check_eq "restored title" "Varnolet Startup Clock" window_title "$w"
 
 iconify "$w"
 check_within "minimized again" 5 iconic "$w"
 check_within "the tray icon is back" 3 tray_icon "$pid"
-t=$(tray_icon "$pid")
+tray=$(tray_icon "$pid")
 check_within "with the face" 8 tray_matches_icon
 
 check "SIGTERM ends the program" stop_program main

@@ -1,7 +1,7 @@
+#include "CTrayClock.h"
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
-#include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
 #include "IClock.h"

@@ -43,9 +43,9 @@ TEST(PendingPopupsPath, BesideTheSettingsFile) {
 TEST(PendingPopupsFormat, VersionTagCountThenStringLists) {
     const std::string tag(PendingPopups::kVersionTag);
     const std::string want = std::string(1, static_cast<char>(tag.size())) + tag +
-                             std::string("\x02\x00\x00\x00", 4) +             // two messages
-                             std::string("\x02\x00\x02Hi\x00", 6) +           // "Hi", ""
-                             std::string("\x00\x00", 2);                      // no lines
+                             std::string("\x02\x00\x00\x00", 4) +   // two messages
+                             std::string("\x02\x00\x02Hi\x00", 6) + // "Hi", ""
+                             std::string("\x00\x00", 2);            // no lines
     const std::string got = PendingPopups::Encode({{"Hi", ""}, {}});
     EXPECT_EQ(got, want) << FirstDifference(got, want);
 }
@@ -62,7 +62,8 @@ TEST_F(PendingPopupsTest, WhatIsWrittenIsReadBackAndNothingElseIsLeft) {
         {"a message without lines and an empty line", {{}, {"", "after an empty line"}}},
         {"lines at the long-length switch",
          {{std::string(254, 'a'), std::string(255, 'b'), std::string(300, 'c'), std::string(65535, 'd')}}},
-        {"Windows-1252 and control bytes", {{"caf\xE9 \x80 5", std::string("nul\0inside", 10), "tab\tand\r\n"}}},
+        {"Windows-1252 and control bytes",
+         {{"caf\xE9 \x80 5", std::string("nul\0inside", 10), "tab\tand\r\n"}}},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,8 +111,8 @@ TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
         {"cut inside the count", good.substr(0, PendingPopups::kVersionTag.size() + 3)},
         {"a later version", otherVersion},
         {"one byte more", good + "x"},
-        {"a count beyond the messages", PendingPopups::Encode({{"a"}}).replace(
-                                            PendingPopups::kVersionTag.size() + 1, 1, "\x07")},
+        {"a count beyond the messages",
+         PendingPopups::Encode({{"a"}}).replace(PendingPopups::kVersionTag.size() + 1, 1, "\x07")},
         {"something else entirely", "[REMINDER]\nWIDTH=250\n"},
     };
     for (const DamageCase& c : cases) {

@@ -105,7 +105,8 @@ TEST_F(PendingQueueTest, EveryChangeReportsWhatWaitsBeforeAnyActionRuns) {
     Fire("C");
     m_wnd->OnAcknowledge();
     m_wnd->OnAcknowledge();
-    EXPECT_EQ(m_reports, (std::vector<std::string>{"{[A]}", "{[A]}{[B]}", "{[B]}", "{[B]}{[C]}", "{[C]}", "(none)"}));
+    EXPECT_EQ(m_reports,
+              (std::vector<std::string>{"{[A]}", "{[A]}{[B]}", "{[B]}", "{[B]}{[C]}", "{[C]}", "(none)"}));
     EXPECT_EQ(atActions, (std::vector<std::string>{"{[A]}", "{[B]}", "{[C]}"}));
 }
 

@@ -1,9 +1,20 @@
-// make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT]
-//                   [--reminder EPOCH [--line TEXT]... [--popup] [--beep] [--launch COMMAND]]...
+// make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT] [--big-event EPOCH]
+//                   [REMINDER]...
+//   REMINDER: --reminder EPOCH [--line TEXT]... [--popup] [--beep] [--wave FILE]
+//             [--launch COMMAND] [--workdir DIR] [--disabled]
+//             [--frequency onetime|daily|weekly|monthly|yearly] [--month N] [--day N]
+//             [--hour N] [--minute N]
+// make_settings --dump FILE
+// make_settings --dump-big-event FILE
 // Writes a settings file of the program's layout: the defaults with the options given.
 // --reminder adds an enabled One Time reminder due at EPOCH (seconds since 1970); the options
-// after it, up to the next --reminder, belong to it: its message lines, its Pop-Up and Beep
-// actions, and a program to launch (COMMAND is the whole command line; no working directory).
+// after it, up to the next --reminder, belong to it: its message lines, its Pop-Up, Beep and
+// Play .WAV actions, a program to launch (COMMAND is the whole command line; --workdir sets the
+// directory prefix separately), its frequency and the stored month, day (a weekday 1 = Sunday for
+// weekly ones), hour and minute that its next occurrences are computed from.
+// --dump reads FILE as the program would and prints it: "reminders N", then one line per
+// reminder. Exit status 1 when the file cannot be read whole (nothing is written or moved).
+// --dump-big-event prints the Big Event the same way: "bigevent time=N local=... caption=[...]".
 #include "CVarnoletDoc.h"
 
 #include <cstdio>
@@ -14,14 +25,81 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT]\n"
-    "                         [--reminder EPOCH [--line TEXT]... [--popup] [--beep] [--launch COMMAND]]...\n";
+    "usage: make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT] [--big-event EPOCH]\n"
+    "         [--reminder EPOCH [--line TEXT]... [--popup] [--beep] [--wave FILE] [--launch COMMAND]\n"
+    "          [--workdir DIR] [--disabled] [--frequency onetime|daily|weekly|monthly|yearly]\n"
+    "          [--month N] [--day N] [--hour N] [--minute N]]...\n"
+    "       make_settings --dump FILE\n"
+    "       make_settings --dump-big-event FILE\n";
+
+constexpr const char* kFrequencies[] = {"onetime", "daily", "weekly", "monthly", "yearly"};
+
+bool ParseFrequency(const std::string& name, std::int16_t& out) {
+    for (std::int16_t f = FREQ_ONETIME; f <= FREQ_YEARLY; ++f) {
+        if (name == kFrequencies[f]) {
+            out = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int16_t Small(const char* text) { return static_cast<std::int16_t>(std::strtol(text, nullptr, 10)); }
+
+// One line per reminder, fields in a fixed order, so that tests can grep and compare.
+int Dump(const char* path) {
+    CVarnoletDoc doc;
+    if (!doc.LoadFrom(path)) {
+        return 1; // LoadFrom said why on stderr
+    }
+    std::printf("reminders %d\n", doc.GetEventCount());
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        const char* freq = e.m_nFrequency >= FREQ_ONETIME && e.m_nFrequency <= FREQ_YEARLY
+                               ? kFrequencies[e.m_nFrequency]
+                               : "unknown";
+        std::string lines;
+        for (const std::string& line : e.m_astrMessage) {
+            lines += (lines.empty() ? "" : "|") + line;
+        }
+        std::printf("%d freq=%s enabled=%d popup=%d beep=%d wave=%d launch=%d time=%d local=%s "
+                    "month=%d day=%d hour=%d minute=%d wavefile=[%s] workdir=[%s] program=[%s] lines=[%s]\n",
+                    i, freq, e.m_bEnabled, e.m_bPopUp, e.m_bBeep, e.m_bPlayWav, e.m_bLaunch, e.m_time.GetTime(),
+                    e.m_time.Format("%Y-%m-%d %H:%M:%S").c_str(), e.m_nMonth, e.m_nDay, e.m_nHour, e.m_nMinute,
+                    e.m_strWavFile.c_str(), e.m_strWorkDir.c_str(), e.m_strProgram.c_str(), lines.c_str());
+    }
+    return 0;
+}
+
+int DumpBigEvent(const char* path) {
+    CVarnoletDoc doc;
+    if (!doc.LoadFrom(path)) {
+        return 1;
+    }
+    std::printf("bigevent time=%d local=%s caption=[%s]\n", doc.m_timeBigEvent.GetTime(),
+                doc.m_timeBigEvent.Format("%Y-%m-%d %H:%M:%S").c_str(), doc.m_strBigEventCaption.c_str());
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--dump") == 0) {
+        if (argc != 3) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        return Dump(argv[2]);
+    }
+    if (std::strcmp(argv[1], "--dump-big-event") == 0) {
+        if (argc != 3) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        return DumpBigEvent(argv[2]);
     }
     CVarnoletDoc doc;
     CEvent* reminder = nullptr; // the one the reminder options apply to
@@ -36,6 +114,8 @@ int main(int argc, char** argv) {
             doc.m_bIconDate = 0;
         } else if (arg == "--caption" && hasValue) {
             doc.m_strBigEventCaption = argv[++i];
+        } else if (arg == "--big-event" && hasValue) {
+            doc.m_timeBigEvent = CTimeValue(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
         } else if (arg == "--reminder" && hasValue) {
             auto e = std::make_unique<CEvent>();
             e->m_time = CTimeValue(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
@@ -49,10 +129,28 @@ int main(int argc, char** argv) {
             reminder->m_bPopUp = 1;
         } else if (reminder != nullptr && arg == "--beep") {
             reminder->m_bBeep = 1;
+        } else if (reminder != nullptr && arg == "--wave" && hasValue) {
+            reminder->m_bPlayWav = 1;
+            reminder->m_strWavFile = argv[++i];
         } else if (reminder != nullptr && arg == "--launch" && hasValue) {
             reminder->m_bLaunch = 1;
             reminder->m_strWorkDir.clear();
             reminder->m_strProgram = argv[++i];
+        } else if (reminder != nullptr && arg == "--workdir" && hasValue) {
+            reminder->m_strWorkDir = argv[++i];
+        } else if (reminder != nullptr && arg == "--disabled") {
+            reminder->m_bEnabled = 0;
+        } else if (reminder != nullptr && arg == "--frequency" && hasValue &&
+                   ParseFrequency(argv[i + 1], reminder->m_nFrequency)) {
+            ++i;
+        } else if (reminder != nullptr && arg == "--month" && hasValue) {
+            reminder->m_nMonth = Small(argv[++i]);
+        } else if (reminder != nullptr && arg == "--day" && hasValue) {
+            reminder->m_nDay = Small(argv[++i]);
+        } else if (reminder != nullptr && arg == "--hour" && hasValue) {
+            reminder->m_nHour = Small(argv[++i]);
+        } else if (reminder != nullptr && arg == "--minute" && hasValue) {
+            reminder->m_nMinute = Small(argv[++i]);
         } else {
             std::fprintf(stderr, "make_settings: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;

@@ -1,0 +1,82 @@
+// One dispatch over 10,000 enabled reminders of which none is due: what the view's timer costs
+// every 30 seconds with a large list. Run with TZ set and unset (unset, glibc's localtime looks
+// at /etc/localtime on many calls). Target: well under 10 ms.
+#include "CEvent.h"
+#include "CTimeValue.h"
+#include "CVarnoletDoc.h"
+#include "ReminderDispatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Nothing is due, so nothing should arrive; counted to prove it.
+class CountingSink final : public ReminderSink {
+public:
+    void Popup(std::unique_ptr<CEvent> /*pEvent*/) override { ++m_nFired; }
+    void PerformActions(const CEvent& /*e*/) override { ++m_nFired; }
+    int m_nFired = 0;
+};
+
+// Every kind of reminder, all enabled, all due in 2037 (the real clock is far before that), with
+// a message and actions, as a user's big list would hold them.
+void FillDoc(CVarnoletDoc& doc, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto e = std::make_unique<CEvent>();
+        e->m_bEnabled = 1;
+        e->m_nFrequency = static_cast<std::int16_t>(i % 5);
+        e->m_nMonth = static_cast<std::int16_t>(1 + i % 12);
+        e->m_nDay = static_cast<std::int16_t>(1 + i % 28);
+        e->m_nHour = static_cast<std::int16_t>(i % 24);
+        e->m_nMinute = static_cast<std::int16_t>(i % 60);
+        e->m_time = CTimeValue(2037, e->m_nMonth, e->m_nDay, e->m_nHour, e->m_nMinute, 0);
+        e->m_bPopUp = 1;
+        e->m_bBeep = static_cast<std::int16_t>(i % 2);
+        e->m_astrMessage = {"Reminder " + std::to_string(i), "second line"};
+        doc.AddEvent(std::move(e));
+    }
+}
+
+void BM_DispatchNoneDue(benchmark::State& state) {
+    const bool tzSet = state.range(1) != 0;
+    const char* oldTz = std::getenv("TZ");
+    const std::string saved = oldTz != nullptr ? oldTz : "";
+    if (tzSet) {
+        setenv("TZ", "Europe/Berlin", 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+
+    CVarnoletDoc doc; // no settings path: nothing is ever written
+    FillDoc(doc, static_cast<int>(state.range(0)));
+    CountingSink sink;
+    int fired = 0;
+    for (auto _ : state) {
+        fired += DispatchReminders(doc, sink);
+    }
+    if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != state.range(0)) {
+        state.SkipWithError("a reminder fired or went: the list was meant to hold none due");
+    }
+    state.SetLabel(tzSet ? "TZ set" : "TZ unset");
+
+    if (oldTz != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+BENCHMARK(BM_DispatchNoneDue)
+    ->ArgNames({"reminders", "tz"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
