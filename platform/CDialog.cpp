@@ -73,6 +73,10 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
       m_units(BaseUnitsOf(m_font)) {
     setFont(m_font);
     setWindowTitle(QString::fromUtf8(m_template.caption));
+    // A caption with a system menu and a modal frame: a close box, but nothing to minimize or
+    // maximize a modal dialog with.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     ApplyDialogColors(this);
     setFixedSize(DialogUnitsToPixelsX(m_template.cx, m_units), DialogUnitsToPixelsY(m_template.cy, m_units));
 

@@ -3,3 +3,12 @@
 # Included from tests/e2e/CMakeLists.txt.
 varnolet_add_e2e_test(NAME e2e_reminders_popup SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_popup.sh TIMEOUT 120)
 varnolet_add_e2e_test(NAME e2e_reminders_wave SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_wave.sh TIMEOUT 120)
+
+# The soak: four copies of the program under an accelerated faked clock across the daylight-saving
+# changes, killed at random moments. About 7 minutes, so only when asked for:
+#   cmake -DVARNOLET_SOAK=ON <build> && ctest --test-dir <build> -L soak --output-on-failure
+option(VARNOLET_SOAK "Register the reminder soak test (label soak, about 7 minutes)" OFF)
+if(VARNOLET_SOAK)
+  varnolet_add_e2e_test(NAME e2e_reminders_soak SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_soak.sh TIMEOUT 900
+                        LABELS soak)
+endif()

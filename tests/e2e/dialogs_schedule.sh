@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Scheduled reminders made and removed through the real menus and dialogs, by keyboard only.
+# Events > Schedule (New): "Disabled" unchecked, the date, hour and minute of a One Time reminder
+# two minutes ahead typed and chosen with the arrows, Pop-Up with a message of two lines, then
+# -Finished- by its mnemonic from inside the message. The settings file holds it at once; it pops
+# up with its message when due and, fired, leaves the file, and Events > Browse is then disabled.
+# A second Schedule (New) finished at once adds the default disabled reminder; Browse, ->Delete<-
+# (the dialog closes by itself), "Save Changes?", Yes: the settings file holds no reminder, also
+# after the exit.
+# The clock runs ten times fast, so that the reminder is due before the first dispatch (30 beats
+# after the start) instead of minutes later; the beat stays on the second boundary.
+source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
+source "$(dirname "$0")/shell_lib.sh"
+faketime_env
+
+dir=$(copy_program main)
+hook=$WORK/log/main.hook
+"$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
+
+speed=10
+start='2026-03-04 10:28:00' # a Wednesday, UTC
+start_s=$(date -d "$start" +%s)
+# The program's clock, estimated from outside (its start is taken as the moment it was launched).
+fake_now() { echo $((start_s + speed * ($(now_ms) - launched_ms) / 1000)); }
+fake_at_least() { # fake_at_least EPOCH
+    [ "$(fake_now)" -ge "$1" ] && return 0
+    echo "the program's clock reads about $(date -d "@$(fake_now)" +%T), before $(date -d "@$1" +%T)" >&2
+    return 1
+}
+dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
+reminder_count_is() {
+    dump | grep -qx "reminders $1" && return 0
+    echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
+    return 1
+}
+dialog() { xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
+no_dialog() { ! dialog "$1" >/dev/null; }
+popup_window() { dialog '^Reminder$'; }
+no_popup() { ! popup_window >/dev/null; }
+type_into() { activate "$1" && xdotool type --delay 20 "$2"; }
+popup_shown() { grep -qx "POPUP $1" "$hook" 2>/dev/null; }
+
+launched_ms=$(now_ms)
+start_program main "${FAKE_ENV[@]}" FAKETIME="@$start x$speed" VARNOLET_TEST_LOG="$hook"
+pid=$(prog_pid main)
+w=$(wait_window "$pid" 10 managed)
+check_within "main window iconic at start" 5 iconic "$w"
+restore "$w"
+check_within "restored" 5 normal "$w"
+
+# Two minutes ahead of the clock, on the minute: within the same morning hour by far.
+due=$(( ($(fake_now) / 60 + 2) * 60 ))
+hour=$(date -d "@$due" +%-H)
+minute=$(date -d "@$due" +%M)
+echo "the clock reads about $(date -d "@$(fake_now)" +%T); the reminder is for $(date -d "@$due" '+%F %R')"
+[ "$hour" = 10 ] || { check "the reminder falls in the morning hour of the start (typing took too long)" false; finish; }
+
+keys "$w" alt+e s
+check_within "Events > Schedule (New) opens the dialog" 5 dialog '^Scheduled Reminder$'
+d=$(dialog '^Scheduled Reminder$')
+check "the dialog is active" poll 3 is_active "$d"
+# The focus starts on -Finished-; every field control is disabled, so Tab reaches "Disabled".
+keys "$d" Tab space
+# Back from "Disabled" through minute, hour, Month and Day to Frequency (One Time already), then
+# forward in the template's order: Day, Month, hour, minute; A.M. and P.M. are no tab stops.
+keys "$d" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys "$d" Tab Down Down Down Tab Down Down Tab ctrl+a
+type_into "$d" "$hour"
+keys "$d" Tab ctrl+a
+type_into "$d" "$minute"
+# On past "Disabled" and ->Delete<- to Pop-Up: checked, it sends the focus to the message.
+keys "$d" Tab Tab Tab space
+type_into "$d" "Dentist at eleven"
+keys "$d" Return
+type_into "$d" "Bring the card"
+# -Finished- by its mnemonic while the message still has the focus: the message is kept.
+keys "$d" alt+f
+check_within "-Finished- closes the dialog" 5 no_dialog '^Scheduled Reminder$'
+check_within "the settings file holds the new reminder at once" 5 reminder_count_is 1
+want="0 freq=onetime enabled=1 popup=1 beep=0 wave=0 launch=0 time=$due local=$(date -d "@$due" '+%F %T') "
+want+="month=3 day=4 hour=$hour minute=$((10#$minute)) wavefile=[] workdir=[] program=[] "
+want+="lines=[Dentist at eleven|Bring the card]"
+check_eq "as it was entered, due at its next occurrence" "$want" sh -c "'$(tool make_settings)' --dump '$dir/varnolet.cfg' | sed -n 2p"
+check "no pop-up before it is due" no_popup
+
+check_within "it pops up" 45 popup_window
+p=$(popup_window)
+check "not before it was due" fake_at_least "$((due - 1))"
+check_within "with its message" 3 popup_shown "Dentist at eleven"
+check_within "fired, it has left the settings file" 5 reminder_count_is 0
+keys "$p" Return
+check_within "Enter acknowledges it" 3 no_popup
+
+# Browse is disabled while there is no reminder: its mnemonic opens nothing.
+keys "$w" alt+e b
+sleep 1
+check "Events > Browse opens nothing with no reminder" no_dialog '^Scheduled Reminder$'
+keys "$w" Escape Escape
+
+# A new reminder finished at once: the default, disabled.
+keys "$w" alt+e s
+check_within "Schedule (New) again" 5 dialog '^Scheduled Reminder$'
+d=$(dialog '^Scheduled Reminder$')
+keys "$d" Return
+check_within "Enter on -Finished- closes it" 5 no_dialog '^Scheduled Reminder$'
+check_within "the settings file holds one reminder" 5 reminder_count_is 1
+check "the default one: disabled, One Time, 1 January at 00:00" \
+    sh -c "'$(tool make_settings)' --dump '$dir/varnolet.cfg' | sed -n 2p | grep -q '^0 freq=onetime enabled=0 popup=0 .* month=1 day=1 hour=0 minute=0 '"
+
+keys "$w" alt+e b
+check_within "Events > Browse opens the dialog" 5 dialog '^Scheduled Reminder$'
+d=$(dialog '^Scheduled Reminder$')
+keys "$d" alt+d
+check_within "deleting the only reminder closes the dialog" 5 no_dialog '^Scheduled Reminder$'
+check_within "and asks to save the changes" 5 dialog '^Save Changes\?$'
+v=$(dialog '^Save Changes\?$')
+check "nothing written before the answer" reminder_count_is 1
+keys "$v" Return
+check_within "Yes closes the prompt" 5 no_dialog '^Save Changes\?$'
+check_within "Yes: the settings file holds no reminder" 5 reminder_count_is 0
+
+check "ends on TERM" stop_program main
+check_eq "exit status" 0 echo "${PROG_RC[main]:-}"
+check "no reminder in the settings file after the exit" reminder_count_is 0
+finish
