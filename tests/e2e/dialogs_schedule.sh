@@ -33,7 +33,7 @@ reminder_count_is() {
     echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
     return 1
 }
-dialog() { xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
+dialog() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 no_dialog() { ! dialog "$1" >/dev/null; }
 popup_window() { dialog '^Reminder$'; }
 no_popup() { ! popup_window >/dev/null; }
