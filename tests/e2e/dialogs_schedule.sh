@@ -5,7 +5,7 @@
 # -Finished- by its mnemonic from inside the message. The settings file holds it at once; it pops
 # up with its message when due and, fired, leaves the file, and Events > Browse is then disabled.
 # A second Schedule (New) finished at once adds the default disabled reminder; Browse, ->Delete<-
-# (the dialog closes by itself), "Save Changes?", Yes: the settings file holds no reminder, also
+# (the dialog closes by itself), the prompt "Save Changes?" (titled Verify), Yes: the settings file holds no reminder, also
 # after the exit.
 # The clock runs ten times fast, so that the reminder is due before the first dispatch (30 beats
 # after the start) instead of minutes later; the beat stays on the second boundary.
@@ -112,11 +112,11 @@ check_within "Events > Browse opens the dialog" 5 dialog '^Scheduled Reminder$'
 d=$(dialog '^Scheduled Reminder$')
 keys "$d" alt+d
 check_within "deleting the only reminder closes the dialog" 5 no_dialog '^Scheduled Reminder$'
-check_within "and asks to save the changes" 5 dialog '^Save Changes\?$'
-v=$(dialog '^Save Changes\?$')
+check_within "and asks to save the changes (Verify)" 5 dialog '^Verify$'
+v=$(dialog '^Verify$')
 check "nothing written before the answer" reminder_count_is 1
 keys "$v" Return
-check_within "Yes closes the prompt" 5 no_dialog '^Save Changes\?$'
+check_within "Yes closes the prompt" 5 no_dialog '^Verify$'
 check_within "Yes: the settings file holds no reminder" 5 reminder_count_is 0
 
 check "ends on TERM" stop_program main

@@ -5,7 +5,7 @@
 
 #include "CTimeDelta.h"
 #include "CTimeValue.h"
-#include "TzScope.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using testsupport::TzScope;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "CTimeDelta.h"
 #include "CTimeValue.h"
-#include "TzScope.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+using testsupport::TzScope;
 
 namespace {
 
