@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -145,6 +146,23 @@ void CBigEventDlg::UpdateTarget() {
     }
     m_pPreview->setText(m_timeTarget.IsValid() ? QString::fromLatin1(m_timeTarget.Format(kPreviewPattern))
                                                : OutOfRangeText());
+    FitPreview();
+}
+
+// The longest dates ("Wednesday   September 30, ...") are a few pixels wider than the line the
+// layout gives them in today's fonts: the line grows about its centre rather than cut them off.
+void CBigEventDlg::FitPreview() {
+    const auto& controls = Template().controls;
+    const auto row = std::find_if(controls.begin(), controls.end(),
+                                  [](const DialogControl& c) { return c.id == IDC_BE_PREVIEW; });
+    if (row == controls.end()) {
+        return;
+    }
+    const QRect line = MapDialogRect(row->x, row->y, row->cx, row->cy);
+    const int needed = m_pPreview->fontMetrics().horizontalAdvance(m_pPreview->text()) + 2;
+    const int width = std::min(std::max(line.width(), needed), this->width());
+    const int left = std::clamp(line.center().x() - width / 2, 0, this->width() - width);
+    m_pPreview->setGeometry(left, line.top(), width, line.height());
 }
 
 void CBigEventDlg::OnCommand(int id, Notification code) {

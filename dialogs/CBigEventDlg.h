@@ -51,6 +51,7 @@ private:
     bool DoDataExchange(bool saveAndValidate);
     // Rebuilds m_timeTarget from the parts and refreshes the preview once it is known.
     void UpdateTarget();
+    void FitPreview();
     void OnHourChange();
     void OnMinuteChange();
     void OnSecondChange();

@@ -5,8 +5,8 @@
 # -Finished- by its mnemonic from inside the message. The settings file holds it at once; it pops
 # up with its message when due and, fired, leaves the file, and Events > Browse is then disabled.
 # A second Schedule (New) finished at once adds the default disabled reminder; Browse, ->Delete<-
-# (the dialog closes by itself), the prompt "Save Changes?" (titled Verify), Yes: the settings file holds no reminder, also
-# after the exit.
+# (the dialog closes by itself), the prompt "Save Changes?" (titled Verify), Yes: the settings
+# file holds no reminder, also after the exit.
 # The clock runs ten times fast, so that the reminder is due before the first dispatch (30 beats
 # after the start) instead of minutes later; the beat stays on the second boundary.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"

@@ -142,7 +142,8 @@ while ! later_than "$(real_now)" "$stop_real"; do
         later_than "$now" "${KILL_AT[$name]}" || continue
         KILLS[$name]=$((KILLS[$name] + 1))
         kill -KILL "$(prog_pid "$name")" 2>/dev/null
-        wait_exit "$name" 5 >/dev/null
+        wait_exit "$name" 5 >/dev/null 2>&1
+        echo "soak: $name killed at $(TZ=${ZONE[$name]} date -d "@$(fake_at "${T0[$name]}" "$now")" '+%F %T %Z') (faked)"
         after_kill "$name" "$now"
         start_copy "$name"
     done

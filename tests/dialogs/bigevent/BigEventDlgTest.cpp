@@ -396,6 +396,20 @@ TEST_F(BigEventDlgTest, OutOfRangeTextFitsThePreviewLine) {
     });
 }
 
+TEST_F(BigEventDlgTest, TheLongestDateFitsThePreviewLineCentred) {
+    CBigEventDlg dlg;
+    // the widest weekday and month: Wednesday 30 September 2037, 23:59:59
+    Open(dlg, CTimeValue(2037, 9, 30, 23, 59, 59).GetTime(), [](Ui& ui) {
+        auto* label = ui.Dialog().Item<QLabel>(IDC_BE_PREVIEW);
+        EXPECT_EQ(Preview(ui), "23:59:59  Wednesday   September 30, 2037");
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+        const QRect line = ui.Dialog().MapDialogRect(55, 111, 135, 9);
+        EXPECT_LE(std::abs(label->geometry().center().x() - line.center().x()), 1) << "still centred";
+        ui.Click(IDCANCEL);
+    });
+}
+
 TEST_F(BigEventDlgTest, EveryWayOutButOkIsCancel) {
     struct Case {
         const char* name;
