@@ -37,6 +37,10 @@ std::optional<int> ReadLeadingNumber(const QString& text) {
     return static_cast<int>(value);
 }
 
-QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
-QString PaddedNumber(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' ')); }
+QString PaddedNumber(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' '));
+}

@@ -31,7 +31,7 @@ public:
     bool GetLocalTm(std::tm& out) const;
     // Component accessors; 0 for a moment without a breakdown.
     int GetYear() const;
-    int GetMonth() const;     // 1-12
+    int GetMonth() const; // 1-12
     int GetDay() const;
     int GetHour() const;
     int GetMinute() const;

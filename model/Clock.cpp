@@ -12,8 +12,14 @@ std::int64_t SystemClock::NowMilliseconds() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-const IClock& CurrentClock() { return *g_clock; }
+const IClock& CurrentClock() {
+    return *g_clock;
+}
 
-ClockScope::ClockScope(const IClock& clock) : m_previous(g_clock) { g_clock = &clock; }
+ClockScope::ClockScope(const IClock& clock) : m_previous(g_clock) {
+    g_clock = &clock;
+}
 
-ClockScope::~ClockScope() { g_clock = m_previous; }
+ClockScope::~ClockScope() {
+    g_clock = m_previous;
+}

@@ -6,11 +6,11 @@
 // The logical-font record exactly as the settings file stores it: 50 bytes, little-endian words.
 // The platform layer converts it to and from a real font; the model only carries it.
 struct LOGFONT {
-    std::int16_t lfHeight = 0;      // < 0: character height in pixels, > 0: cell height
+    std::int16_t lfHeight = 0; // < 0: character height in pixels, > 0: cell height
     std::int16_t lfWidth = 0;
     std::int16_t lfEscapement = 0;
     std::int16_t lfOrientation = 0;
-    std::int16_t lfWeight = 0;      // 400 normal, 700 bold
+    std::int16_t lfWeight = 0; // 400 normal, 700 bold
     std::uint8_t lfItalic = 0;
     std::uint8_t lfUnderline = 0;
     std::uint8_t lfStrikeOut = 0;
@@ -19,7 +19,7 @@ struct LOGFONT {
     std::uint8_t lfClipPrecision = 0;
     std::uint8_t lfQuality = 0;
     std::uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[32] = {};       // NUL-terminated, Windows-1252
+    char lfFaceName[32] = {}; // NUL-terminated, Windows-1252
 
     static constexpr std::size_t kStoredSize = 50;
 

@@ -2,9 +2,9 @@
 
 #include "COLORREF.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QPen>
-#include <QBrush>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -28,7 +28,7 @@ public:
 
     QPainter& Painter() { return m_painter; }
 
-    void SelectPen(COLORREF color);   // solid, width 1
+    void SelectPen(COLORREF color); // solid, width 1
     void SelectNullPen();
     void SelectBrush(COLORREF color); // solid
     void SelectNullBrush();

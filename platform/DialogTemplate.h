@@ -7,9 +7,9 @@
 enum class CtlKind {
     DefPushButton, // default push button
     PushButton,
-    LText,         // label, left-aligned
-    RText,         // label, right-aligned
-    CText,         // label, centred
+    LText, // label, left-aligned
+    RText, // label, right-aligned
+    CText, // label, centred
     GroupBox,
     AutoRadio,     // automatic radio button
     AutoCheck,     // automatic check box
@@ -22,7 +22,7 @@ enum class CtlKind {
 
 enum CtlStyle : unsigned {
     kTabStop = 1u << 0,
-    kGroup = 1u << 1,      // starts a group (radio buttons)
+    kGroup = 1u << 1, // starts a group (radio buttons)
     kBorder = 1u << 2,
     kAutoHScroll = 1u << 3,
     kMultiline = 1u << 4,
@@ -46,7 +46,7 @@ struct DialogTemplate {
     int id;
     const char* caption;
     int x, y, cx, cy;
-    const char* fontFace; // "MS Sans Serif", substituted
-    int pointSize;        // 8
+    const char* fontFace;                // "MS Sans Serif", substituted
+    int pointSize;                       // 8
     std::vector<DialogControl> controls; // template order = tab order
 };

@@ -29,8 +29,7 @@ public:
     // detached in its own session; false when it cannot be started.
     virtual bool StartProgram(const QString& commandLine) = 0;
     // A modal message box with an OK button, owned by owner; returns IDOK.
-    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption,
-                           MessageIcon icon) = 0;
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) = 0;
     // The colour chooser opened on initial; nothing on Cancel.
     virtual std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) = 0;
     // The font chooser opened on lf, which it edits in place on OK (screen fonts, sizes

@@ -13,6 +13,9 @@ bash scripts/install-deps.sh
 
 step() { printf '\n==> %s\n' "$*"; }
 
+step "source formatting"
+bash scripts/check-format.sh
+
 step "build (warnings as errors)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"

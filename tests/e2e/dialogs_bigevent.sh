@@ -39,6 +39,13 @@ lines_are() {
     echo "the view reads '$(lines_now)', want '$1'" >&2
     return 1
 }
+# since_after_till CAPTION: the view read "It's Been" ... "Since CAPTION" last, after "Only" ... "Till CAPTION"
+since_after_till() {
+    awk -v t="LINES Only|Till $1" -v s="LINES It's Been|Since $1" '/^LINES / {last = $0} $0 == t {till = 1}
+        $0 == s && till {since = 1} END {exit !(since && last == s)}' "$hook" && return 0
+    echo "the view reads '$(lines_now)', want 'It's Been|Since $1' after 'Only|Till $1'" >&2
+    return 1
+}
 count_after_lines() { # count_after_lines LINES REGEX: a count matching REGEX painted while LINES showed
     awk -v l="LINES $1" -v re="^COUNT $2\$" '$0 ~ /^LINES / {on = ($0 == l)} on && $0 ~ re {found = 1} END {exit !found}' "$hook"
 }
@@ -83,7 +90,7 @@ check_eq "the settings file holds the new moment and caption at once" "$want" bi
 check "still restored" normal "$w"
 check_within "the view counts till the new Big Event" 3 lines_are "Only|Till Grand Opening"
 check_within "with a count of seconds" 3 count_after_lines "Only|Till Grand Opening" "([0-9]+ Mins? )?[0-9]+ Secs?"
-check_within "then since it, once it has passed" 30 lines_are "It's Been|Since Grand Opening"
+check_within "then since it, once it has passed" 30 since_after_till "Grand Opening"
 check "not before the moment" fake_at_least "$((target - 1))"
 check_within "with a count of seconds" 3 count_after_lines "It's Been|Since Grand Opening" "[0-9]+ Secs?"
 sed -n 's/^\(LINES\|COUNT\) //p' "$hook" | uniq | paste -sd '|' | sed 's/^/shown: /'

@@ -119,7 +119,8 @@ TEST(QuoteWord, ReadsBackAsOneWordAndJoinsWithItsNeighbour) {
     };
     for (const auto& [dir, name] : paths) {
         SCOPED_TRACE(dir + name);
-        const std::string joined = ProgramLauncher::QuoteWord(dir) + ProgramLauncher::QuoteWord(name) + " arg";
+        const std::string joined =
+            ProgramLauncher::QuoteWord(dir) + ProgramLauncher::QuoteWord(name) + " arg";
         const auto words = ProgramLauncher::SplitCommandLine(joined);
         ASSERT_TRUE(words.has_value()) << joined;
         ASSERT_EQ(words->size(), 2u) << joined;

@@ -11,15 +11,15 @@
 #include <sys/select.h>
 #include <time.h>
 
-static double seconds_since(const struct timespec *t0) {
+static double seconds_since(const struct timespec* t0) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (double)(now.tv_sec - t0->tv_sec) + (double)(now.tv_nsec - t0->tv_nsec) / 1e9;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     double limit = argc > 1 ? atof(argv[1]) : 60.0;
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "bellwatch: cannot open display\n");
         return 2;
@@ -43,7 +43,7 @@ int main(int argc, char **argv) {
             XNextEvent(d, &e);
             if (e.type != ev_base)
                 continue;
-            XkbEvent *xe = (XkbEvent *)&e;
+            XkbEvent* xe = (XkbEvent*)&e;
             if (xe->any.xkb_type == XkbBellNotify) {
                 printf("BELL percent=%d pitch=%d duration=%d window=0x%lx\n", xe->bell.percent,
                        xe->bell.pitch, xe->bell.duration, (unsigned long)xe->bell.window);

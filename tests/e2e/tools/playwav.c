@@ -7,18 +7,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: playwav FILE.wav\n");
         return 1;
     }
     SF_INFO info = {0};
-    SNDFILE *f = sf_open(argv[1], SFM_READ, &info);
+    SNDFILE* f = sf_open(argv[1], SFM_READ, &info);
     if (!f) {
         fprintf(stderr, "playwav: %s: %s\n", argv[1], sf_strerror(NULL));
         return 1;
     }
-    snd_pcm_t *pcm = NULL;
+    snd_pcm_t* pcm = NULL;
     int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
     if (err >= 0)
         err = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
@@ -31,14 +31,14 @@ int main(int argc, char **argv) {
         return 2;
     }
     enum { FRAMES = 4096 };
-    short *buf = malloc(sizeof(short) * FRAMES * (size_t)info.channels);
+    short* buf = malloc(sizeof(short) * FRAMES * (size_t)info.channels);
     long total = 0;
     sf_count_t n;
     while (buf && (n = sf_readf_short(f, buf, FRAMES)) > 0) {
         sf_count_t done = 0;
         while (done < n) {
-            snd_pcm_sframes_t w = snd_pcm_writei(pcm, buf + done * info.channels,
-                                                 (snd_pcm_uframes_t)(n - done));
+            snd_pcm_sframes_t w =
+                snd_pcm_writei(pcm, buf + done * info.channels, (snd_pcm_uframes_t)(n - done));
             if (w < 0)
                 w = snd_pcm_recover(pcm, (int)w, 0);
             if (w < 0) {

@@ -4,9 +4,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     int percent = argc > 1 ? atoi(argv[1]) : 0;
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "ringbell: cannot open display\n");
         return 2;
