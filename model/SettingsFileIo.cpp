@@ -149,7 +149,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error) {
     for (int i = 0; i < 1000; ++i) {
-        const std::string name = path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i));
+        std::string name = path + ".bad";
+        if (i > 0) {
+            name += '.';
+            name += std::to_string(i);
+        }
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
