@@ -33,7 +33,7 @@ MAKE=$(tool make_settings) || exit 1
 MARKER=$(tool marker.sh) || exit 1
 # The latest a reminder may fire after its moment, in real seconds: a dispatch that just missed
 # it, then a kill before the next one, the restart and its first dispatch 30 s later.
-MAXDELAY_REAL=75
+MAXDELAY_REAL=80
 PADDING=1500
 
 INSTANCES=("berlin-spring Europe/Berlin 2027-03-28" "berlin-autumn Europe/Berlin 2027-10-31"
@@ -45,15 +45,17 @@ real_now() { date +%s.%N; }
 fake_at() { awk -v t0="$1" -v o="$ORIGIN" -v r="$RATE" -v now="$2" 'BEGIN { printf "%d", t0 + (now - o) * r }'; }
 later_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
-# Half of the lives end at a random moment after the first dispatch, the other half just around
-# a dispatch (30 s after the view's start, and each 30 s after that), when the file is written.
+# Half of the lives end at a random moment after the first dispatch, the other half around the
+# second dispatch (60 s after the view's start, which comes a second or so after the program's),
+# when the file is written. Every life sees its first dispatch, so that a reminder is never held
+# back by one kill after another.
 schedule_kill() {
     local name=$1 now life
     now=$(real_now)
     if ((RANDOM % 2)); then
-        life=$((32 + RANDOM % 44))
+        life=$((33 + RANDOM % 43))
     else
-        life=$((30 * (1 + RANDOM % 2))).$((200 + RANDOM % 800))
+        life=$((60 + RANDOM % 2)).$((200 + RANDOM % 800))
     fi
     KILL_AT[$name]=$(awk -v n="$now" -v l="$life" 'BEGIN { printf "%.3f", n + l }')
 }

@@ -132,7 +132,38 @@ xserver_start() {
         fi
         sleep 0.05
     done
+    # Its properties are up a moment before it takes map requests; a program that maps its
+    # window in that moment is never managed (an iconic one then stays unmapped for good). A
+    # probe window that the window manager frames proves it manages.
+    if ! _xs_wm_manages; then
+        echo "xserver: openbox on $DISPLAY does not manage windows" >&2
+        xserver_stop
+        return 1
+    fi
     return 0
+}
+
+_xs_wm_manages() {
+    command -v xlogo >/dev/null 2>&1 || return 0
+    # A probe mapped in that moment is lost too, so a new one is tried until one is framed.
+    local attempt probe w deadline
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        xlogo -geometry 8x8+0+0 >/dev/null 2>&1 &
+        probe=$!
+        deadline=$(($(xs_now_ms) + 1000 * attempt))
+        while (($(xs_now_ms) <= deadline)); do
+            w=$(xdotool search --class '^xlogo$' 2>/dev/null | head -n 1)
+            if [ -n "$w" ] && xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+                kill "$probe" 2>/dev/null
+                wait "$probe" 2>/dev/null
+                return 0
+            fi
+            sleep 0.02
+        done
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+    done
+    return 1
 }
 
 # up, and it is our openbox that manages the display

@@ -44,7 +44,9 @@ bool ParseFrequency(const std::string& name, std::int16_t& out) {
     return false;
 }
 
-std::int16_t Small(const char* text) { return static_cast<std::int16_t>(std::strtol(text, nullptr, 10)); }
+std::int16_t Small(const char* text) {
+    return static_cast<std::int16_t>(std::strtol(text, nullptr, 10));
+}
 
 // One line per reminder, fields in a fixed order, so that tests can grep and compare.
 int Dump(const char* path) {
@@ -64,9 +66,10 @@ int Dump(const char* path) {
         }
         std::printf("%d freq=%s enabled=%d popup=%d beep=%d wave=%d launch=%d time=%d local=%s "
                     "month=%d day=%d hour=%d minute=%d wavefile=[%s] workdir=[%s] program=[%s] lines=[%s]\n",
-                    i, freq, e.m_bEnabled, e.m_bPopUp, e.m_bBeep, e.m_bPlayWav, e.m_bLaunch, e.m_time.GetTime(),
-                    e.m_time.Format("%Y-%m-%d %H:%M:%S").c_str(), e.m_nMonth, e.m_nDay, e.m_nHour, e.m_nMinute,
-                    e.m_strWavFile.c_str(), e.m_strWorkDir.c_str(), e.m_strProgram.c_str(), lines.c_str());
+                    i, freq, e.m_bEnabled, e.m_bPopUp, e.m_bBeep, e.m_bPlayWav, e.m_bLaunch,
+                    e.m_time.GetTime(), e.m_time.Format("%Y-%m-%d %H:%M:%S").c_str(), e.m_nMonth, e.m_nDay,
+                    e.m_nHour, e.m_nMinute, e.m_strWavFile.c_str(), e.m_strWorkDir.c_str(),
+                    e.m_strProgram.c_str(), lines.c_str());
     }
     return 0;
 }
