@@ -16,6 +16,12 @@ QPalette DialogPalette() {
     }
     palette.setColor(QPalette::Disabled, QPalette::Window, gray);
     palette.setColor(QPalette::Disabled, QPalette::Button, gray);
+    // Greyed text must still read on the grey: the desktop's own disabled grey is about as
+    // light as the background and would make a disabled label vanish.
+    const QColor darkGray(128, 128, 128);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Disabled, role, darkGray);
+    }
     return palette;
 }
 

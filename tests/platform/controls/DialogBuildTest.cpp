@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <set>
 #include <string>
@@ -256,3 +259,15 @@ TEST(DialogBuildDetails, DialogColoursReachMessageBoxesAppWide) {
 }
 
 } // namespace
+
+TEST(DialogColors, GreyWithBlackTextAndReadableGreyedText) {
+    const QPalette palette = DialogPalette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0));
+    // A disabled label ("Working Dir:" while no program is launched) must not vanish.
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        const int text = palette.color(QPalette::Disabled, role).value();
+        const int ground = palette.color(QPalette::Disabled, QPalette::Window).value();
+        EXPECT_GE(std::abs(text - ground), 48) << "role " << role << ": text " << text << " on " << ground;
+    }
+}
