@@ -12,7 +12,7 @@
 QString AutostartEntryPath(const char* xdgConfigHome, const char* home);
 
 // A program path as one argument of a desktop entry's Exec key: quoted when it holds anything
-// but plain characters, with the escapes the Desktop Entry specification asks for.
+// but plain characters, with the escapes the freedesktop.org Desktop Entry format asks for.
 QString DesktopExecArgument(const QString& program);
 
 // The entry's text for the program at that path.

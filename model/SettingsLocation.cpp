@@ -33,7 +33,7 @@ bool MakeDirectories(const std::string& dir) {
 } // namespace
 
 std::string ConfigHome(const char* xdgConfigHome, const char* home) {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative XDG_CONFIG_HOME.
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         return xdgConfigHome;
     }
