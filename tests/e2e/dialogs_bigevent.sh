@@ -20,17 +20,7 @@ hook=$WORK/log/main.hook
 speed=4
 start='2026-01-05 09:05:00' # a Monday, UTC
 start_s=$(date -d "$start" +%s)
-# The program's clock, estimated from outside (its start is taken as the moment it was launched).
-fake_now() { echo $((start_s + speed * ($(now_ms) - launched_ms) / 1000)); }
-fake_at_least() { # fake_at_least EPOCH
-    [ "$(fake_now)" -ge "$1" ] && return 0
-    echo "the program's clock reads about $(date -d "@$(fake_now)" +%T), before $(date -d "@$1" +%T)" >&2
-    return 1
-}
 big_event() { "$(tool make_settings)" --dump-big-event "$dir/varnolet.cfg"; }
-dialog() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_dialog() { ! dialog "$1" >/dev/null; }
-type_into() { activate "$1" && xdotool type --delay 20 "$2"; }
 title_is() { [ "$(window_title "$1")" = "$2" ]; }
 # The label lines as the view painted them last, and whether a count was painted after them.
 lines_now() { sed -n 's/^LINES //p' "$hook" 2>/dev/null | tail -n 1; }

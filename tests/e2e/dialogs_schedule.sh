@@ -20,24 +20,14 @@ hook=$WORK/log/main.hook
 speed=10
 start='2026-03-04 10:28:00' # a Wednesday, UTC
 start_s=$(date -d "$start" +%s)
-# The program's clock, estimated from outside (its start is taken as the moment it was launched).
-fake_now() { echo $((start_s + speed * ($(now_ms) - launched_ms) / 1000)); }
-fake_at_least() { # fake_at_least EPOCH
-    [ "$(fake_now)" -ge "$1" ] && return 0
-    echo "the program's clock reads about $(date -d "@$(fake_now)" +%T), before $(date -d "@$1" +%T)" >&2
-    return 1
-}
 dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
 reminder_count_is() {
     dump | grep -qx "reminders $1" && return 0
     echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
     return 1
 }
-dialog() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_dialog() { ! dialog "$1" >/dev/null; }
 popup_window() { dialog '^Reminder$'; }
 no_popup() { ! popup_window >/dev/null; }
-type_into() { activate "$1" && xdotool type --delay 20 "$2"; }
 popup_shown() { grep -qx "POPUP $1" "$hook" 2>/dev/null; }
 
 launched_ms=$(now_ms)

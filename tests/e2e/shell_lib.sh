@@ -18,3 +18,17 @@ profile_value() { # profile_value SECTION KEY
         "$XDG_CONFIG_HOME/varnolet.ini" 2>/dev/null
 }
 settings_size() { stat -c %s "$1/varnolet.cfg" 2>/dev/null; }
+
+# ---- a fast fake clock and the program's dialogs, for tests that drive the real dialogs ----
+# Set speed, start_s (the faked start, seconds since 1970) and launched_ms (now_ms at the
+# launch) first. fake_now estimates the program's clock from outside.
+fake_now() { echo $((start_s + speed * ($(now_ms) - launched_ms) / 1000)); }
+fake_at_least() { # fake_at_least EPOCH
+    [ "$(fake_now)" -ge "$1" ] && return 0
+    echo "the program's clock reads about $(date -d "@$(fake_now)" +%T), before $(date -d "@$1" +%T)" >&2
+    return 1
+}
+# dialog TITLE_REGEX: the program's ($pid) visible window of that title
+dialog() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
+no_dialog() { ! dialog "$1" >/dev/null; }
+type_into() { activate "$1" && xdotool type --delay 20 "$2"; }
