@@ -36,6 +36,8 @@ xclock=${XCLOCK:-$(command -v xclock)} || { echo "compare.sh: xclock is missing 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tests/e2e/lib/xserver.sh
 source "$here/../../tests/e2e/lib/xserver.sh"
+# shellcheck source=../lib/proc.sh
+source "$here/../lib/proc.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/idle-bench.XXXXXX") || exit 1
 mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/home" "$tmp/prog" && chmod 700 "$tmp/runtime"
@@ -59,14 +61,6 @@ trap 'exit 143' TERM
 xserver_start "$tmp/log" || exit 1
 hz=$(getconf CLK_TCK)
 
-# first window of PID the window manager has taken on (it carries WM_STATE Normal/Iconic)
-managed() {
-    local w
-    for w in $(xdotool search --pid "$1" 2>/dev/null); do
-        xprop -id "$w" WM_STATE 2>/dev/null | grep -Eq 'window state: (Normal|Iconic)' && { echo "$w"; return 0; }
-    done
-    return 1
-}
 
 # start NAME CMD...: start, then poll every 5 ms for the managed window (10 s at most)
 declare -A pid_of=() t0_of=() map_ms=() win=()
@@ -99,12 +93,6 @@ set_state() {
     esac
 }
 
-# CPU in ms from utime+stime (clock ticks), all threads, exited ones too
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# CPU in ns from the scheduler, summed over the live threads
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
-vcsw() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s + 0}'; }
-rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 names=(program xclock)
 start program "$copy" "$@"

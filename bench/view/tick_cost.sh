@@ -31,6 +31,8 @@ prog=$(command -v "$1") || { echo "tick_cost.sh: $1: no such program" >&2; exit 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tests/e2e/lib/xserver.sh
 source "$here/../../tests/e2e/lib/xserver.sh"
+# shellcheck source=../lib/proc.sh
+source "$here/../lib/proc.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tick-bench.XXXXXX") || exit 1
 mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/home" "$tmp/prog" && chmod 700 "$tmp/runtime"
@@ -52,14 +54,6 @@ trap 'exit 143' TERM
 xserver_start "$tmp/log" || exit 1
 hz=$(getconf CLK_TCK)
 
-# the program's window that the window manager has taken on
-managed() {
-    local w
-    for w in $(xdotool search --pid "$1" 2>/dev/null); do
-        xprop -id "$w" WM_STATE 2>/dev/null | grep -Eq 'window state: (Normal|Iconic)' && { echo "$w"; return 0; }
-    done
-    return 1
-}
 wait_managed() {
     local deadline=$(($(xs_now_ms) + 60000)) w
     until w=$(managed "$1"); do
@@ -72,8 +66,6 @@ wait_managed() {
     done
     echo "$w"
 }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 # total instructions of the last dump
 dump_ir() { awk '/^summary:|^totals:/ {print $2; exit}' "$(ls -t "$tmp"/callgrind.out.*[0-9] | head -n 1)"; }
 
