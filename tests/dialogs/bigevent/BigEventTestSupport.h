@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogUi.h"
+
 // Driving the Big Event dialog through its controls, and the Setup and Target Date commands
 // against a recording host, with the services recorded, the clock fixed and the settings file in
 // a scratch folder.
@@ -98,74 +100,13 @@ public:
     }
 };
 
-// The controls of a running dialog, and the user's ways of working them.
-class Ui {
+// The dialog's controls, with the readings these tests compare.
+class Ui : public DialogUi {
 public:
-    explicit Ui(CDialog& dialog) : m_dialog(dialog) {}
+    using DialogUi::DialogUi;
 
-    CDialog& Dialog() { return m_dialog; }
-    QWidget* W(int id) const { return m_dialog.GetDlgItem(id); }
-    QComboBox* Combo(int id) const { return m_dialog.Item<QComboBox>(id); }
-    QLineEdit* Line(int id) const { return m_dialog.Item<QLineEdit>(id); }
-    std::string Text(int id) const { return m_dialog.GetDlgItemText(id).toStdString(); }
+    std::string Text(int id) const { return Dialog().GetDlgItemText(id).toStdString(); }
     int Selected(int id) const { return Combo(id)->currentIndex(); }
-    bool Checked(int id) const { return m_dialog.IsDlgButtonChecked(id); }
-
-    // A mouse click on a button or radio button; it must reach the control.
-    void Click(int id) {
-        auto* button = m_dialog.Item<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        QSignalSpy clicked(button, &QAbstractButton::clicked);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        ASSERT_EQ(clicked.count(), 1) << "the click missed control " << id;
-    }
-
-    // A click on a spin bar's upper or lower arrow.
-    void Arrow(int spinId, bool up) {
-        auto* spin = m_dialog.Item<CSpinBar>(spinId);
-        ASSERT_NE(spin, nullptr) << spinId;
-        QTest::mouseClick(up ? spin->UpButton() : spin->DownButton(), Qt::LeftButton);
-    }
-
-    // Opens a list and clicks entry index in it, as the user would.
-    void Choose(int id, int index) {
-        QComboBox* combo = Combo(id);
-        ASSERT_NE(combo, nullptr) << id;
-        ASSERT_LT(index, combo->count());
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        const QModelIndex entry = view->model()->index(index, combo->modelColumn(), view->rootIndex());
-        view->scrollTo(entry);
-        QSignalSpy activated(combo, &QComboBox::activated);
-        // an entry may be laid out wider than the list; its left half is always inside
-        const QRect rect = view->visualRect(entry).intersected(view->viewport()->rect());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        ASSERT_EQ(activated.count(), 1) << "the click missed entry " << index << " of list " << id;
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
-
-    // Clicks into an edit, selects its whole text and types over it, key by key; an empty text
-    // deletes it.
-    void TypeOver(int id, const QString& text) {
-        QWidget* edit = W(id);
-        ASSERT_NE(edit, nullptr) << id;
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, 4));
-        ASSERT_EQ(QApplication::focusWidget(), edit) << "no focus in edit " << id;
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            return;
-        }
-        Type(edit, text);
-    }
-
-    // Key presses that type text into the widget, one character each (any character).
-    static void Type(QWidget* widget, const QString& text) {
-        for (QChar ch : text) {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
 
     // Replaces an edit's whole text in one change, as pasting does.
     void PasteOver(int id, const QString& text) {
@@ -175,9 +116,6 @@ public:
         edit->selectAll();
         edit->insert(text);
     }
-
-private:
-    CDialog& m_dialog;
 };
 
 // Runs a modal dialog and does step to it once it shows. The step must end the dialog; one that

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogUi.h"
+
 // Driving the Scheduled Reminder dialog and the save prompt through their controls, with the
 // services recorded and the clock fixed.
 #include "CDialog.h"
@@ -110,78 +112,17 @@ private:
     bool m_inStep = false;
 };
 
-// The controls of a running dialog, and the user's ways of working them.
-class Ui {
+// The dialog's controls, with the readings these tests compare.
+class Ui : public DialogUi {
 public:
-    explicit Ui(CDialog& dialog) : m_dialog(dialog) {}
+    using DialogUi::DialogUi;
 
-    CDialog& Dialog() { return m_dialog; }
-    QWidget* W(int id) const { return m_dialog.GetDlgItem(id); }
-    QComboBox* Combo(int id) const { return m_dialog.Item<QComboBox>(id); }
-    QLineEdit* Line(int id) const { return m_dialog.Item<QLineEdit>(id); }
-    QPlainTextEdit* Message() const { return m_dialog.Item<QPlainTextEdit>(IDC_SR_MESSAGE); }
-    QString Text(int id) const { return m_dialog.GetDlgItemText(id); }
-    bool Checked(int id) const { return m_dialog.IsDlgButtonChecked(id); }
+    QPlainTextEdit* Message() const { return Dialog().Item<QPlainTextEdit>(IDC_SR_MESSAGE); }
+    QString Text(int id) const { return Dialog().GetDlgItemText(id); }
     bool Enabled(int id) const { return W(id)->isEnabled(); }
-
-    // A mouse click on a button, check box or radio button; it must reach the control.
-    void Click(int id) {
-        auto* button = m_dialog.Item<QAbstractButton>(id);
-        ASSERT_NE(button, nullptr) << id;
-        ASSERT_TRUE(button->isEnabled()) << "control " << id << " is disabled";
-        QSignalSpy clicked(button, &QAbstractButton::clicked);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        ASSERT_EQ(clicked.count(), 1) << "the click missed control " << id;
-    }
-
-    void Arrow(int spinId, bool up) {
-        auto* spin = m_dialog.Item<CSpinBar>(spinId);
-        ASSERT_NE(spin, nullptr);
-        QTest::mouseClick(up ? spin->UpButton() : spin->DownButton(), Qt::LeftButton);
-    }
-
-    // Opens a list and clicks entry index in it, as the user would.
-    void Choose(int id, int index) {
-        QComboBox* combo = Combo(id);
-        ASSERT_TRUE(combo->isEnabled()) << "list " << id << " is disabled";
-        ASSERT_LT(index, combo->count());
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        const QModelIndex entry = view->model()->index(index, combo->modelColumn(), view->rootIndex());
-        view->scrollTo(entry);
-        QSignalSpy activated(combo, &QComboBox::activated);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
-        ASSERT_EQ(activated.count(), 1) << "the click missed entry " << index << " of list " << id;
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
-
-    // Clicks into an edit, selects its text and types over it.
-    void TypeOver(int id, const QString& text) {
-        QWidget* edit = W(id);
-        ASSERT_TRUE(edit->isEnabled()) << "edit " << id << " is disabled";
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, 4));
-        ASSERT_EQ(QApplication::focusWidget(), edit) << "no focus in edit " << id;
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        } else {
-            Type(edit, text);
-        }
-    }
-
-    // Key presses that type text, one character each (any character, not only ASCII).
-    static void Type(QWidget* widget, const QString& text) {
-        for (QChar ch : text) {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
 
     // Tab out of the focused control.
     void Leave() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-
-private:
-    CDialog& m_dialog;
 };
 
 // A fixed clock and the recording services, for the test's whole scope.
