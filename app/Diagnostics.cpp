@@ -2,6 +2,7 @@
 
 #include "DisplayChoice.h"
 #include "SettingsLocation.h"
+#include "WavePlayer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,21 +12,14 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryFile>
 
-#include <alsa/asoundlib.h>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-// alsa-lib reports every failure on stderr itself; --check says it in its own line.
-void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
-               ...) {}
 
 struct XFacts {
     bool answers = false;
@@ -160,16 +154,12 @@ bool SettingsFileWritable(const QString& path, QString& problem) {
 }
 
 bool AlsaDefaultDeviceOpens(QString& error) {
-    snd_lib_error_set_handler(QuietAlsa);
-    snd_pcm_t* pcm = nullptr;
-    const int rc = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-    snd_lib_error_set_handler(nullptr);
-    if (rc < 0) {
-        error = QString::fromLocal8Bit(snd_strerror(rc));
-        return false;
+    std::string reason;
+    if (WavePlayer::DefaultDeviceOpens(reason)) {
+        return true;
     }
-    snd_pcm_close(pcm);
-    return true;
+    error = QString::fromLocal8Bit(reason.c_str());
+    return false;
 }
 
 int RunDiagnostics(int argc, char** argv) {

@@ -26,14 +26,24 @@ struct PcmCloser {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
 };
 
+// The device Play uses, opened non-blocking so that a busy device fails instead of waiting.
+std::unique_ptr<snd_pcm_t, PcmCloser> OpenDefaultDevice(std::string& reason) {
+    InstallSilentAlsaErrors();
+    snd_pcm_t* pcm = nullptr;
+    const int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (err < 0) {
+        reason = snd_strerror(err);
+        return nullptr;
+    }
+    return std::unique_ptr<snd_pcm_t, PcmCloser>(pcm);
+}
+
 constexpr unsigned kLatencyMicroseconds = 200000;
 constexpr sf_count_t kChunkFrames = 4096;
 
 } // namespace
 
 bool WavePlayer::Play(const std::string& path, std::string& reason) {
-    InstallSilentAlsaErrors();
-
     // The whole file is checked before the device is touched: a bad file fails at once.
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
@@ -48,15 +58,12 @@ bool WavePlayer::Play(const std::string& path, std::string& reason) {
     const auto channels = static_cast<unsigned>(info.channels);
     const auto rate = static_cast<unsigned>(info.samplerate);
 
-    snd_pcm_t* rawPcm = nullptr;
-    // Opened non-blocking so that a busy device fails instead of waiting for it.
-    int err = snd_pcm_open(&rawPcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-    if (err < 0) {
-        reason = std::string("no sound device: ") + snd_strerror(err);
+    const std::unique_ptr<snd_pcm_t, PcmCloser> pcm = OpenDefaultDevice(reason);
+    if (!pcm) {
+        reason = "no sound device: " + reason;
         return false;
     }
-    std::unique_ptr<snd_pcm_t, PcmCloser> pcm(rawPcm);
-    err = snd_pcm_nonblock(pcm.get(), 0);
+    int err = snd_pcm_nonblock(pcm.get(), 0);
     if (err < 0) {
         reason = std::string("sound device: ") + snd_strerror(err);
         return false;
@@ -104,4 +111,8 @@ bool WavePlayer::Play(const std::string& path, std::string& reason) {
         return false;
     }
     return true;
+}
+
+bool WavePlayer::DefaultDeviceOpens(std::string& reason) {
+    return OpenDefaultDevice(reason) != nullptr;
 }

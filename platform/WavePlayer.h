@@ -10,4 +10,7 @@ public:
     // decoded, or a device that cannot be opened, fails at once with the reason in `reason`.
     // Nothing is played in place of a file that fails.
     static bool Play(const std::string& path, std::string& reason);
+
+    // Whether the device Play uses opens now, with alsa-lib's reason when it does not.
+    static bool DefaultDeviceOpens(std::string& reason);
 };
