@@ -1,4 +1,5 @@
 // Every dialog is built control for control from its table: checked against the table itself.
+#include "AllTemplates.h"
 #include "CDialog.h"
 #include "CSpinBar.h"
 #include "DialogColors.h"
@@ -69,7 +70,7 @@ bool IsStatic(CtlKind kind) {
            kind == CtlKind::GroupBox || kind == CtlKind::Icon || kind == CtlKind::SpinBar;
 }
 
-class DialogBuild : public testing::TestWithParam<const DialogTemplate* (*)()> {};
+class DialogBuild : public testing::TestWithParam<TemplateAccessor> {};
 
 TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
     const DialogTemplate& t = *GetParam()();
@@ -180,23 +181,7 @@ TEST_P(DialogBuild, HasTheDialogColours) {
     }
 }
 
-const DialogTemplate* About() {
-    return &AboutDialogTemplate();
-}
-const DialogTemplate* BigEvent() {
-    return &BigEventDialogTemplate();
-}
-const DialogTemplate* Schedule() {
-    return &ScheduleDialogTemplate();
-}
-const DialogTemplate* Verify() {
-    return &VerifyDialogTemplate();
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, DialogBuild, testing::Values(&About, &BigEvent, &Schedule, &Verify),
-                         [](const testing::TestParamInfo<DialogBuild::ParamType>& p) {
-                             return "Dialog" + std::to_string(p.param()->id);
-                         });
+INSTANTIATE_TEST_SUITE_P(Templates, DialogBuild, AllTemplates(), TemplateTestName);
 
 TEST(DialogBuildDetails, RadioButtonsOfOneGroupAreExclusive) {
     CDialog dialog(ScheduleDialogTemplate());

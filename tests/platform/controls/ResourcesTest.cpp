@@ -1,4 +1,5 @@
 // The resources as data: pictures, icon, strings, the dialog tables' own consistency, the guide.
+#include "AllTemplates.h"
 #include "Dialogs.h"
 #include "Pictures.h"
 #include "Resource.h"
@@ -64,7 +65,7 @@ TEST(Resources, StringsAndTheDocumentTemplate) {
     }
 }
 
-class Template : public testing::TestWithParam<const DialogTemplate* (*)()> {};
+class Template : public testing::TestWithParam<TemplateAccessor> {};
 
 TEST_P(Template, IdsAreUniqueAndEveryControlLiesInsideTheDialog) {
     const DialogTemplate& t = *GetParam()();
@@ -82,22 +83,7 @@ TEST_P(Template, IdsAreUniqueAndEveryControlLiesInsideTheDialog) {
     EXPECT_EQ(t.pointSize, 8);
 }
 
-const DialogTemplate* About() {
-    return &AboutDialogTemplate();
-}
-const DialogTemplate* BigEvent() {
-    return &BigEventDialogTemplate();
-}
-const DialogTemplate* Schedule() {
-    return &ScheduleDialogTemplate();
-}
-const DialogTemplate* Verify() {
-    return &VerifyDialogTemplate();
-}
-INSTANTIATE_TEST_SUITE_P(All, Template, testing::Values(&About, &BigEvent, &Schedule, &Verify),
-                         [](const testing::TestParamInfo<Template::ParamType>& p) {
-                             return "Dialog" + std::to_string(p.param()->id);
-                         });
+INSTANTIATE_TEST_SUITE_P(All, Template, AllTemplates(), TemplateTestName);
 
 const DialogControl* Find(const DialogTemplate& t, int id) {
     for (const DialogControl& c : t.controls)
