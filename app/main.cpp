@@ -1,6 +1,8 @@
 #include "CProfile.h"
 #include "CShutdownSignals.h"
+#ifdef VARNOLET_TEST_HOOK
 #include "CTestHook.h"
+#endif
 #include "CVarnoletApp.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
     CShutdownSignals terminationSignals;
     CProfile profile(CProfile::DefaultPath());
     CVarnoletApp app(profile, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+#ifdef VARNOLET_TEST_HOOK
+    // Builds that run the end-to-end tests only: a release never reads VARNOLET_TEST_LOG.
     const std::unique_ptr<CTestHook> hook = CTestHook::FromEnvironment(app);
+#endif
 
     QObject::connect(&terminationSignals, &CShutdownSignals::requested, &app, &CVarnoletApp::RequestShutdown);
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app,

@@ -7,7 +7,7 @@ build=${1:-build}
 exe="$build/bench_model"
 [ -x "$exe" ] || exe="$build/bench/bench_model"
 if [ ! -x "$exe" ]; then
-  echo "bench/run.sh: no bench_model in $build; build it first (cmake --build $build --target bench_model)" >&2
+  echo "bench/run.sh: no bench_model in $build; configure it with -DVARNOLET_BUILD_BENCH=ON (the dev preset does) and build bench_model" >&2
   exit 1
 fi
 echo "== TZ=UTC"

@@ -150,9 +150,10 @@ QString RealServices::HelpFilePath() {
     QStringList candidates;
     if (QCoreApplication::instance() != nullptr) {
         const QString exeDir = QCoreApplication::applicationDirPath();
-        candidates << exeDir + QStringLiteral("/../share/doc/varnolet/index.html")
-                   << exeDir + QStringLiteral("/help/index.html");
+        candidates << exeDir + QStringLiteral("/help/index.html")
+                   << exeDir + QStringLiteral("/../share/varnolet/help/index.html");
     }
+    candidates << QStringLiteral(VARNOLET_INSTALLED_HELP);
 #ifdef VARNOLET_SOURCE_HELP
     candidates << QStringLiteral(VARNOLET_SOURCE_HELP);
 #endif

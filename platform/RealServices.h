@@ -16,8 +16,9 @@ public:
     std::optional<QString> ChooseSaveFile(QWidget* owner) override;
     bool OpenHelp() override;
 
-    // The installed user guide: <exe dir>/../share/doc/varnolet/index.html, then
-    // <exe dir>/help/index.html, then the source tree's res/help/index.html. Empty when none.
+    // The user guide: <exe dir>/help/index.html (a build folder), <exe dir>/../share/varnolet/
+    // help/index.html (an installed copy, wherever it was moved), the install prefix's, then (in
+    // builds with tests) the source tree's res/help/index.html. Empty when none.
     static QString HelpFilePath();
     // A chosen font size brought into minPoints..maxPoints (no limit when maxPoints <= 0 or the
     // range is empty).

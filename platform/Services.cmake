@@ -17,9 +17,14 @@ target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VARNOLET_SOUND REQUIRED IMPORTED_TARGET sndfile alsa)
-pkg_check_modules(VARNOLET_XCB REQUIRED IMPORTED_TARGET xcb)
-target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_SOUND PkgConfig::VARNOLET_XCB)
+target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_SOUND PkgConfig::XCB)
 
-# The user guide in the source tree, the last place the help command looks.
+# Where the user guide is installed (res/CMakeLists.txt), and in builds with tests the source
+# tree's copy, the last place the help command looks.
+include(GNUInstallDirs)
+set(_varnolet_help_defs "VARNOLET_INSTALLED_HELP=\"${CMAKE_INSTALL_FULL_DATADIR}/varnolet/help/index.html\"")
+if(VARNOLET_BUILD_TESTS)
+  list(APPEND _varnolet_help_defs "VARNOLET_SOURCE_HELP=\"${PROJECT_SOURCE_DIR}/res/help/index.html\"")
+endif()
 set_source_files_properties(${_varnolet_services_dir}/RealServices.cpp PROPERTIES
-  COMPILE_DEFINITIONS "VARNOLET_SOURCE_HELP=\"${PROJECT_SOURCE_DIR}/res/help/index.html\"")
+  COMPILE_DEFINITIONS "${_varnolet_help_defs}")

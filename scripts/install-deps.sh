@@ -18,6 +18,8 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins
   # checks of the installed launcher and metainfo
   desktop-file-utils appstream
+  # the Debian package: its dependencies (dpkg-shlibdeps) and its check
+  dpkg-dev lintian
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
 )

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and runs every test:
 # the unit and widget tests, the end-to-end tests of the real program on a virtual X server,
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# settings-file reader's fuzzer for a bounded time.
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# settings-file reader's fuzzer for a bounded time, and the Debian package of the Release build
+# (lintian, and the installed program started once on a virtual X server).
+# The README's pictures are taken on every run, into build/screenshots/
+# (scripts/screenshots.sh refreshes docs/screenshots/ from them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +19,7 @@ step() { printf '\n==> %s\n' "$*"; }
 step "source formatting"
 bash scripts/check-format.sh
 
-step "build (warnings as errors)"
+step "build (warnings as errors, benchmarks too)"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 
@@ -34,5 +37,8 @@ step "fuzz the settings-file reader for ${fuzz_seconds} s"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 bash fuzz/run.sh build-fuzz "$fuzz_seconds"
+
+step "the Debian package (Release build, no tests): lintian, installed and started once"
+bash scripts/check-package.sh "$jobs"
 
 step "all tests passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a private prefix: the program, its launcher, icons, metainfo, guide and
-# manual page land in their standard places and are valid; the installed program starts as a
-# clock and its Help opens the installed guide.
+# manual page land in their standard places, named after the AppStream id, and are valid; the
+# installed program starts as a clock and its Help opens the installed guide; the uninstall
+# target takes it all away again.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 [ -n "${VARNOLET_BUILD_DIR:-}" ] || xenv_skip "VARNOLET_BUILD_DIR is not set"
@@ -9,45 +10,45 @@ source "$(dirname "$0")/shell_lib.sh"
 prefix=$WORK/prefix
 check "cmake --install into a private prefix" cmake --install "$VARNOLET_BUILD_DIR" --prefix "$prefix"
 share=$prefix/share
-for f in bin/varnolet share/applications/varnolet.desktop share/metainfo/varnolet.metainfo.xml \
-    share/doc/varnolet/index.html share/man/man1/varnolet.1 share/icons/hicolor/scalable/apps/varnolet.svg; do
+id=org.varnolet.Varnolet
+for f in bin/varnolet share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/varnolet/help/index.html share/man/man1/varnolet.1.gz share/icons/hicolor/scalable/apps/$id.svg \
+    share/doc/varnolet/copyright; do
     check "installed: $f" test -s "$prefix/$f"
 done
 check "installed program is executable" test -x "$prefix/bin/varnolet"
 for size in 48 64 128; do
-    icon=$share/icons/hicolor/${size}x${size}/apps/varnolet.png
+    icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     check_eq "icon ${size}x${size} is that size" "${size}x${size}" identify -format %wx%h "$icon"
 done
-desktop=$share/applications/varnolet.desktop
+desktop=$share/applications/$id.desktop
 check "launcher: Exec" grep -qx 'Exec=varnolet' "$desktop"
-check "launcher: Icon" grep -qx 'Icon=varnolet' "$desktop"
+check "launcher: Icon is the AppStream id" grep -qx "Icon=$id" "$desktop"
+check "launcher: StartupWMClass is the program's WM_CLASS" grep -qx 'StartupWMClass=Varnolet' "$desktop"
 check "launcher: Categories" grep -qx 'Categories=Utility;Clock;' "$desktop"
 check "launcher: Name" grep -qx 'Name=Varnolet' "$desktop"
 check "launcher: Comment" grep -q '^Comment=.' "$desktop"
 if command -v desktop-file-validate >/dev/null; then
     check "launcher passes desktop-file-validate" desktop-file-validate "$desktop"
 fi
-check "metainfo: the version project() gives" grep -q "<release version=\"${VARNOLET_VERSION:-?}\"" \
-    "$share/metainfo/varnolet.metainfo.xml"
+metainfo=$share/metainfo/$id.metainfo.xml
+check "metainfo: the version project() gives" grep -q "<release version=\"${VARNOLET_VERSION:-?}\" date=" "$metainfo"
+check "metainfo: its id" grep -q "<id>$id</id>" "$metainfo"
+check "metainfo: the launcher it names is installed" \
+    test -s "$share/applications/$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")"
+check "metainfo: MIT" grep -q '<project_license>MIT</project_license>' "$metainfo"
 if command -v appstreamcli >/dev/null; then
-    # The id is the plain program name (no reverse domain of our own): that warning is expected,
-    # nothing else.
-    appstream_clean() {
-        local out
-        out=$(appstreamcli validate --no-net "$share/metainfo/varnolet.metainfo.xml" 2>&1)
-        echo "$out"
-        ! grep '^[EW]:' <<<"$out" | grep -qv 'cid-desktopapp-is-not-rdns'
-    }
-    check "metainfo passes appstreamcli validate" appstream_clean
+    # not a warning: appstreamcli exits non-zero on one
+    check "metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 fi
 man_clean() {
     local warnings
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/varnolet.1" 2>&1 >/dev/null)
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/varnolet.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$warnings"; return 1; }
 }
 if command -v man >/dev/null; then
     check "manual page formats without a warning" man_clean
-    check "manual page: its version" sh -c "MANWIDTH=80 man -l '$share/man/man1/varnolet.1' 2>/dev/null | grep -q 'Varnolet ${VARNOLET_VERSION:-?}'"
+    check "manual page: its version" sh -c "MANWIDTH=80 man -l '$share/man/man1/varnolet.1.gz' 2>/dev/null | grep -q 'Varnolet ${VARNOLET_VERSION:-?}'"
 fi
 check_eq "installed --version" "Varnolet ${VARNOLET_VERSION:-?}" env -u DISPLAY "$prefix/bin/varnolet" --version
 
@@ -70,8 +71,14 @@ restore "$w"
 check_within "restored" 5 normal "$w"
 keys "$w" F1
 check_within "F1 asked the desktop to open a page" 5 test -s "$WORK/opened"
-check_eq "the page is the installed guide" "file://$prefix/share/doc/varnolet/index.html" head -n 1 "$WORK/opened"
+check_eq "the page is the installed guide" "file://$prefix/share/varnolet/help/index.html" head -n 1 "$WORK/opened"
 check "TERM ends it" stop_program inst
 check_eq "exit status" 0 echo "${PROG_RC[inst]:-}"
 check "the settings file is beside the installed program" test -s "$prefix/bin/varnolet.cfg"
+
+# The uninstall target removes what was installed and nothing of the user's.
+check "the uninstall target runs" cmake --build "$VARNOLET_BUILD_DIR" --target uninstall
+left=$(cd "$prefix" && find . -type f | sort)
+check_eq "only the user's settings file is left" "./bin/varnolet.cfg" echo "$left"
+check "the program's own folders are gone" test ! -e "$share/varnolet" -a ! -e "$share/doc/varnolet"
 finish
