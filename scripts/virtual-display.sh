@@ -2,9 +2,35 @@
 # virtual-display.sh PROGRAM [ARGS...]
 # Runs a desktop program where there is no display (a server, a container): on a virtual X
 # server (Xvfb with openbox, as the tests use), saving a screenshot of that screen every
-# 5 seconds to ./<program>-screen.png (VIRTUAL_DISPLAY_SHOT=FILE names another), until the
-# program ends or Ctrl+C / SIGTERM stops it. Then everything it started is stopped.
+# 5 seconds until the program ends or Ctrl+C / SIGTERM stops it (status 130 / 143). Then
+# everything it started is stopped. Its first line says where the picture goes:
+# VIRTUAL_DISPLAY_SHOT=FILE, else $XDG_RUNTIME_DIR/<program>-screen.png, else
+# <program>-screen.png beside the program (a build folder, which git ignores; $TMPDIR or /tmp
+# when that folder is not writable).
+# virtual-display.sh --where PROGRAM prints that place and does nothing else.
+# The X display number is the first free one from XSERVER_FIRST (110) among XSERVER_RANGE (400).
 set -u
+
+# shot_path PROGRAM: where the picture of PROGRAM's screen goes
+shot_path() {
+    local name
+    name=$(basename "$1")
+    if [ -n "${VIRTUAL_DISPLAY_SHOT:-}" ]; then
+        echo "$VIRTUAL_DISPLAY_SHOT"
+    elif [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -w "$XDG_RUNTIME_DIR" ]; then
+        echo "$XDG_RUNTIME_DIR/$name-screen.png"
+    else
+        # the folder may not be there yet (start.sh asks before it builds)
+        local dir
+        dir=$(realpath -m "$(dirname "$(command -v "$1" || echo "$1")")")
+        if [ -d "$dir" ] && [ ! -w "$dir" ]; then dir=${TMPDIR:-/tmp}; fi
+        echo "$dir/$name-screen.png"
+    fi
+}
+if [ "${1:-}" = --where ] && [ $# -eq 2 ]; then
+    shot_path "$2"
+    exit 0
+fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../tests/e2e/lib/xserver.sh
@@ -28,7 +54,7 @@ for tool in xwd "$convert"; do
         exit 2
     }
 done
-shot=${VIRTUAL_DISPLAY_SHOT:-$PWD/$name-screen.png}
+shot=$(shot_path "$prog")
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/virtual-display.XXXXXX") || exit 1
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-}" ]; then
@@ -39,6 +65,7 @@ unset WAYLAND_DISPLAY
 prog_pid=
 sleep_pid=
 status=0
+signal_status= # set by Ctrl+C, TERM or HUP: the status to end with, whatever the program returns
 cleanup() {
     trap - EXIT INT TERM HUP
     [ -n "$sleep_pid" ] && kill "$sleep_pid" 2>/dev/null
@@ -48,12 +75,12 @@ cleanup() {
     fi
     xserver_stop
     rm -rf "$tmp"
-    exit "$status"
+    exit "${signal_status:-$status}"
 }
 trap cleanup EXIT
-trap 'status=130; exit' INT
-trap 'status=143; exit' TERM
-trap 'status=129; exit' HUP
+trap 'signal_status=130; exit' INT
+trap 'signal_status=143; exit' TERM
+trap 'signal_status=129; exit' HUP
 
 xserver_start "$tmp" || { status=1; exit; }
 echo "$name: no display found; running it on a virtual X server ($DISPLAY), a screenshot of it every 5 s in $shot (Ctrl+C stops)"

@@ -11,17 +11,17 @@ if(TEST e2e_desktop_install)
                "VARNOLET_VERSION=${PROJECT_VERSION};VARNOLET_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
 
-# The README's pictures: written into docs/screenshots/ of the source tree, so only on request,
-# never in the ordinary run:  ctest -C screenshots -L screenshots
+# The README's pictures, taken on every run into <build>/screenshots/ (never into the source tree:
+# scripts/screenshots.sh copies them into docs/screenshots/).
 varnolet_e2e_tool(make_demo_settings ${CMAKE_CURRENT_LIST_DIR}/tools/make_demo_settings.cpp)
 target_link_libraries(make_demo_settings PRIVATE varnolet::model)
-if(TARGET varnolet)
-  get_property(_desktop_tools GLOBAL PROPERTY VARNOLET_E2E_TOOLS)
-  add_test(NAME e2e_desktop_screenshots CONFIGURATIONS screenshots
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop_screenshots.sh)
-  set_tests_properties(e2e_desktop_screenshots PROPERTIES
-    LABELS "screenshots"
-    TIMEOUT 300
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "VARNOLET_BIN=$<TARGET_FILE:varnolet>;E2E_TOOLS=${_desktop_tools};E2E_LIB=${CMAKE_CURRENT_LIST_DIR}/lib;E2E_ALSA=${CMAKE_CURRENT_LIST_DIR}/alsa;VARNOLET_SCREENSHOTS_DIR=${PROJECT_SOURCE_DIR}/docs/screenshots")
+varnolet_add_e2e_test(NAME e2e_desktop_screenshots SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_screenshots.sh
+                      TIMEOUT 180 LABELS screenshots)
+if(TEST e2e_desktop_screenshots)
+  set_property(TEST e2e_desktop_screenshots APPEND PROPERTY ENVIRONMENT
+               "VARNOLET_SCREENSHOTS_DIR=${CMAKE_BINARY_DIR}/screenshots")
 endif()
+
+# scripts/virtual-display.sh (the run command without a display): where its picture goes, how it ends.
+varnolet_add_e2e_test(NAME e2e_desktop_virtual_display SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_virtual_display.sh
+                      TIMEOUT 90)

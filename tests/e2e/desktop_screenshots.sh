@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's pictures, taken of the real program on the virtual X server and driven by the
-# keyboard as a user would: the icon clock, the desktop clock, the main window's count, each
-# dialog and a reminder's pop-up. Writes PNGs into $VARNOLET_SCREENSHOTS_DIR (docs/screenshots/).
-# Not part of the ordinary test run: ctest -C screenshots -L screenshots
+# keyboard as a user would: the icon clock, the desktop clock, the tray clock at a panel's size,
+# the main window's count at the window's own size, each dialog and a reminder's pop-up at the
+# time its message names. Writes PNGs into $VARNOLET_SCREENSHOTS_DIR (<build>/screenshots/ on
+# every test run; scripts/screenshots.sh copies them into docs/screenshots/).
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 out=${VARNOLET_SCREENSHOTS_DIR:-}
@@ -56,9 +57,8 @@ sleep 1
 check "icon clock" icon_png "$w" "$out/icon-clock.png" 64x64
 restore "$w"
 check_within "restored" 5 normal "$w"
-xdotool windowsize "$w" 520 420
 sleep 1.5
-check "the count" shot_window "$w" "$out/count.png"
+check "the count, at the window's own size" shot_window "$w" "$out/count.png"
 check "Events > Target Date" dialog_shot "$w" big-event-dialog alt+e t
 check "Events > Schedule (New)" dialog_shot "$w" schedule-dialog alt+e s
 check "Events > Browse" dialog_shot "$w" browse-dialog alt+e b
@@ -84,9 +84,11 @@ desk_shot() {
 check "desktop clock" desk_shot
 check "ends on TERM" stop_program main
 
-# 3. A reminder's pop-up: due in the minute the program starts.
+# 3. A reminder's pop-up: "dinner at eight", due at eight in the minute the program starts.
 rm -f "$dir/varnolet.cfg"
-"$(tool make_demo_settings)" "$dir/varnolet.cfg" "2023-06-17 15:30" "2026-01-05 09:05"
+"$(tool make_demo_settings)" "$dir/varnolet.cfg" "2023-06-17 15:30" "2026-06-17 20:00"
+faketime_env
+FAKE_ENV+=(FAKETIME="@2026-06-17 20:00:00")
 start_program main "${FAKE_ENV[@]}"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
@@ -96,4 +98,34 @@ p=$(new_window "$pid" "$w")
 sleep 0.5
 check "pop-up" shot_window "$p" "$out/popup.png"
 check "ends on TERM" stop_program main
+
+# 4. The tray clock, in a panel of the usual height (32 pixels) at the top of the screen.
+if command -v trayer >/dev/null; then
+    rm -f "$dir/varnolet.cfg"
+    "$(tool make_demo_settings)" "$dir/varnolet.cfg" "2023-06-17 15:30" "2030-01-01 00:00"
+    faketime_env
+    FAKE_ENV+=(FAKETIME="@2026-01-05 09:05:00")
+    trayer --edge top --align right --widthtype pixel --width 96 --heighttype pixel --height 32 \
+        >"$WORK/log/trayer.out" 2>&1 &
+    track_pid $!
+    panel() { xdotool search --onlyvisible --class trayer 2>/dev/null | head -n 1 | grep .; }
+    check_within "the tray is up" 5 panel
+    sleep 1 # the program looks for a tray once, at its start
+    start_program main "${FAKE_ENV[@]}"
+    pid=$(prog_pid main)
+    w=$(wait_window "$pid" 10 managed)
+    check_within "iconic, in the tray" 5 iconic "$w"
+    tray_icon() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 | grep .; }
+    check_within "a tray icon" 5 tray_icon
+    sleep 1
+    tray_shot() {
+        local x y pw ph
+        read -r x y pw ph <<<"$(win_geom "$(printf '0x%x' "$(panel)")")" || return 1
+        screenshot "$WORK/screen.png" || return 1
+        _im "$WORK/screen.png" -crop "${pw}x${ph}+$x+$y" +repage "png:$out/tray-clock.png"
+    }
+    check "tray clock, at the panel's size" tray_shot
+    check_eq "the picture is the panel's height" 32 identify -format %h "$out/tray-clock.png"
+    check "ends on TERM" stop_program main
+fi
 finish
