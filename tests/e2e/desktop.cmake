@@ -25,3 +25,6 @@ endif()
 # scripts/virtual-display.sh (the run command without a display): where its picture goes, how it ends.
 varnolet_add_e2e_test(NAME e2e_desktop_virtual_display SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_virtual_display.sh
                       TIMEOUT 90)
+
+# The guide and the manual page name every option of --help.
+varnolet_add_e2e_test(NAME e2e_desktop_docs SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_docs.sh TIMEOUT 30)
