@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kVarnoletVersion));
     QApplication qapp(argc, argv);
+    // The launcher's name, for desktops that match windows to launchers by it (Wayland's app id);
+    // on X11 they go by WM_CLASS, whose class is the application name, StartupWMClass=Varnolet.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kVarnoletAppId));
     // The frame is closed and the desktop clock hidden in the ordinary course: only a
     // shutdown ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
