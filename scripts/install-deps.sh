@@ -18,6 +18,8 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins
   # checks of the installed launcher and metainfo
   desktop-file-utils appstream
+  # the accessibility bus, for the screen-reader test
+  dbus at-spi2-core python3-pyatspi
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
 )
