@@ -20,6 +20,7 @@ const QString kYPos = QStringLiteral("YPOS");
 CDeskClockWnd::CDeskClockWnd(CProfile& profile, QWidget& mainFrame)
     : QWidget(nullptr), m_profile(profile), m_mainFrame(mainFrame) {
     setObjectName(QStringLiteral("deskClock"));
+    InstallAccessibleTextFactory();
     m_nXPos = static_cast<std::int16_t>(m_profile.GetProfileInt(kSection, kXPos, 0));
     m_nYPos = static_cast<std::int16_t>(m_profile.GetProfileInt(kSection, kYPos, 0));
 }
@@ -85,10 +86,24 @@ void CDeskClockWnd::RestoreMainWindow() {
     m_mainFrame.activateWindow();
 }
 
+QString CDeskClockWnd::AccessibleText() const {
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    QString text = ClockTimeText(now).trimmed();
+    if (m_look.bDate)
+        text += QLatin1Char(' ') + ClockDateText(now);
+    return text;
+}
+
 void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);
-    PaintDeskFace(dc, m_look, m_cx, m_cy, CTimeValue::GetCurrentTime());
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    PaintDeskFace(dc, m_look, m_cx, m_cy, now);
+    const std::int64_t minute = static_cast<std::int64_t>(now.GetTime()) / 60;
+    if (minute != m_nShownMinute) {
+        m_nShownMinute = minute;
+        AnnounceTextChanged(this);
+    }
 }
 
 void CDeskClockWnd::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleText.h"
 #include "ClockLook.h"
 
 #include <QPoint>
@@ -13,7 +14,7 @@ class CProfile;
 // showing the time (and the date) in the icon clock's look. It is dragged with the left
 // button (it jumps once, on release, by the mouse's travel) and a double click brings the
 // main window back. Its place is kept in the profile under "DESKTOP"/"XPOS","YPOS".
-class CDeskClockWnd : public QWidget {
+class CDeskClockWnd : public QWidget, public IAccessibleText {
     Q_OBJECT
 public:
     // mainFrame is the window a double click (or a close request) brings back.
@@ -35,6 +36,8 @@ public:
     void MoveByDrag(QPoint point);
     // Hides the clock and brings back the main window.
     void RestoreMainWindow();
+    // What a screen reader says: the time shown and, with the date option, the date.
+    QString AccessibleText() const override;
 
     std::int16_t m_nXPos = 0;
     std::int16_t m_nYPos = 0;
@@ -56,4 +59,6 @@ private:
     CProfile& m_profile;
     QWidget& m_mainFrame;
     ClockLook m_look;
+    // The minute last painted: a reader is told of a new text once a minute, not every paint.
+    std::int64_t m_nShownMinute = -1;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStringList>
 
 #include <utility>
 
@@ -29,7 +30,9 @@ CReminderWnd::CReminderWnd(CProfile& profile, ActionCallback actions)
     : QWidget(nullptr), m_profile(profile), m_actions(std::move(actions)),
       m_cx(profile.GetProfileInt(kSection, kWidth, kDefaultSize)),
       m_cy(profile.GetProfileInt(kSection, kHeight, kDefaultSize)), m_nSavedHeight(m_cy),
-      m_nSavedWidth(m_cx) {}
+      m_nSavedWidth(m_cx) {
+    InstallAccessibleTextFactory();
+}
 
 CReminderWnd::~CReminderWnd() {
     m_profile.WriteProfileInt(kSection, kWidth, m_nSavedWidth);
@@ -129,6 +132,8 @@ void CReminderWnd::PresentEntry(int n) {
     m_nCurrent = n;
     // Painted at once, so that the message is on screen while a wave file holds the thread.
     repaint();
+    // A screen reader says the message as soon as it is shown, before any sound plays.
+    AnnounceAlert(this);
     if (m_actions) {
         m_actions(entry);
     }
@@ -205,6 +210,16 @@ void CReminderWnd::paintEvent(QPaintEvent* /*event*/) {
         dc.TextOut(0, y, ToQString(line));
         y += m_cyLine;
     }
+}
+
+QString CReminderWnd::AccessibleText() const {
+    const CEvent* entry = GetCurrentEntry();
+    if (entry == nullptr)
+        return {};
+    QStringList lines;
+    for (const std::string& line : entry->m_astrMessage)
+        lines.append(ToQString(line));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CReminderWnd::keyPressEvent(QKeyEvent* event) {

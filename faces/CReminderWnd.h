@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleText.h"
 #include "CEvent.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ class QPushButton;
 // The one reminder pop-up: shows the message of the reminder at the head of its queue and holds
 // back every later one until the user has acknowledged those before it. The actions of a queued
 // reminder run when it is presented, not when it came due.
-class CReminderWnd : public QWidget {
+class CReminderWnd : public QWidget, public IAccessibleText {
 public:
     using ActionCallback = std::function<void(const CEvent&)>;
     // Message lines of the reminders still waiting for acknowledgement, the shown one first.
@@ -64,6 +65,10 @@ public:
     int GetCharWidth() const { return m_cxChar; }
     int GetLineHeight() const { return m_cyLine; }
     QPushButton* GetAcknowledgeButton() const { return m_btnAcknowledge; }
+
+    // What a screen reader says: the shown reminder's message lines, as an alert.
+    QString AccessibleText() const override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -15,6 +15,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view)
     : QWidget(&view), m_doc(doc), m_view(view) {
     setObjectName(QStringLiteral("countLine"));
+    InstallAccessibleTextFactory();
     // Every paint fills the whole box itself, so nothing of the view beneath is repainted with it:
     // the per-second tick costs the box and nothing more.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessibleText.h"
+
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -15,7 +17,8 @@ class CVarnoletView;
 // shrinks (so a shorter text does not make the middle of the view jump); when a text no longer
 // fits, the box takes the text's size and asks the view to place it anew. The view decides
 // where the box stands.
-class CTextLineWnd : public QWidget {
+class CTextLineWnd : public QWidget, public IAccessibleText {
+    Q_OBJECT
 public:
     // A visible child of the view at (0, 0), 1 x 1, with no font of its own yet.
     CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view);
@@ -26,6 +29,8 @@ public:
     // The line shown, repainted with erasing.
     void SetText(const QString& text);
     const QString& GetText() const { return m_strText; }
+    // What a screen reader says: the line as shown.
+    QString AccessibleText() const override { return m_strText; }
     // Replaces the font (null: the context's default font); the caller resets the size to fit.
     void SetLineFont(std::unique_ptr<QFont> font);
     const QFont* GetLineFont() const { return m_pFont.get(); }

@@ -197,6 +197,11 @@ QString CVarnoletView::BottomLine() const {
            ToQString(m_doc.m_strBigEventCaption);
 }
 
+QString CVarnoletView::AccessibleText() const {
+    const QString count = m_pCountLine != nullptr ? m_pCountLine->GetText() : QString();
+    return TopLine() + QLatin1Char('\n') + count + QLatin1Char('\n') + BottomLine();
+}
+
 void CVarnoletView::paintEvent(QPaintEvent* /*event*/) {
     FirstDraw();
     QPainter painter(this);

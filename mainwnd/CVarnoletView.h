@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibleText.h"
 #include "CommandRouting.h"
 #include "IOptionHost.h"
 #include "LOGFONT.h"
@@ -29,7 +30,11 @@ class CVarnoletDoc;
 // on the second boundary. Every 30th beat runs the reminder dispatch; while the frame shows,
 // each beat refreshes the count, otherwise every 5th beat repaints the visible clock face. Its
 // first drawing minimizes the program to its clock. It owns the reminder pop-up.
-class CVarnoletView : public QWidget, public ICommandTarget, public IOptionHost, private ReminderSink {
+class CVarnoletView : public QWidget,
+                      public ICommandTarget,
+                      public IOptionHost,
+                      public IAccessibleText,
+                      private ReminderSink {
     Q_OBJECT
 public:
     static constexpr int kReminderCycle = 30;
@@ -81,6 +86,9 @@ public:
     // The label lines as they read now.
     QString TopLine() const;
     QString BottomLine() const;
+    // What a screen reader says: the three lines as they read now, asked for only when a reader
+    // asks, so the per-second count puts nothing on the accessibility bus.
+    QString AccessibleText() const override;
 
     std::int16_t m_bFirstDraw = 1;
     std::int16_t m_nIconTicks = 0;

@@ -122,10 +122,32 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
             }
         }
     }
+    NameFieldsForScreenReaders();
     // Group boxes only frame the others: behind them all, and never in the way of the mouse.
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_template.controls[i].kind == CtlKind::GroupBox)
             m_controls[i]->lower();
+    }
+}
+
+// A reader calls a field by its accessible name, and a list by the label whose buddy it is (on
+// Linux a combo box's name is its current entry): both come from the label in the layout.
+void CDialog::NameFieldsForScreenReaders() {
+    for (const AccessibleName& named : m_template.accessibleNames) {
+        QWidget* item = GetDlgItem(named.id);
+        if (item == nullptr)
+            continue;
+        const QString name = QString::fromUtf8(named.name);
+        item->setAccessibleName(name);
+        for (std::size_t i = 0; i < m_controls.size(); ++i) {
+            const DialogControl& control = m_template.controls[i];
+            if (!IsLabel(control.kind))
+                continue;
+            auto* label = static_cast<QLabel*>(m_controls[i]);
+            const QString text = QString::fromUtf8(control.text).remove(QLatin1Char('&')).trimmed();
+            if (label->buddy() == nullptr && (text == name || text == name + QLatin1Char(':')))
+                label->setBuddy(item);
+        }
     }
 }
 

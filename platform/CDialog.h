@@ -105,6 +105,7 @@ protected:
 private:
     QWidget* CreateControl(const DialogControl& control, QButtonGroup*& radioGroup);
     void Notify(int id, Notification code);
+    void NameFieldsForScreenReaders();
     bool Quiet() const { return m_quiet > 0 || m_ending; }
 
     DialogTemplate m_template;

@@ -42,6 +42,12 @@ struct DialogControl {
     std::vector<const char*> items = {}; // initial entries of a list
 };
 
+// What a screen reader calls a field: the label it has in the layout.
+struct AccessibleName {
+    int id;
+    const char* name;
+};
+
 struct DialogTemplate {
     int id;
     const char* caption;
@@ -49,4 +55,5 @@ struct DialogTemplate {
     const char* fontFace;                // "MS Sans Serif", substituted
     int pointSize;                       // 8
     std::vector<DialogControl> controls; // template order = tab order
+    std::vector<AccessibleName> accessibleNames = {};
 };

@@ -3,6 +3,7 @@
 set(_varnolet_services_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_varnolet_services_sources
   Text.h Text.cpp
+  AccessibleText.h AccessibleText.cpp
   ColorConversion.h
   CDC.h CDC.cpp
   FontConversion.h FontConversion.cpp

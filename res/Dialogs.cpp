@@ -103,6 +103,18 @@ const DialogTemplate& BigEventDialogTemplate() {
             {IDC_BE_SECONDSPIN, CtlKind::SpinBar, "", 209, 62, 10, 14},
             {IDC_BE_CAPTION, CtlKind::Edit, "", 43, 9, 163, 12, kField},
         },
+        {
+            {IDC_BE_CAPTION, "Caption"},
+            {IDC_BE_MONTH, "Month"},
+            {IDC_BE_DAY, "Day"},
+            {IDC_BE_YEAR, "Year"},
+            {IDC_BE_HOUR, "Hour"},
+            {IDC_BE_MINUTE, "Minute"},
+            {IDC_BE_SECOND, "Second"},
+            {IDC_BE_HOURSPIN, "Hour"},
+            {IDC_BE_MINUTESPIN, "Minute"},
+            {IDC_BE_SECONDSPIN, "Second"},
+        },
     };
     return dialog;
 }
@@ -158,6 +170,19 @@ const DialogTemplate& ScheduleDialogTemplate() {
             {IDC_SR_BROWSEPGM, CtlKind::PushButton, "Browse", 223, 178, 45, 13},
             {IDC_SR_NEXT, CtlKind::PushButton, "&Next >>", 231, 35, 50, 14, kTabStop},
             {IDC_SR_WORKDIRLABEL, CtlKind::LText, "Working Dir:", 69, 200, 43, 10},
+        },
+        {
+            {IDC_SR_FREQUENCY, "Frequency"},
+            {IDC_SR_MONTH, "Month"},
+            {IDC_SR_DAY, "Day"},
+            {IDC_SR_HOUR, "Hour"},
+            {IDC_SR_MINUTE, "Minute"},
+            {IDC_SR_HOURSPIN, "Hour"},
+            {IDC_SR_MINUTESPIN, "Minute"},
+            {IDC_SR_MESSAGE, "Message"},
+            {IDC_SR_WAVFILE, "Play .WAV"},
+            {IDC_SR_PROGRAM, "Launch Pgm"},
+            {IDC_SR_WORKDIR, "Working Dir"},
         },
     };
     return dialog;

@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream
   # the Debian package: its dependencies (dpkg-shlibdeps) and its check
   dpkg-dev lintian
+  # the accessibility bus, for the screen-reader test
+  dbus at-spi2-core python3-pyatspi
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
 )
