@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::int32_t kSecondsPerDay = 86400;
-constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerMinute = 60;
 
 struct LocalParts {
     int year = 0;
@@ -79,15 +79,16 @@ std::int16_t StepCalendar(CTimeValue& timeFrom, CTimeValue timeTo, int estimate,
 }
 
 // Whole units of a fixed length, as many as fit before timeTo is passed.
-std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int32_t unit) {
-    const std::int64_t span = static_cast<std::int64_t>(timeTo.GetTime()) - timeFrom.GetTime();
+std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int64_t unit) {
+    const std::int64_t span = (timeTo - timeFrom).GetTotalSeconds();
     if (span < unit) {
         return 0;
     }
     const std::int64_t n = span / unit;
-    // Not later than timeTo, so within the 32-bit range.
-    timeFrom = CTimeValue(static_cast<std::int32_t>(timeFrom.GetTime() + n * unit));
-    // The counts of the count text fit in 16 bits (at most 24,855 days in the whole range).
+    // Not later than timeTo, so a moment that can be held.
+    timeFrom += CTimeDelta(n * unit);
+    // The count text steps whole years and months first, so what is left for days, hours and
+    // minutes fits in 16 bits.
     return static_cast<std::int16_t>(n);
 }
 
@@ -193,7 +194,7 @@ std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
     const std::int16_t years = StepYears(timeFrom, timeTo);
     const auto totalDays = static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() / kSecondsPerDay);
-    timeFrom += CTimeDelta(static_cast<std::int32_t>(totalDays) * kSecondsPerDay);
+    timeFrom += CTimeDelta(totalDays * kSecondsPerDay);
     const auto weeks = static_cast<std::int16_t>(totalDays / 7);
     const auto days = static_cast<std::int16_t>(totalDays - 7 * weeks);
     const std::int16_t hours = StepHours(timeFrom, timeTo);
