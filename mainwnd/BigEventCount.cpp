@@ -3,6 +3,7 @@
 #include "CTimeDelta.h"
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,20 @@ bool EarlierInMonth(const LocalParts& a, const LocalParts& b) {
         return a.minute < b.minute;
     }
     return a.second < b.second;
+}
+
+std::int64_t Wall(const LocalParts& p) {
+    return CTimeValue::WallSeconds(p.year, p.month, p.day, p.hour, p.minute, p.second);
+}
+
+// The moment of a candidate reading, or -1 (beyond timeTo) for a reading more than two days past
+// toWall, timeTo's reading: no zone moves its clocks that far, so it cannot fit, and the zone
+// rules need not be asked.
+CTimeValue Candidate(const LocalParts& c, std::int64_t toWall) {
+    if (Wall(c) > toWall + 2 * 86400) {
+        return CTimeValue(CTimeValue::kInvalid);
+    }
+    return CTimeValue(c.year, c.month, c.day, c.hour, c.minute, c.second);
 }
 
 bool EarlierInYear(const LocalParts& a, const LocalParts& b) {
@@ -122,11 +137,13 @@ std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
     }
     LocalParts to;
     int estimate = 0;
+    std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
     if (Breakdown(timeTo, to)) {
         estimate = to.year - from.year - (EarlierInYear(to, from) ? 1 : 0);
+        toWall = Wall(to);
     }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
-        return CTimeValue(from.year + k, from.month, from.day, from.hour, from.minute, from.second);
+    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
+        return Candidate({from.year + k, from.month, from.day, from.hour, from.minute, from.second}, toWall);
     });
 }
 
@@ -137,13 +154,16 @@ std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
     }
     LocalParts to;
     int estimate = 0;
+    std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
     if (Breakdown(timeTo, to)) {
         estimate = (to.year - from.year) * 12 + (to.month - from.month) - (EarlierInMonth(to, from) ? 1 : 0);
+        toWall = Wall(to);
     }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
+    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
         const int months = from.month - 1 + k; // k >= 0
-        return CTimeValue(from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute,
-                          from.second);
+        return Candidate(
+            {from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute, from.second},
+            toWall);
     });
 }
 

@@ -77,16 +77,19 @@ locale_t CLocale() {
 
 } // namespace
 
-CTimeValue::CTimeValue(int year, int month, int day, int hour, int minute, int second) {
+std::int64_t CTimeValue::WallSeconds(int year, int month, int day, int hour, int minute, int second) {
     // Normalised as mktime does: the month carries into the year, everything else is a linear
     // count from the first of that month.
     std::int64_t y = year;
     std::int64_t m0 = static_cast<std::int64_t>(month) - 1;
     y += m0 >= 0 ? m0 / 12 : (m0 - 11) / 12;
     m0 -= (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12) * 12;
-    const std::int64_t local = (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
-                               static_cast<std::int64_t>(hour) * 3600 +
-                               static_cast<std::int64_t>(minute) * 60 + second;
+    return (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
+           static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
+}
+
+CTimeValue::CTimeValue(int year, int month, int day, int hour, int minute, int second) {
+    const std::int64_t local = WallSeconds(year, month, day, hour, minute, second);
     std::int64_t utc = 0;
     // Far outside the range the zone need not be asked.
     if (local < -2 * 86400 || local > kLast + 2 * 86400 || !LocalToUtc(local, utc)) {

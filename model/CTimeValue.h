@@ -23,6 +23,11 @@ public:
     // reading that occurs twice is its first occurrence (CTimeValue.cpp says why not mktime).
     CTimeValue(int year, int month, int day, int hour, int minute, int second);
 
+    // A local reading as seconds counted as if the wall clock were UTC, normalised as above. No
+    // zone offset reaches a day, so readings more than a day apart compare as their moments do,
+    // without asking the zone rules (which glibc works out anew on every call after 2037).
+    static std::int64_t WallSeconds(int year, int month, int day, int hour, int minute, int second);
+
     // Now, from the program's clock interface (IClock.h).
     static CTimeValue GetCurrentTime();
 
