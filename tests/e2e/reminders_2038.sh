@@ -23,7 +23,7 @@ popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/
 no_popup() { ! popup_window "$1" >/dev/null; }
 last_count() { sed -n 's/^COUNT \(..*\)/\1/p' "$hook" 2>/dev/null | tail -n 1; }
 counts_since() { last_count | grep -Eq '^18 Days, 3 Hrs, 1[45] Mins, & [0-9]+ Secs?$'; }
-lines_since() { grep -qx "LINES It's Been|Since New Year 2038" "$hook"; }
+lines_since() { [ "$(sed -n 's/^LINES //p' "$hook" 2>/dev/null | tail -n 1)" = "It's Been|Since New Year 2038" ]; }
 
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2038-01-19 03:13:45" VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)
