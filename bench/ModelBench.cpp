@@ -29,7 +29,7 @@ void FillReminders(CVarnoletDoc& doc) {
         for (int k = 0; k < 5; ++k) {
             e->m_astrMessage.push_back("Reminder " + std::to_string(i) + ", line " + std::to_string(k));
         }
-        e->m_time = CTimeValue(static_cast<std::int32_t>(kNow - 3600 + (i % 7200)));
+        e->m_time = CTimeValue(kNow - 3600 + (i % 7200));
         doc.AddEvent(std::move(e));
     }
 }

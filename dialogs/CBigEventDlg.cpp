@@ -31,13 +31,13 @@ void SelectEntry(QComboBox* combo, int index) {
 } // namespace
 
 const QString& CBigEventDlg::OutOfRangeText() {
-    static const QString text = QStringLiteral("Out of range: choose a date before 2038");
+    static const QString text = QStringLiteral("Out of range: 1970 to February 2106");
     return text;
 }
 
 const QString& CBigEventDlg::OutOfRangeMessage() {
-    static const QString text = QStringLiteral("The clock cannot count to a moment after 19 January 2038. "
-                                               "Please choose an earlier date.");
+    static const QString text = QStringLiteral("The clock counts only to moments from 1 January 1970 to "
+                                               "7 February 2106, 06:28:14 UTC. Please choose another date.");
     return text;
 }
 

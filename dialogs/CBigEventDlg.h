@@ -17,7 +17,9 @@ class QLineEdit;
 // The moment is kept as its parts (month, day, year, 12-hour figure, minute, second, P.M.) and
 // rebuilt after every accepted change, so m_timeTarget is always what the preview line shows.
 //
-// A date a 32-bit moment cannot hold (after 19 January 2038) is shown as out of range in the
+// Every date of the Year list (1995 to 2050) can be held. A Big Event outside the list (from a
+// settings file) opens with no year selected, and its parts can then be moved past the range the
+// clock keeps (1970 to 2106-02-07 06:28:14 UTC): such a date is shown as out of range in the
 // preview and refused on OK, so DoModal never returns IDOK with an invalid m_timeTarget.
 class CBigEventDlg : public CDialog {
     Q_OBJECT

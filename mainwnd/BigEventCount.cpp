@@ -3,12 +3,13 @@
 #include "CTimeDelta.h"
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
-constexpr std::int32_t kSecondsPerDay = 86400;
-constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerMinute = 60;
 
 struct LocalParts {
     int year = 0;
@@ -40,6 +41,20 @@ bool EarlierInMonth(const LocalParts& a, const LocalParts& b) {
         return a.minute < b.minute;
     }
     return a.second < b.second;
+}
+
+std::int64_t Wall(const LocalParts& p) {
+    return CTimeValue::WallSeconds(p.year, p.month, p.day, p.hour, p.minute, p.second);
+}
+
+// The moment of a candidate reading, or -1 (beyond timeTo) for a reading more than two days past
+// toWall, timeTo's reading: no zone moves its clocks that far, so it cannot fit, and the zone
+// rules need not be asked.
+CTimeValue Candidate(const LocalParts& c, std::int64_t toWall) {
+    if (Wall(c) > toWall + 2 * 86400) {
+        return CTimeValue(CTimeValue::kInvalid);
+    }
+    return CTimeValue(c.year, c.month, c.day, c.hour, c.minute, c.second);
 }
 
 bool EarlierInYear(const LocalParts& a, const LocalParts& b) {
@@ -79,15 +94,16 @@ std::int16_t StepCalendar(CTimeValue& timeFrom, CTimeValue timeTo, int estimate,
 }
 
 // Whole units of a fixed length, as many as fit before timeTo is passed.
-std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int32_t unit) {
-    const std::int64_t span = static_cast<std::int64_t>(timeTo.GetTime()) - timeFrom.GetTime();
+std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int64_t unit) {
+    const std::int64_t span = (timeTo - timeFrom).GetTotalSeconds();
     if (span < unit) {
         return 0;
     }
     const std::int64_t n = span / unit;
-    // Not later than timeTo, so within the 32-bit range.
-    timeFrom = CTimeValue(static_cast<std::int32_t>(timeFrom.GetTime() + n * unit));
-    // The counts of the count text fit in 16 bits (at most 24,855 days in the whole range).
+    // Not later than timeTo, so a moment that can be held.
+    timeFrom += CTimeDelta(n * unit);
+    // The count text steps whole years and months first, so what is left for days, hours and
+    // minutes fits in 16 bits.
     return static_cast<std::int16_t>(n);
 }
 
@@ -121,11 +137,13 @@ std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
     }
     LocalParts to;
     int estimate = 0;
+    std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
     if (Breakdown(timeTo, to)) {
         estimate = to.year - from.year - (EarlierInYear(to, from) ? 1 : 0);
+        toWall = Wall(to);
     }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
-        return CTimeValue(from.year + k, from.month, from.day, from.hour, from.minute, from.second);
+    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
+        return Candidate({from.year + k, from.month, from.day, from.hour, from.minute, from.second}, toWall);
     });
 }
 
@@ -136,13 +154,16 @@ std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
     }
     LocalParts to;
     int estimate = 0;
+    std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
     if (Breakdown(timeTo, to)) {
         estimate = (to.year - from.year) * 12 + (to.month - from.month) - (EarlierInMonth(to, from) ? 1 : 0);
+        toWall = Wall(to);
     }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from](int k) {
+    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
         const int months = from.month - 1 + k; // k >= 0
-        return CTimeValue(from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute,
-                          from.second);
+        return Candidate(
+            {from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute, from.second},
+            toWall);
     });
 }
 
@@ -193,7 +214,7 @@ std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
     const std::int16_t years = StepYears(timeFrom, timeTo);
     const auto totalDays = static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() / kSecondsPerDay);
-    timeFrom += CTimeDelta(static_cast<std::int32_t>(totalDays) * kSecondsPerDay);
+    timeFrom += CTimeDelta(totalDays * kSecondsPerDay);
     const auto weeks = static_cast<std::int16_t>(totalDays / 7);
     const auto days = static_cast<std::int16_t>(totalDays - 7 * weeks);
     const std::int16_t hours = StepHours(timeFrom, timeTo);

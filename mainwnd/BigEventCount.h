@@ -9,7 +9,7 @@
 // time) and exact days, hours and minutes, and its wording. No state; recomputed every second.
 //
 // Each Step function advances timeFrom by the whole units that fit before timeTo is passed and
-// returns their number. A calendar candidate that cannot be held (-1, beyond January 2038) counts
+// returns their number. A calendar candidate that cannot be held (-1, beyond February 2106) counts
 // as beyond timeTo. With no whole unit counted timeFrom is left as it was.
 
 std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo);

@@ -66,8 +66,12 @@ void CArchive::WriteLogFont(const LOGFONT& lf) {
     m_out.append(face, sizeof face);
 }
 
+// A moment is four bytes read as unsigned seconds since 1970; 0xFFFFFFFF is "no valid moment",
+// the -1 of files whose moments were signed, so every such file reads and writes as it always did.
+constexpr std::uint32_t kNoMoment = 0xFFFFFFFF;
+
 void CArchive::WriteTime(CTimeValue t) {
-    WriteInt32(t.GetTime());
+    WriteUInt32(t.IsValid() ? static_cast<std::uint32_t>(t.GetTime()) : kNoMoment);
 }
 
 void CArchive::Reserve(std::size_t n) {
@@ -156,5 +160,6 @@ LOGFONT CArchive::ReadLogFont() {
 }
 
 CTimeValue CArchive::ReadTime() {
-    return CTimeValue(ReadInt32());
+    const std::uint32_t v = ReadUInt32();
+    return CTimeValue(v == kNoMoment ? CTimeValue::kInvalid : static_cast<std::int64_t>(v));
 }

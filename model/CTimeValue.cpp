@@ -4,19 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <locale.h>
 
 namespace {
-
-constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max();
-
-CTimeValue FromWide(std::int64_t t) {
-    if (t < 0 || t > kMax32) {
-        return CTimeValue(CTimeValue::kInvalid);
-    }
-    return CTimeValue(static_cast<std::int32_t>(t));
-}
 
 // Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12).
 std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
@@ -87,36 +77,40 @@ locale_t CLocale() {
 
 } // namespace
 
-CTimeValue::CTimeValue(int year, int month, int day, int hour, int minute, int second) {
+std::int64_t CTimeValue::WallSeconds(int year, int month, int day, int hour, int minute, int second) {
     // Normalised as mktime does: the month carries into the year, everything else is a linear
     // count from the first of that month.
     std::int64_t y = year;
     std::int64_t m0 = static_cast<std::int64_t>(month) - 1;
     y += m0 >= 0 ? m0 / 12 : (m0 - 11) / 12;
     m0 -= (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12) * 12;
-    const std::int64_t local = (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
-                               static_cast<std::int64_t>(hour) * 3600 +
-                               static_cast<std::int64_t>(minute) * 60 + second;
+    return (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
+           static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
+}
+
+CTimeValue::CTimeValue(int year, int month, int day, int hour, int minute, int second) {
+    const std::int64_t local = WallSeconds(year, month, day, hour, minute, second);
     std::int64_t utc = 0;
-    // Far outside the 32-bit range the zone need not be asked.
-    if (local < -2 * 86400 || local > kMax32 + 2 * 86400 || !LocalToUtc(local, utc)) {
+    // Far outside the range the zone need not be asked.
+    if (local < -2 * 86400 || local > kLast + 2 * 86400 || !LocalToUtc(local, utc)) {
         m_time = kInvalid;
         return;
     }
-    m_time = FromWide(utc).GetTime();
+    *this = Held(utc);
 }
 
 CTimeValue CTimeValue::GetCurrentTime() {
     const std::int64_t ms = CurrentClock().NowMilliseconds();
     // Floor division, so that a moment before 1970 never rounds up to 0.
     const std::int64_t s = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    return FromWide(s);
+    return Held(s);
 }
 
 bool CTimeValue::GetLocalTm(std::tm& out) const {
-    if (m_time < 0) {
+    if (!IsValid()) {
         return false;
     }
+    static_assert(sizeof(std::time_t) >= 8, "moments after 2038 need a 64-bit time_t");
     const std::time_t t = m_time;
     return localtime_r(&t, &out) != nullptr;
 }
@@ -158,34 +152,4 @@ std::string CTimeValue::Format(const char* pattern) const {
     std::array<char, 128> buf{};
     const std::size_t n = strftime_l(buf.data(), buf.size(), pattern, &tm, CLocale());
     return std::string(buf.data(), n);
-}
-
-CTimeDelta operator-(CTimeValue a, CTimeValue b) {
-    // The difference of the counts, wrapping like 32-bit arithmetic.
-    const auto d = static_cast<std::uint32_t>(a.m_time) - static_cast<std::uint32_t>(b.m_time);
-    return CTimeDelta(static_cast<std::int32_t>(d));
-}
-
-// A sum beyond the 32-bit range cannot be held: -1, like every other such moment.
-CTimeValue operator+(CTimeValue t, CTimeDelta d) {
-    const std::int64_t s = static_cast<std::int64_t>(t.m_time) + d.GetTotalSeconds();
-    if (s < std::numeric_limits<std::int32_t>::min() || s > kMax32) {
-        return CTimeValue(CTimeValue::kInvalid);
-    }
-    return CTimeValue(static_cast<std::int32_t>(s));
-}
-
-CTimeValue operator-(CTimeValue t, CTimeDelta d) {
-    const std::int64_t s = static_cast<std::int64_t>(t.m_time) - d.GetTotalSeconds();
-    if (s < std::numeric_limits<std::int32_t>::min() || s > kMax32) {
-        return CTimeValue(CTimeValue::kInvalid);
-    }
-    return CTimeValue(static_cast<std::int32_t>(s));
-}
-
-CTimeValue& CTimeValue::operator+=(CTimeDelta d) {
-    return *this = *this + d;
-}
-CTimeValue& CTimeValue::operator-=(CTimeDelta d) {
-    return *this = *this - d;
 }

@@ -3,6 +3,8 @@
 # Included from tests/e2e/CMakeLists.txt.
 varnolet_add_e2e_test(NAME e2e_reminders_popup SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_popup.sh TIMEOUT 120)
 varnolet_add_e2e_test(NAME e2e_reminders_wave SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_wave.sh TIMEOUT 120)
+# A Daily reminder firing past 2038-01-19 03:14:07 UTC and advanced to the next day.
+varnolet_add_e2e_test(NAME e2e_reminders_2038 SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_2038.sh TIMEOUT 90)
 
 # The soak: four copies of the program under an accelerated faked clock across the daylight-saving
 # changes, killed at random moments. About 7 minutes, so only when asked for:

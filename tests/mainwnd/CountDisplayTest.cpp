@@ -25,7 +25,7 @@ protected:
     }
     // The Big Event so many seconds before now (negative: after now).
     void EventAgo(std::int64_t seconds) {
-        doc.m_timeBigEvent = CTimeValue(static_cast<std::int32_t>(clock.NowMilliseconds() / 1000 - seconds));
+        doc.m_timeBigEvent = CTimeValue(clock.NowMilliseconds() / 1000 - seconds);
     }
     // The expected ink of a label line drawn centred at y on the view.
     Ink LabelInk(const QString& text, int y) const {

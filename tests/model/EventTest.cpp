@@ -68,7 +68,7 @@ TEST(CEventComputeNext, Table) {
          "2025-01-01 00:00:00 UTC"},
         {"one time 29 February in a common year", "UTC", 2023, 1, 10, 0, 0, 0, FREQ_ONETIME, 2, 29, 12, 0,
          "2023-03-01 12:00:00 UTC"},
-        {"yearly beyond 2038 cannot be held", "UTC", 2037, 6, 1, 0, 0, 0, FREQ_YEARLY, 3, 1, 0, 0,
+        {"yearly beyond 2106 cannot be held", "UTC", 2105, 6, 1, 0, 0, 0, FREQ_YEARLY, 3, 1, 0, 0,
          "invalid (-1)"},
         {"daily across spring forward keeps 08:00", "America/New_York", 2024, 3, 9, 8, 0, 20, FREQ_DAILY, 1,
          1, 8, 0, "2024-03-10 08:00:00 EDT"},
@@ -86,6 +86,61 @@ TEST(CEventComputeNext, Table) {
          "2024-10-27 08:00:00 CET"},
         {"monthly across fall back", "Europe/Berlin", 2024, 10, 1, 8, 0, 20, FREQ_MONTHLY, 1, 1, 8, 0,
          "2024-11-01 08:00:00 CET"},
+    };
+    for (const auto& c : cases) {
+        TzScope tz(c.zone);
+        FixedNow now(LibcLocal(c.y, c.mo, c.d, c.h, c.mi, c.s));
+        CEvent e;
+        e.m_nFrequency = c.frequency;
+        e.m_nMonth = c.month;
+        e.m_nDay = c.day;
+        e.m_nHour = c.hour;
+        e.m_nMinute = c.minute;
+        e.ComputeNext();
+        EXPECT_EQ(LocalReading(e.m_time.GetTime()), c.expected) << c.name << " (" << c.zone << ")";
+    }
+}
+
+// Every frequency computed just before 2038-01-19 03:14:08 UTC (the second a signed 32-bit count
+// cannot hold), with the next occurrence after it, and near the last moment of 2106.
+TEST(CEventComputeNext, EveryFrequencyAcrossTheEndOfTheSigned32BitCount) {
+    const NextCase cases[] = {
+        {"one time, minutes after the boundary", "UTC", 2038, 1, 19, 3, 10, 20, FREQ_ONETIME, 1, 19, 3, 15,
+         "2038-01-19 03:15:00 UTC"},
+        {"one time, passed: next year", "UTC", 2038, 1, 19, 3, 15, 20, FREQ_ONETIME, 1, 19, 3, 15,
+         "2039-01-19 03:15:00 UTC"},
+        {"daily, the minute after the boundary", "UTC", 2038, 1, 19, 3, 14, 0, FREQ_DAILY, 1, 1, 3, 15,
+         "2038-01-19 03:15:00 UTC"},
+        {"daily 03:14 right after firing: the next day", "UTC", 2038, 1, 19, 3, 14, 20, FREQ_DAILY, 1, 1, 3,
+         14, "2038-01-20 03:14:00 UTC"},
+        {"weekly Tuesday, the boundary's own day", "UTC", 2038, 1, 19, 3, 10, 0, FREQ_WEEKLY, 1, 3, 3, 15,
+         "2038-01-19 03:15:00 UTC"},
+        {"weekly Monday from the day before", "UTC", 2038, 1, 18, 12, 0, 0, FREQ_WEEKLY, 1, 2, 9, 0,
+         "2038-01-25 09:00:00 UTC"},
+        {"monthly 19 at 03:15", "UTC", 2038, 1, 19, 3, 0, 0, FREQ_MONTHLY, 1, 19, 3, 15,
+         "2038-01-19 03:15:00 UTC"},
+        {"monthly 31 after firing on 31 December 2037", "UTC", 2037, 12, 31, 10, 0, 20, FREQ_MONTHLY, 1, 31,
+         10, 0, "2038-01-31 10:00:00 UTC"},
+        {"monthly 31 after firing on 31 January 2038", "UTC", 2038, 1, 31, 10, 0, 20, FREQ_MONTHLY, 1, 31, 10,
+         0, "2038-02-28 10:00:00 UTC"},
+        {"yearly 19 January from 2037", "UTC", 2037, 6, 1, 0, 0, 0, FREQ_YEARLY, 1, 19, 3, 15,
+         "2038-01-19 03:15:00 UTC"},
+        {"yearly after firing in 2038", "UTC", 2038, 1, 19, 3, 15, 10, FREQ_YEARLY, 1, 19, 3, 15,
+         "2039-01-19 03:15:00 UTC"},
+        {"daily in Berlin, an hour east", "Europe/Berlin", 2038, 1, 19, 4, 14, 20, FREQ_DAILY, 1, 1, 4, 15,
+         "2038-01-19 04:15:00 CET"},
+        {"weekly in New York, the evening before", "America/New_York", 2038, 1, 18, 22, 10, 0, FREQ_WEEKLY, 1,
+         2, 22, 15, "2038-01-18 22:15:00 EST"},
+        {"daily across the spring change of 2038, Berlin", "Europe/Berlin", 2038, 3, 27, 8, 0, 20, FREQ_DAILY,
+         1, 1, 8, 0, "2038-03-28 08:00:00 CEST"},
+        {"daily across the autumn change of 2038, New York", "America/New_York", 2038, 11, 6, 8, 0, 20,
+         FREQ_DAILY, 1, 1, 8, 0, "2038-11-07 08:00:00 EST"},
+        {"daily, the last minute there is", "UTC", 2106, 2, 7, 6, 0, 0, FREQ_DAILY, 1, 1, 6, 28,
+         "2106-02-07 06:28:00 UTC"},
+        {"daily, a minute past the last moment", "UTC", 2106, 2, 7, 6, 0, 0, FREQ_DAILY, 1, 1, 6, 29,
+         "invalid (-1)"},
+        {"monthly, beyond the last moment", "UTC", 2106, 1, 20, 0, 0, 0, FREQ_MONTHLY, 1, 7, 6, 29,
+         "invalid (-1)"},
     };
     for (const auto& c : cases) {
         TzScope tz(c.zone);
@@ -251,11 +306,19 @@ TEST(CEventIsDue, Table) {
         {"seconds of the due moment are cut off", t1015 + 45, t1015 + 5, true, t1015},
         {"next minute is not due", t1015 + 60, t1015 + 59, false, t1015 + 60},
         {"the first moment", 0, 30, true, 0},
+        {"the first minute after the 32-bit count, within it", Utc(2038, 1, 19, 3, 15, 0),
+         Utc(2038, 1, 19, 3, 15, 5), true, Utc(2038, 1, 19, 3, 15, 0)},
+        {"the first minute after the 32-bit count, before it", Utc(2038, 1, 19, 3, 15, 0),
+         Utc(2038, 1, 19, 3, 14, 59), false, Utc(2038, 1, 19, 3, 15, 0)},
+        {"due at 03:14 of 19 January 2038, tested at 03:14:08", Utc(2038, 1, 19, 3, 14, 0),
+         Utc(2038, 1, 19, 3, 14, 8), true, Utc(2038, 1, 19, 3, 14, 0)},
+        {"the last minute there is", Utc(2106, 2, 7, 6, 28, 0), Utc(2106, 2, 7, 6, 28, 14), true,
+         Utc(2106, 2, 7, 6, 28, 0)},
     };
     for (const auto& c : cases) {
         FixedNow now(c.now);
         CEvent e;
-        e.m_time = CTimeValue(static_cast<std::int32_t>(c.due));
+        e.m_time = CTimeValue(c.due);
         EXPECT_EQ(e.IsDue(), c.expected) << c.name;
         EXPECT_EQ(e.m_time.GetTime(), c.dueAfter) << c.name;
     }
@@ -267,10 +330,11 @@ TEST(CEventIsDue, InvalidMomentOrUnknownFrequencyIsNeverDueAndStaysAsItIs) {
     FixedNow now(Utc(2030, 1, 1, 0, 0, 0));
     struct Case {
         const char* name;
-        std::int32_t time;
+        std::int64_t time;
         std::int16_t frequency;
     } cases[] = {
         {"due moment -1", -1, FREQ_DAILY},
+        {"beyond the last moment", CTimeValue::kLast + 60, FREQ_DAILY},
         {"due moment -1, one time", -1, FREQ_ONETIME},
         {"other negative due moment", -12345, FREQ_WEEKLY},
         {"frequency 9, long past", 1000045, 9},
@@ -301,8 +365,8 @@ TEST(CEventIsDue, CountSecondsAreLocalSecondsInEveryZone) {
         int mismatches = 0;
         std::string first;
         // From 1972, when the last zone with a seconds offset (Liberia) changed to whole minutes.
-        for (std::int64_t t = Utc(1972, 6, 1, 0, 0, 0); t < 0x7FFFFFFF; t += 86413 * 7 + 17) {
-            const CTimeValue v(static_cast<std::int32_t>(t));
+        for (std::int64_t t = Utc(1972, 6, 1, 0, 0, 0); t <= CTimeValue::kLast; t += 86413 * 7 + 17) {
+            const CTimeValue v(t);
             if (v.GetSecond() != static_cast<int>(t % 60)) {
                 if (mismatches++ == 0) {
                     first = LocalReading(t);

@@ -115,6 +115,53 @@ TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
     doc->m_strCfgPath.clear();
 }
 
+// A moment is stored as four bytes of unsigned seconds since 1970, 0xFFFFFFFF for none: every
+// moment of the signed range (1970 to 2038, and -1) keeps its bytes, and the clock goes on to 2106.
+TEST_F(SettingsFile, MomentsAround2038And2106ThroughTheFile) {
+    constexpr std::size_t kBigEventAt = 5 + 17;  // after the version and the default caption
+    constexpr std::size_t kDueAt = 204 + 3 + 24; // the first reminder's moment
+    struct Case {
+        const char* name;
+        std::int64_t moment;
+        const char* bytes;
+        const char* reading; // of the moment read back
+    } cases[] = {
+        {"the first moment", 0, "00 00 00 00", "1970-01-01 00:00:00 UTC"},
+        {"a day before the end of the signed count", 0x7FFFFFFF - 86400, "7F AE FE 7F",
+         "2038-01-18 03:14:07 UTC"},
+        {"the last second of the signed count", 0x7FFFFFFF, "FF FF FF 7F", "2038-01-19 03:14:07 UTC"},
+        {"the second after it", 0x80000000, "00 00 00 80", "2038-01-19 03:14:08 UTC"},
+        {"two seconds after it", 0x80000001, "01 00 00 80", "2038-01-19 03:14:09 UTC"},
+        {"the minute after it", 0x80000034, "34 00 00 80", "2038-01-19 03:15:00 UTC"},
+        {"2100, no leap day", 4107542400, "80 1F D4 F4", "2100-03-01 00:00:00 UTC"},
+        {"the last moment", 0xFFFFFFFE, "FE FF FF FF", "2106-02-07 06:28:14 UTC"},
+        {"no valid moment", -1, "FF FF FF FF", "invalid (-1)"},
+        {"a second after the last moment is none", 0xFFFFFFFF, "FF FF FF FF", "invalid (-1)"},
+        {"far beyond it is none", 0x100000000 + 5, "FF FF FF FF", "invalid (-1)"},
+    };
+    for (const auto& c : cases) {
+        {
+            CVarnoletDoc doc;
+            doc.m_timeBigEvent = CTimeValue(c.moment);
+            auto e = std::make_unique<CEvent>();
+            e->m_time = CTimeValue(c.moment);
+            doc.AddEvent(std::move(e));
+            ASSERT_TRUE(doc.SaveTo(cfg)) << c.name;
+        }
+        const std::string written = ReadFile(cfg);
+        ASSERT_EQ(written.size(), 204u + 33u) << c.name;
+        EXPECT_EQ(testsupport::Hex(written.substr(kBigEventAt, 4)), c.bytes) << c.name << ": Big Event";
+        EXPECT_EQ(testsupport::Hex(written.substr(kDueAt, 4)), c.bytes) << c.name << ": due moment";
+
+        auto doc = Start();
+        EXPECT_EQ(testsupport::LocalReading(doc->m_timeBigEvent.GetTime()), c.reading) << c.name;
+        ASSERT_EQ(doc->GetEventCount(), 1) << c.name;
+        EXPECT_EQ(testsupport::LocalReading(doc->GetEvent(0)->m_time.GetTime()), c.reading) << c.name;
+        EXPECT_EQ(Bytes(*doc), written) << c.name << ": written again byte for byte";
+        doc->m_strCfgPath.clear();
+    }
+}
+
 TEST_F(SettingsFile, OtherVersionGivesDefaultsAndIsKeptAside) {
     CVarnoletDoc source;
     FillDocument(source);

@@ -14,13 +14,14 @@ using testsupport::Utc;
 
 namespace {
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max(); // 2038-01-19 03:14:07 UTC
+constexpr std::int64_t kLast = CTimeValue::kLast;                         // 2106-02-07 06:28:14 UTC
 
 struct DeltaCase {
     const char* name;
     std::int32_t days;
     std::int16_t hours, minutes, seconds;
-    std::int32_t expected;
+    std::int64_t expected;
 };
 
 TEST(CTimeDelta, ComponentsGiveExactSeconds) {
@@ -31,7 +32,10 @@ TEST(CTimeDelta, ComponentsGiveExactSeconds) {
         {"every component", 1, 2, 3, 4, 93784},
         {"negative hour", 0, -1, 0, 0, -3600},
         {"mixed signs", 1, -24, 0, -5, -5},
-        {"wraps like 32-bit arithmetic", 24856, 0, 0, 0, -2147408896},
+        {"past the 32-bit count, exact", 24856, 0, 0, 0, 2147558400},
+        {"the largest day count", std::numeric_limits<std::int32_t>::max(), 0, 0, 0, 185542587100800},
+        {"the smallest day count", std::numeric_limits<std::int32_t>::min(), -32768, -32768, -32768,
+         -185542707150848},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CTimeDelta(c.days, c.hours, c.minutes, c.seconds).GetTotalSeconds(), c.expected) << c.name;
@@ -57,8 +61,12 @@ TEST(CTimeValue, ComponentConstructorNormalisesAndLimitsUnderUtc) {
         {"minute 60 and second -1", 2024, 6, 1, 10, 60, -1, "2024-06-01 10:59:59 UTC"},
         {"hour 24", 2024, 12, 31, 24, 0, 0, "2025-01-01 00:00:00 UTC"},
         {"the first moment", 1970, 1, 1, 0, 0, 0, "1970-01-01 00:00:00 UTC"},
-        {"the last 32-bit moment", 2038, 1, 19, 3, 14, 7, "2038-01-19 03:14:07 UTC"},
-        {"one second after the last", 2038, 1, 19, 3, 14, 8, "invalid (-1)"},
+        {"the last second of a signed 32-bit count", 2038, 1, 19, 3, 14, 7, "2038-01-19 03:14:07 UTC"},
+        {"the second after it", 2038, 1, 19, 3, 14, 8, "2038-01-19 03:14:08 UTC"},
+        {"29 February 2104", 2104, 2, 29, 12, 0, 0, "2104-02-29 12:00:00 UTC"},
+        {"the last moment", 2106, 2, 7, 6, 28, 14, "2106-02-07 06:28:14 UTC"},
+        {"one second after the last", 2106, 2, 7, 6, 28, 15, "invalid (-1)"},
+        {"a year after the last", 2107, 1, 1, 0, 0, 0, "invalid (-1)"},
         {"the second before 1970", 1969, 12, 31, 23, 59, 59, "invalid (-1)"},
         {"a year before 1970", 1969, 6, 1, 0, 0, 0, "invalid (-1)"},
         {"far future", 3000, 1, 1, 0, 0, 0, "invalid (-1)"},
@@ -69,7 +77,9 @@ TEST(CTimeValue, ComponentConstructorNormalisesAndLimitsUnderUtc) {
         const CTimeValue t(c.y, c.mo, c.d, c.h, c.mi, c.s);
         EXPECT_EQ(LocalReading(t.GetTime()), c.expected) << c.name;
     }
-    EXPECT_EQ(CTimeValue(2038, 1, 19, 3, 14, 7).GetTime(), kMax);
+    EXPECT_EQ(CTimeValue(2038, 1, 19, 3, 14, 7).GetTime(), kMax32);
+    EXPECT_EQ(CTimeValue(2038, 1, 19, 3, 14, 8).GetTime(), kMax32 + 1);
+    EXPECT_EQ(CTimeValue(2106, 2, 7, 6, 28, 14).GetTime(), kLast);
 }
 
 TEST(CTimeValue, RangeEdgesDependOnTheZone) {
@@ -77,8 +87,13 @@ TEST(CTimeValue, RangeEdgesDependOnTheZone) {
     // 1970-01-01 00:00 UTC is 19:00 of the day before in New York.
     EXPECT_EQ(CTimeValue(1969, 12, 31, 19, 0, 0).GetTime(), 0);
     EXPECT_EQ(CTimeValue(1969, 12, 31, 18, 59, 59).GetTime(), -1);
-    EXPECT_EQ(CTimeValue(2038, 1, 18, 22, 14, 7).GetTime(), kMax);
-    EXPECT_EQ(CTimeValue(2038, 1, 18, 22, 14, 8).GetTime(), -1);
+    EXPECT_EQ(CTimeValue(2038, 1, 18, 22, 14, 8).GetTime(), kMax32 + 1);
+    // 2106-02-07 06:28:14 UTC is 01:28:14 in New York (no daylight saving in February).
+    EXPECT_EQ(CTimeValue(2106, 2, 7, 1, 28, 14).GetTime(), kLast);
+    EXPECT_EQ(CTimeValue(2106, 2, 7, 1, 28, 15).GetTime(), -1);
+    TzScope berlin("Europe/Berlin");
+    EXPECT_EQ(CTimeValue(2106, 2, 7, 7, 28, 14).GetTime(), kLast);
+    EXPECT_EQ(CTimeValue(2106, 2, 7, 7, 28, 15).GetTime(), -1);
 }
 
 TEST(CTimeValue, DaylightSavingReadingsResolveTheSameWayEveryTime) {
@@ -124,7 +139,7 @@ TEST(CTimeValue, ComponentConstructorAgreesWithMktime) {
         };
         int compared = 0;
         for (int i = 0; i < 4000; ++i) {
-            const int y = 1971 + next(66);
+            const int y = 1971 + next(135);
             const int mo = 1 + next(12);
             const int d = 1 + next(31);
             const int h = next(24);
@@ -132,7 +147,7 @@ TEST(CTimeValue, ComponentConstructorAgreesWithMktime) {
             const int s = next(60);
             const std::int64_t ours = CTimeValue(y, mo, d, h, mi, s).GetTime();
             const std::int64_t ref = LibcLocal(y, mo, d, h, mi, s);
-            if (ref > kMax) {
+            if (ref > kLast) {
                 EXPECT_EQ(ours, -1) << zone;
                 continue;
             }
@@ -151,7 +166,7 @@ TEST(CTimeValue, ComponentConstructorAgreesWithMktime) {
 
 TEST(CTimeValue, ComponentsOfAMoment) {
     TzScope tz("Europe/Berlin");
-    const CTimeValue t(static_cast<std::int32_t>(Utc(2024, 3, 16, 12, 34, 56))); // a Saturday, 13:34 local
+    const CTimeValue t(Utc(2024, 3, 16, 12, 34, 56)); // a Saturday, 13:34 local
     EXPECT_EQ(t.GetYear(), 2024);
     EXPECT_EQ(t.GetMonth(), 3);
     EXPECT_EQ(t.GetDay(), 16);
@@ -170,9 +185,11 @@ TEST(CTimeValue, DayOfWeekRunsFromSundayToSaturday) {
     }
 }
 
-TEST(CTimeValue, NegativeMomentHasNoBreakdown) {
+TEST(CTimeValue, MomentOutsideTheRangeHasNoBreakdown) {
     TzScope tz("UTC");
-    for (std::int32_t v : {-1, -86400, std::numeric_limits<std::int32_t>::min()}) {
+    for (std::int64_t v :
+         {std::int64_t{-1}, std::int64_t{-86400}, std::int64_t{std::numeric_limits<std::int32_t>::min()},
+          kLast + 1, std::numeric_limits<std::int64_t>::max()}) {
         const CTimeValue t(v);
         std::tm tm{};
         EXPECT_FALSE(t.GetLocalTm(tm)) << v;
@@ -194,7 +211,9 @@ TEST(CTimeValue, FormatPatterns) {
         {"%b %d", CTimeValue(2024, 7, 4, 9, 0, 0), "Jul 04"},
         {"%H:%M:%S  %A   %B %d, %Y", CTimeValue(2024, 12, 25, 18, 30, 5),
          "18:30:05  Wednesday   December 25, 2024"},
-        {"%Y-%m-%d %H:%M:%S", CTimeValue(kMax), "2038-01-19 03:14:07"},
+        {"%Y-%m-%d %H:%M:%S", CTimeValue(kMax32), "2038-01-19 03:14:07"},
+        {"%Y-%m-%d %H:%M:%S %A", CTimeValue(kMax32 + 1), "2038-01-19 03:14:08 Tuesday"},
+        {"%Y-%m-%d %H:%M:%S %A", CTimeValue(kLast), "2106-02-07 06:28:14 Sunday"},
         {"", CTimeValue(0), ""},
     };
     for (const auto& c : cases) {
@@ -230,7 +249,9 @@ TEST(CTimeValue, FormatSpeaksEnglishWhateverTheLocale) {
 TEST(CTimeValue, ComparisonsAndArithmetic) {
     const CTimeValue invalid(-1);
     EXPECT_LT(invalid, CTimeValue(0));
-    EXPECT_LT(invalid, CTimeValue(kMax));
+    EXPECT_LT(invalid, CTimeValue(kMax32));
+    EXPECT_LT(CTimeValue(kMax32), CTimeValue(kMax32 + 1));
+    EXPECT_LT(invalid, CTimeValue(kLast));
     EXPECT_TRUE(CTimeValue(5) == CTimeValue(5));
     EXPECT_TRUE(CTimeValue(5) != CTimeValue(6));
     EXPECT_TRUE(CTimeValue(5) >= CTimeValue(5));
@@ -244,9 +265,18 @@ TEST(CTimeValue, ComparisonsAndArithmetic) {
     EXPECT_EQ(t.GetTime(), 86500);
     t -= CTimeDelta(86500);
     EXPECT_EQ(t.GetTime(), 0);
-    // A sum past the last 32-bit second cannot be held.
-    EXPECT_EQ((CTimeValue(kMax) + CTimeDelta(1)).GetTime(), -1);
-    EXPECT_EQ((CTimeValue(kMax - 1) + CTimeDelta(1)).GetTime(), kMax);
+    // Across 2038 the arithmetic carries on; a sum past the last moment cannot be held.
+    EXPECT_EQ((CTimeValue(kMax32) + CTimeDelta(1)).GetTime(), kMax32 + 1);
+    EXPECT_EQ((CTimeValue(kMax32 + 1) - CTimeValue(kMax32 - 1)).GetTotalSeconds(), 2);
+    EXPECT_EQ((CTimeValue(0) - CTimeValue(kLast)).GetTotalSeconds(), -kLast);
+    EXPECT_EQ((CTimeValue(kLast - 1) + CTimeDelta(1)).GetTime(), kLast);
+    EXPECT_EQ((CTimeValue(kLast) + CTimeDelta(1)).GetTime(), -1);
+    EXPECT_EQ((CTimeValue(kLast) - CTimeDelta(-1)).GetTime(), -1);
+    EXPECT_EQ((CTimeValue(0) - CTimeDelta(1)).GetTime(), -1);
+    EXPECT_EQ((CTimeValue(kLast) + CTimeDelta(std::numeric_limits<std::int64_t>::max())).GetTime(), -1);
+    EXPECT_EQ((CTimeValue(kLast) - CTimeDelta(std::numeric_limits<std::int64_t>::min())).GetTime(), -1);
+    EXPECT_FALSE(CTimeValue(kLast + 1).IsValid());
+    EXPECT_TRUE(CTimeValue(kLast).IsValid());
 }
 
 TEST(CTimeValue, AddingADayIsExactSecondsAcrossDaylightSaving) {
@@ -260,13 +290,14 @@ TEST(CTimeValue, AddingADayIsExactSecondsAcrossDaylightSaving) {
 TEST(CTimeValue, CurrentTimeComesFromTheClockInterface) {
     struct Case {
         std::int64_t ms;
-        std::int32_t expected;
+        std::int64_t expected;
     } cases[] = {
         {0, 0},
         {1999, 1},
         {1'700'000'000'123, 1'700'000'000},
-        {static_cast<std::int64_t>(kMax) * 1000 + 999, kMax},
-        {(static_cast<std::int64_t>(kMax) + 1) * 1000, -1},
+        {(kMax32 + 1) * 1000 + 1, kMax32 + 1},
+        {kLast * 1000 + 999, kLast},
+        {(kLast + 1) * 1000, -1},
         {-500, -1},
     };
     ManualClock clock;

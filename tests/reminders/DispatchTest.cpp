@@ -77,7 +77,7 @@ TEST_F(DispatchTest, DisabledReminderIsNeitherTestedNorChanged) {
     e->ComputeNext();
     m_doc.AddEvent(std::move(e));
     Add({.name = "past", .due = m_now - 3 * 86400 + 17, .enabled = false, .beep = true});
-    const std::int32_t accepted = m_doc.GetEvent(0)->m_time.GetTime();
+    const std::int64_t accepted = m_doc.GetEvent(0)->m_time.GetTime();
     for (int tick = 0; tick < 20; ++tick) { // ten minutes of dispatches
         m_clock.AdvanceSeconds(30);
         EXPECT_EQ(DispatchReminders(m_doc, m_sink), 0)

@@ -28,7 +28,7 @@ struct Reminder {
 inline std::unique_ptr<CEvent> Make(const Reminder& r) {
     auto e = std::make_unique<CEvent>();
     e->m_astrMessage = {r.name};
-    e->m_time = CTimeValue(static_cast<std::int32_t>(r.due));
+    e->m_time = CTimeValue(r.due);
     e->m_nFrequency = r.frequency;
     e->m_bEnabled = r.enabled ? 1 : 0;
     e->m_bPopUp = r.popUp ? 1 : 0;

@@ -21,7 +21,7 @@ protected:
     ServicesScope m_servicesScope{m_services};
 
     // Opens the dialog on moment and caption and does step to it; the dialog's result.
-    int Open(CBigEventDlg& dlg, std::int32_t moment, const std::function<void(Ui&)>& step,
+    int Open(CBigEventDlg& dlg, std::int64_t moment, const std::function<void(Ui&)>& step,
              const std::string& caption = "Varnolet Startup") {
         dlg.m_timeTarget = CTimeValue(moment);
         dlg.m_strCaption = caption;
@@ -29,7 +29,7 @@ protected:
     }
 
     // The dialog's changes checked through its controls, then OK; the moment it hands back.
-    std::int32_t ChangeAndConfirm(std::int32_t moment, const std::function<void(Ui&)>& step) {
+    std::int64_t ChangeAndConfirm(std::int64_t moment, const std::function<void(Ui&)>& step) {
         CBigEventDlg dlg;
         const int result = Open(dlg, moment, [&](Ui& ui) {
             step(ui);
@@ -47,7 +47,7 @@ std::string Preview(const Ui& ui) {
 TEST_F(BigEventDlgTest, OpensOnTheMomentItIsGiven) {
     struct Case {
         const char* name;
-        std::int32_t moment;
+        std::int64_t moment;
         int month, day, year; // list entries selected; -1 none
         bool pm;
         const char *hour, *minute, *second, *preview;
@@ -110,7 +110,7 @@ TEST_F(BigEventDlgTest, ListsBuildTheMomentWithCalendarRollOver) {
         const char* name;
         int month, day, year; // entries chosen, in this order; -1 leaves a list alone
         const char* preview;
-        std::int32_t stored;
+        std::int64_t stored;
     };
     const std::vector<Case> cases = {
         {"31 February 1995", 1, 30, -1, "14:05:09  Friday   March 03, 1995", kFriday1405},
@@ -121,7 +121,7 @@ TEST_F(BigEventDlgTest, ListsBuildTheMomentWithCalendarRollOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int32_t stored = ChangeAndConfirm(kFriday1405, [&](Ui& ui) {
+        const std::int64_t stored = ChangeAndConfirm(kFriday1405, [&](Ui& ui) {
             // the day first, so that 31 February is reached from 31 March
             if (c.day >= 0) {
                 ui.Choose(IDC_BE_DAY, c.day);
@@ -143,10 +143,10 @@ TEST_F(BigEventDlgTest, ListsBuildTheMomentWithCalendarRollOver) {
 TEST_F(BigEventDlgTest, AmAndPmMoveTheHourAcrossNoon) {
     struct Case {
         const char* name;
-        std::int32_t moment;
+        std::int64_t moment;
         int click;
         const char* preview;
-        std::int32_t stored;
+        std::int64_t stored;
     };
     const std::vector<Case> cases = {
         {"12 P.M. to A.M. is midnight", k1230, IDC_BE_AM, "00:30:00  Friday   March 03, 1995", k0030},
@@ -158,7 +158,7 @@ TEST_F(BigEventDlgTest, AmAndPmMoveTheHourAcrossNoon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int32_t stored = ChangeAndConfirm(c.moment, [&](Ui& ui) {
+        const std::int64_t stored = ChangeAndConfirm(c.moment, [&](Ui& ui) {
             const std::string hour = ui.Text(IDC_BE_HOUR);
             ui.Click(c.click);
             EXPECT_EQ(Preview(ui), c.preview);
@@ -170,10 +170,10 @@ TEST_F(BigEventDlgTest, AmAndPmMoveTheHourAcrossNoon) {
 }
 
 TEST_F(BigEventDlgTest, SpinArrowsStepThePartsAndStopAtTheirEnds) {
-    constexpr std::int32_t k235959 = 794275199; // 23:59:59 3 March 1995
+    constexpr std::int64_t k235959 = 794275199; // 23:59:59 3 March 1995
     struct Case {
         const char* name;
-        std::int32_t moment;
+        std::int64_t moment;
         int spin;
         bool up;
         int clicks;
@@ -226,7 +226,7 @@ TEST_F(BigEventDlgTest, EntryRulesAcceptRefuseOrIgnoreTheText) {
         const char* text;
         std::string message; // empty: none
         const char* shown;   // the edit's text afterwards
-        std::int32_t moved;  // seconds the stored moment moves by
+        std::int64_t moved;  // seconds the stored moment moves by
     };
     const std::vector<Case> cases = {
         {"hour 0 refused", IDC_BE_HOUR, false, "0", kHourMessage, "2", 0},
@@ -273,7 +273,7 @@ TEST_F(BigEventDlgTest, EntryRulesAcceptRefuseOrIgnoreTheText) {
 }
 
 TEST_F(BigEventDlgTest, AnIgnoredTextCountsAgainOnceANumberIsTyped) {
-    const std::int32_t stored = ChangeAndConfirm(kFriday1405, [](Ui& ui) {
+    const std::int64_t stored = ChangeAndConfirm(kFriday1405, [](Ui& ui) {
         ui.TypeOver(IDC_BE_HOUR, "");
         ui.TypeOver(IDC_BE_MINUTE, "");
         EXPECT_EQ(Preview(ui), "14:05:09  Friday   March 03, 1995");
@@ -335,61 +335,114 @@ TEST_F(BigEventDlgTest, CaptionCrossesToWindows1252) {
                                 "e ?");
 }
 
-TEST_F(BigEventDlgTest, DateBeyondTheLastMomentIsShownAndRefused) {
+// Every year of the list gives a moment the clock can hold, 2038 to 2050 included.
+TEST_F(BigEventDlgTest, EveryYearOfTheListIsTaken) {
+    for (int year = 1995; year <= 2050; ++year) {
+        CBigEventDlg dlg;
+        const int result = Open(dlg, kFriday1405, [&](Ui& ui) {
+            ui.Choose(IDC_BE_YEAR, year - 1995);
+            const std::string preview = Preview(ui);
+            EXPECT_EQ(preview.substr(0, 10), "14:05:09  ") << year;
+            EXPECT_EQ(preview.substr(preview.size() - 14), "March 03, " + std::to_string(year)) << year;
+            ui.Click(IDOK);
+        });
+        EXPECT_EQ(result, IDOK) << year;
+        EXPECT_EQ(dlg.m_timeTarget.GetTime(), CTimeValue(year, 3, 3, 14, 5, 9).GetTime()) << year;
+        EXPECT_TRUE(m_services.calls.empty()) << year << ": " << m_services.calls.front();
+    }
+}
+
+TEST_F(BigEventDlgTest, DatesAfter2038AreShownAndStored) {
+    struct Case {
+        const char* name;
+        std::function<void(Ui&)> step;
+        const char* preview;
+        std::int64_t stored;
+    };
+    const std::vector<Case> cases = {
+        {"the second after the end of a signed 32-bit count",
+         [](Ui& ui) {
+             ui.Choose(IDC_BE_YEAR, 2038 - 1995);
+             ui.Choose(IDC_BE_MONTH, 0);
+             ui.Choose(IDC_BE_DAY, 18);
+             ui.Click(IDC_BE_AM);
+             ui.TypeOver(IDC_BE_HOUR, "3");
+             ui.TypeOver(IDC_BE_MINUTE, "14");
+             ui.TypeOver(IDC_BE_SECOND, "08");
+         },
+         "03:14:08  Tuesday   January 19, 2038", 2147483648},
+        {"2040", [](Ui& ui) { ui.Choose(IDC_BE_YEAR, 2040 - 1995); }, "14:05:09  Saturday   March 03, 2040",
+         2214396309},
+        {"the last second of the list",
+         [](Ui& ui) {
+             ui.Choose(IDC_BE_YEAR, 2050 - 1995);
+             ui.Choose(IDC_BE_MONTH, 11);
+             ui.Choose(IDC_BE_DAY, 30);
+             ui.TypeOver(IDC_BE_HOUR, "11");
+             ui.TypeOver(IDC_BE_MINUTE, "59");
+             ui.TypeOver(IDC_BE_SECOND, "59");
+         },
+         "23:59:59  Saturday   December 31, 2050", 2556143999},
+        {"31 February 2048 rolls into March",
+         [](Ui& ui) {
+             ui.Choose(IDC_BE_YEAR, 2048 - 1995);
+             ui.Choose(IDC_BE_MONTH, 1);
+             ui.Choose(IDC_BE_DAY, 30);
+         },
+         "14:05:09  Monday   March 02, 2048", 2466770709},
+    };
+    for (const Case& c : cases) {
+        CBigEventDlg dlg;
+        const int result = Open(dlg, kFriday1405, [&](Ui& ui) {
+            c.step(ui);
+            EXPECT_EQ(Preview(ui), c.preview) << c.name;
+            ui.Click(IDOK);
+        });
+        EXPECT_EQ(result, IDOK) << c.name;
+        EXPECT_EQ(dlg.m_timeTarget.GetTime(), c.stored) << c.name;
+        EXPECT_TRUE(m_services.calls.empty()) << c.name << ": " << m_services.calls.front();
+    }
+}
+
+// 7 February 2106 06:28:14 UTC is the last moment there is. The Year list does not reach 2106, but
+// a Big Event there (from a settings file) opens with no year chosen, and a second later is out of
+// range: shown so and refused.
+TEST_F(BigEventDlgTest, TheLastMomentIsTheLimitToTheSecond) {
+    const std::string outOfRange = CBigEventDlg::OutOfRangeText().toStdString();
     CBigEventDlg dlg;
-    const int result = Open(dlg, kFriday1405, [&](Ui& ui) {
-        ui.Choose(IDC_BE_YEAR, 2040 - 1995);
-        EXPECT_EQ(Preview(ui), CBigEventDlg::OutOfRangeText().toStdString());
+    const int result = Open(dlg, CTimeValue::kLast, [&](Ui& ui) {
+        EXPECT_EQ(ui.Combo(IDC_BE_YEAR)->currentIndex(), -1);
+        EXPECT_EQ(Preview(ui), "06:28:14  Sunday   February 07, 2106");
+        ui.Arrow(IDC_BE_SECONDSPIN, true);
+        EXPECT_EQ(Preview(ui), outOfRange);
         // the other controls keep working on the parts
+        ui.Arrow(IDC_BE_MINUTESPIN, false);
+        EXPECT_EQ(ui.Text(IDC_BE_MINUTE), "27");
+        EXPECT_EQ(Preview(ui), "06:27:15  Sunday   February 07, 2106");
         ui.Arrow(IDC_BE_MINUTESPIN, true);
-        EXPECT_EQ(ui.Text(IDC_BE_MINUTE), "06");
-        EXPECT_EQ(Preview(ui), CBigEventDlg::OutOfRangeText().toStdString());
+        EXPECT_EQ(Preview(ui), outOfRange);
 
         ui.Click(IDOK);
         const std::string refusal =
             "MessageBox INVALID TIME|" + CBigEventDlg::OutOfRangeMessage().toStdString() + "|None";
         EXPECT_EQ(m_services.calls, std::vector<std::string>{refusal});
         EXPECT_TRUE(ui.Dialog().isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), ui.W(IDC_BE_YEAR));
 
-        ui.Choose(IDC_BE_YEAR, 2037 - 1995);
-        EXPECT_EQ(Preview(ui), "14:06:09  Tuesday   March 03, 2037");
-        ui.Click(IDOK);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_timeTarget.GetTime(), 2119701909 + 60);
-    EXPECT_EQ(m_services.calls.size(), 1u);
-}
-
-// 19 January 2038 03:14:07 UTC is the last moment there is; a second later is out of range.
-TEST_F(BigEventDlgTest, TheLastMomentIsTheLimitToTheSecond) {
-    const std::string outOfRange = CBigEventDlg::OutOfRangeText().toStdString();
-    CBigEventDlg dlg;
-    const int result = Open(dlg, kFriday1405, [&](Ui& ui) {
-        ui.Choose(IDC_BE_YEAR, 2038 - 1995);
-        ui.Choose(IDC_BE_MONTH, 0);
-        ui.Choose(IDC_BE_DAY, 18);
-        EXPECT_EQ(Preview(ui), outOfRange);
-        ui.Click(IDC_BE_AM);
-        ui.TypeOver(IDC_BE_HOUR, "3");
-        ui.TypeOver(IDC_BE_MINUTE, "14");
-        ui.TypeOver(IDC_BE_SECOND, "07");
-        EXPECT_EQ(Preview(ui), "03:14:07  Tuesday   January 19, 2038");
-        ui.Arrow(IDC_BE_SECONDSPIN, true);
-        EXPECT_EQ(Preview(ui), outOfRange);
         ui.Arrow(IDC_BE_SECONDSPIN, false);
+        EXPECT_EQ(Preview(ui), "06:28:14  Sunday   February 07, 2106");
         ui.Click(IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_timeTarget.GetTime(), 2147483647);
-    EXPECT_TRUE(m_services.calls.empty()) << m_services.calls.front();
+    EXPECT_EQ(dlg.m_timeTarget.GetTime(), CTimeValue::kLast);
+    EXPECT_EQ(m_services.calls.size(), 1u);
 }
 
 TEST_F(BigEventDlgTest, OutOfRangeTextFitsThePreviewLine) {
     CBigEventDlg dlg;
-    Open(dlg, kFriday1405, [](Ui& ui) {
-        ui.Choose(IDC_BE_YEAR, 2050 - 1995);
+    Open(dlg, CTimeValue::kLast, [](Ui& ui) {
+        ui.Arrow(IDC_BE_SECONDSPIN, true);
         auto* label = ui.Dialog().Item<QLabel>(IDC_BE_PREVIEW);
+        EXPECT_EQ(label->text(), CBigEventDlg::OutOfRangeText());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << label->text().toStdString();
         ui.Click(IDCANCEL);

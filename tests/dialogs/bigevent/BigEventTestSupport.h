@@ -49,9 +49,9 @@ inline void PrintTo(const LOGFONT& lf, std::ostream* os) {
 namespace bigeventtest {
 
 // Moments of the tests, in UTC (the suite runs with TZ=UTC).
-inline constexpr std::int32_t kFriday1405 = 794239509; // 14:05:09 Friday 3 March 1995
-inline constexpr std::int32_t k0030 = 794190600;       // 00:30:00 3 March 1995
-inline constexpr std::int32_t k1230 = 794233800;       // 12:30:00 3 March 1995
+inline constexpr std::int64_t kFriday1405 = 794239509; // 14:05:09 Friday 3 March 1995
+inline constexpr std::int64_t k0030 = 794190600;       // 00:30:00 3 March 1995
+inline constexpr std::int64_t k1230 = 794233800;       // 12:30:00 3 March 1995
 
 inline const std::string kHourMessage = "MessageBox INVALID TIME|Please Enter an Hour between 1 and 12|None";
 inline const std::string kMinuteMessage =

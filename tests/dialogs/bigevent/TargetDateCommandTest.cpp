@@ -93,11 +93,9 @@ TEST_F(TargetDateCommandTest, LeavingWithoutOkChangesNothing) {
     const std::vector<Case> cases = {
         {"Cancel", [](Ui& ui) { ui.Click(IDCANCEL); }},
         {"Escape", [](Ui& ui) { QTest::keyClick(ui.W(IDC_BE_HOUR), Qt::Key_Escape); }},
-        {"out of range refused, then Cancel",
+        {"a date after 2038 chosen, then Cancel",
          [](Ui& ui) {
              ui.Choose(IDC_BE_YEAR, 2045 - 1995);
-             ui.Click(IDOK);
-             ASSERT_TRUE(ui.Dialog().isVisible());
              ui.Click(IDCANCEL);
          }},
         {"caption too long, then Cancel",

@@ -50,8 +50,8 @@ protected:
         }
     }
 
-    std::vector<std::int32_t> DueMoments() const {
-        std::vector<std::int32_t> times;
+    std::vector<std::int64_t> DueMoments() const {
+        std::vector<std::int64_t> times;
         for (const auto& e : m_doc.m_events) {
             times.push_back(e->m_time.GetTime());
         }
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-std::int32_t NextOccurrence(const CEvent& e) {
+std::int64_t NextOccurrence(const CEvent& e) {
     auto copy = e.Clone();
     copy->ComputeNext();
     return copy->m_time.GetTime();
@@ -370,7 +370,7 @@ TEST_F(BrowseWhileDispatching, AFiredReminderStaysGoneWhenTheUserChangedNothing)
         m_clock.SetSeconds(kNow);
         SetUp();
         std::vector<std::uint64_t> serials;
-        std::vector<std::int32_t> dueAfterDispatch;
+        std::vector<std::int64_t> dueAfterDispatch;
         Step([&](Ui& ui) {
             TimerFiresOneMinuteLater();
             serials = Serials();

@@ -64,12 +64,12 @@ int Dump(const char* path) {
         for (const std::string& line : e.m_astrMessage) {
             lines += (lines.empty() ? "" : "|") + line;
         }
-        std::printf("%d freq=%s enabled=%d popup=%d beep=%d wave=%d launch=%d time=%d local=%s "
+        std::printf("%d freq=%s enabled=%d popup=%d beep=%d wave=%d launch=%d time=%lld local=%s "
                     "month=%d day=%d hour=%d minute=%d wavefile=[%s] workdir=[%s] program=[%s] lines=[%s]\n",
                     i, freq, e.m_bEnabled, e.m_bPopUp, e.m_bBeep, e.m_bPlayWav, e.m_bLaunch,
-                    e.m_time.GetTime(), e.m_time.Format("%Y-%m-%d %H:%M:%S").c_str(), e.m_nMonth, e.m_nDay,
-                    e.m_nHour, e.m_nMinute, e.m_strWavFile.c_str(), e.m_strWorkDir.c_str(),
-                    e.m_strProgram.c_str(), lines.c_str());
+                    static_cast<long long>(e.m_time.GetTime()), e.m_time.Format("%Y-%m-%d %H:%M:%S").c_str(),
+                    e.m_nMonth, e.m_nDay, e.m_nHour, e.m_nMinute, e.m_strWavFile.c_str(),
+                    e.m_strWorkDir.c_str(), e.m_strProgram.c_str(), lines.c_str());
     }
     return 0;
 }
@@ -79,7 +79,8 @@ int DumpBigEvent(const char* path) {
     if (!doc.LoadFrom(path)) {
         return 1;
     }
-    std::printf("bigevent time=%d local=%s caption=[%s]\n", doc.m_timeBigEvent.GetTime(),
+    std::printf("bigevent time=%lld local=%s caption=[%s]\n",
+                static_cast<long long>(doc.m_timeBigEvent.GetTime()),
                 doc.m_timeBigEvent.Format("%Y-%m-%d %H:%M:%S").c_str(), doc.m_strBigEventCaption.c_str());
     return 0;
 }
@@ -118,10 +119,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--caption" && hasValue) {
             doc.m_strBigEventCaption = argv[++i];
         } else if (arg == "--big-event" && hasValue) {
-            doc.m_timeBigEvent = CTimeValue(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
+            doc.m_timeBigEvent = CTimeValue(std::strtoll(argv[++i], nullptr, 10));
         } else if (arg == "--reminder" && hasValue) {
             auto e = std::make_unique<CEvent>();
-            e->m_time = CTimeValue(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
+            e->m_time = CTimeValue(std::strtoll(argv[++i], nullptr, 10));
             e->m_nFrequency = FREQ_ONETIME;
             e->m_bEnabled = 1;
             reminder = e.get();

@@ -21,8 +21,8 @@ using testsupport::TzScope;
 
 namespace {
 
-constexpr std::int32_t kDay = 86400;
-constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kLast = CTimeValue::kLast;
 
 // The plain stepping: one candidate per unit. Like the count, it takes a candidate that cannot be
 // held as beyond timeTo, and leaves the start where it was when no whole unit fits.
@@ -86,14 +86,14 @@ std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
     return n;
 }
 
-std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int32_t unit) {
+std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int64_t unit) {
     std::int16_t n = 0;
     CTimeValue candidate = timeFrom + CTimeDelta(unit);
     while (Fits(candidate, timeTo)) {
         ++n;
         candidate += CTimeDelta(unit);
     }
-    timeFrom += CTimeDelta(static_cast<std::int32_t>(n) * unit);
+    timeFrom += CTimeDelta(static_cast<std::int64_t>(n) * unit);
     return n;
 }
 
@@ -162,34 +162,34 @@ std::string Weeks(CTimeValue from, CTimeValue to) {
 // the same on every machine.
 class Spans {
 public:
-    std::int32_t Below(std::int64_t bound) {
-        return bound <= 0 ? 0 : static_cast<std::int32_t>(static_cast<std::int64_t>(m_rng()) % bound);
+    std::int64_t Below(std::int64_t bound) {
+        return bound <= 0 ? 0 : static_cast<std::int64_t>(m_rng()) % bound;
     }
-    std::int32_t Between(std::int64_t lo, std::int64_t hi) {
-        return static_cast<std::int32_t>(lo + Below(hi - lo + 1));
-    }
+    std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
+    // The same for calendar parts.
+    int Part(int lo, int hi) { return static_cast<int>(Between(lo, hi)); }
 
 private:
     std::mt19937 m_rng{20380119u};
 };
 
-// Moments at which the zone's UTC offset changes, 1970 to 2037.
-std::vector<std::int32_t> ClockChanges() {
-    const auto offset = [](std::int32_t t) {
+// Moments at which the zone's UTC offset changes, 1970 to 2106.
+std::vector<std::int64_t> ClockChanges() {
+    const auto offset = [](std::int64_t t) {
         const std::time_t tt = t;
         std::tm tm{};
         localtime_r(&tt, &tm);
         return tm.tm_gmtoff;
     };
-    std::vector<std::int32_t> changes;
-    for (std::int32_t day = 0; day < kLast - kDay; day += kDay) {
+    std::vector<std::int64_t> changes;
+    for (std::int64_t day = 0; day < kLast - kDay; day += kDay) {
         if (offset(day) == offset(day + kDay)) {
             continue;
         }
-        std::int32_t lo = day; // offset(lo) is the old one, offset(hi) the new one
-        std::int32_t hi = day + kDay;
+        std::int64_t lo = day; // offset(lo) is the old one, offset(hi) the new one
+        std::int64_t hi = day + kDay;
         while (hi - lo > 1) {
-            const std::int32_t mid = lo + (hi - lo) / 2;
+            const std::int64_t mid = lo + (hi - lo) / 2;
             (offset(mid) == offset(lo) ? lo : hi) = mid;
         }
         changes.push_back(hi);
@@ -206,7 +206,7 @@ struct Pair {
     CTimeValue to;
 };
 
-std::vector<Pair> MakeSpans(const std::vector<std::int32_t>& changes) {
+std::vector<Pair> MakeSpans(const std::vector<std::int64_t>& changes) {
     Spans r;
     std::vector<Pair> spans;
     const auto add = [&](std::int64_t from, std::int64_t length) {
@@ -214,8 +214,7 @@ std::vector<Pair> MakeSpans(const std::vector<std::int32_t>& changes) {
             return;
         }
         const std::int64_t to = from + length > kLast ? kLast : from + length;
-        spans.push_back(
-            {CTimeValue(static_cast<std::int32_t>(from)), CTimeValue(static_cast<std::int32_t>(to))});
+        spans.push_back({CTimeValue(from), CTimeValue(to)});
     };
     // a length of seconds, hours, days, months or years
     const auto length = [&]() -> std::int64_t {
@@ -238,18 +237,19 @@ std::vector<Pair> MakeSpans(const std::vector<std::int32_t>& changes) {
     }
     // the ends of months and 29 February, at any time of day
     for (int i = 0; i < 4000; ++i) {
-        const int year = r.Between(1970, 2037);
-        const int month = r.Between(1, 12);
-        const int day = i % 4 == 0 ? 29 : r.Between(28, 31);
-        const CTimeValue start(year, i % 4 == 0 ? 2 : month, day, r.Below(24), r.Below(60), r.Below(60));
+        const int year = r.Part(1970, 2105);
+        const int month = r.Part(1, 12);
+        const int day = i % 4 == 0 ? 29 : r.Part(28, 31);
+        const CTimeValue start(year, i % 4 == 0 ? 2 : month, day, r.Part(0, 23), r.Part(0, 59),
+                               r.Part(0, 59));
         add(start.GetTime(), length());
     }
     // starts and ends around the changes of the clocks, the repeated hour included
     if (!changes.empty()) {
         for (int i = 0; i < 4000; ++i) {
-            const std::int32_t change =
+            const std::int64_t change =
                 changes[static_cast<std::size_t>(r.Below(static_cast<std::int64_t>(changes.size())))];
-            const std::int32_t near = change + r.Between(-3 * 3600, 3 * 3600);
+            const std::int64_t near = change + r.Between(-3 * 3600, 3 * 3600);
             if (i % 2 == 0) {
                 add(near, length());
             } else {
@@ -262,17 +262,17 @@ std::vector<Pair> MakeSpans(const std::vector<std::int32_t>& changes) {
     // that a candidate's reading and the other end's are minutes apart in the repeated hour
     if (!changes.empty()) {
         for (int i = 0; i < 3000; ++i) {
-            const std::int32_t change =
+            const std::int64_t change =
                 changes[static_cast<std::size_t>(r.Below(static_cast<std::int64_t>(changes.size())))];
             const CTimeValue inHour(change + r.Below(3600));
             std::tm tm{};
             if (!inHour.GetLocalTm(tm)) {
                 continue;
             }
-            const int back = i % 2 == 0 ? 12 * r.Between(1, 40) : r.Between(1, 30);
+            const int back = i % 2 == 0 ? 12 * r.Part(1, 40) : r.Part(1, 30);
             const int months = tm.tm_year * 12 + tm.tm_mon - back;
-            const CTimeValue other(1900 + months / 12, months % 12 + 1, tm.tm_mday, tm.tm_hour, r.Below(60),
-                                   r.Below(60));
+            const CTimeValue other(1900 + months / 12, months % 12 + 1, tm.tm_mday, tm.tm_hour, r.Part(0, 59),
+                                   r.Part(0, 59));
             if (other.IsValid()) {
                 add(other.GetTime(), inHour.GetTime() - other.GetTime());
             }
@@ -280,7 +280,7 @@ std::vector<Pair> MakeSpans(const std::vector<std::int32_t>& changes) {
     }
     // ends within a year of the last second that can be held
     for (int i = 0; i < 2000; ++i) {
-        const std::int32_t to = kLast - r.Below(366 * kDay);
+        const std::int64_t to = kLast - r.Below(366 * kDay);
         const std::int64_t len = i % 2 == 0 ? r.Below(400 * kDay) : r.Below(to);
         add(to - len, len);
     }
@@ -291,7 +291,7 @@ class SameAsPlainStepping : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SameAsPlainStepping, OverManySpans) {
     TzScope tz(GetParam());
-    const std::vector<std::int32_t> changes = ClockChanges();
+    const std::vector<std::int64_t> changes = ClockChanges();
     if (std::string(GetParam()) != "UTC") {
         ASSERT_GT(changes.size(), 100u) << "zone rules for " << GetParam() << " missing";
     }

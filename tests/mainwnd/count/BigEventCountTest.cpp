@@ -17,7 +17,8 @@ using testsupport::TzScope;
 namespace {
 
 constexpr std::int32_t kDay = 86400;
-constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max(); // 2038-01-19 03:14:07 UTC
+constexpr std::int64_t kMax32 = std::numeric_limits<std::int32_t>::max(); // 2038-01-19 03:14:07 UTC
+constexpr std::int64_t kLast = CTimeValue::kLast;                         // 2106-02-07 06:28:14 UTC
 
 struct Local {
     int year, month, day, hour, minute, second;
@@ -234,50 +235,50 @@ TEST(CountAcrossClockChanges, StartInTheRepeatedHourKeepsItsSpan) {
     EXPECT_EQ(FormatCountMonths(secondTwoThirty, to + CTimeDelta(3 * kDay)), "3 Days, & 10 Secs");
 }
 
-// Candidates beyond 2038-01-19 03:14:07 UTC cannot be held (-1); the stepping still ends and
-// counts the whole units that fit.
-TEST(CountNearTheEndOfTime, WholeUnitsThatFit) {
+// Counts up to 2038-01-19 03:14:07 UTC, the last second of a signed 32-bit count, read as they
+// always did; the candidates beyond it are ordinary moments now.
+TEST(CountToTheEndOfTheSigned32BitCount, ReadsAsBefore) {
     struct Case {
         const char* zone;
         Local from;
-        std::int32_t to;
+        std::int64_t to;
         const char* months;
         const char* weeks;
     };
     const Case cases[] = {
         {"UTC",
          {1970, 1, 1, 0, 0, 0},
-         kLast,
+         kMax32,
          "68 Years, 18 Days, 3 Hrs, 14 Mins, & 7 Secs",
          "68 Years, 2 Weeks, 4 Days, 3 Hrs, 14 Mins, & 7 Secs"},
         {"UTC",
          {2037, 3, 1, 0, 0, 0},
-         kLast,
+         kMax32,
          "10 Months, 18 Days, 3 Hrs, 14 Mins, & 7 Secs",
          "46 Weeks, 2 Days, 3 Hrs, 14 Mins, & 7 Secs"},
         // the last candidate is the very last second
-        {"UTC", {2037, 1, 19, 3, 14, 7}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"UTC", {2037, 1, 19, 3, 14, 7}, kMax32, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
         {"UTC",
          {2037, 1, 19, 3, 14, 8},
-         kLast,
+         kMax32,
          "11 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
          "52 Weeks, 23 Hrs, 59 Mins, & 59 Secs"},
         {"UTC",
          {2037, 12, 31, 12, 0, 0},
-         kLast - 7,
+         kMax32 - 7,
          "18 Days, 15 Hrs, 14 Mins, & 0 Secs",
          "2 Weeks, 4 Days, 15 Hrs, 14 Mins, & 0 Secs"},
-        {"UTC", {2038, 1, 19, 3, 14, 7}, kLast, "0 Secs", "0 Secs"},
+        {"UTC", {2038, 1, 19, 3, 14, 7}, kMax32, "0 Secs", "0 Secs"},
         // the last second reads 22:14:07 on 18 January in New York
         {"America/New_York",
          {1970, 1, 1, 0, 0, 0},
-         kLast,
+         kMax32,
          "68 Years, 17 Days, 22 Hrs, 14 Mins, & 7 Secs",
          "68 Years, 2 Weeks, 3 Days, 22 Hrs, 14 Mins, & 7 Secs"},
-        {"America/New_York", {2037, 1, 18, 22, 14, 7}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"America/New_York", {2037, 1, 18, 22, 14, 7}, kMax32, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
         {"America/New_York",
          {2037, 6, 18, 22, 14, 8},
-         kLast,
+         kMax32,
          "6 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
          "30 Weeks, 4 Days, 59 Mins, & 59 Secs"},
     };
@@ -291,20 +292,112 @@ TEST(CountNearTheEndOfTime, WholeUnitsThatFit) {
     }
 }
 
-TEST(CountNearTheEndOfTime, StepsStopAtTheLastCandidateThatFits) {
+TEST(CountToTheEndOfTheSigned32BitCount, StepsAsBefore) {
     TzScope tz("UTC");
-    const CTimeValue to(kLast);
+    const CTimeValue to(kMax32);
     CTimeValue from(2037, 1, 19, 3, 14, 8);
     EXPECT_EQ(StepYears(from, to), 0);
     EXPECT_EQ(from, CTimeValue(2037, 1, 19, 3, 14, 8));
     EXPECT_EQ(StepMonths(from, to), 11);
     EXPECT_EQ(from, CTimeValue(2037, 12, 19, 3, 14, 8));
     // fixed units right up to the last second
-    CTimeValue late(kLast - 2 * kDay - 5);
+    CTimeValue late(kMax32 - 2 * kDay - 5);
     EXPECT_EQ(StepDays(late, to), 2);
-    EXPECT_EQ(late.GetTime(), kLast - 5);
+    EXPECT_EQ(late.GetTime(), kMax32 - 5);
     EXPECT_EQ(StepMinutes(late, to), 0);
     EXPECT_EQ(RemainingSeconds(late, to), 5);
+}
+
+// Candidates beyond 2106-02-07 06:28:14 UTC cannot be held (-1); the stepping still ends and
+// counts the whole units that fit.
+TEST(CountNearTheEndOfTime, WholeUnitsThatFit) {
+    struct Case {
+        const char* zone;
+        Local from;
+        std::int64_t to;
+        const char* months;
+        const char* weeks;
+    };
+    const Case cases[] = {
+        {"UTC",
+         {1970, 1, 1, 0, 0, 0},
+         kLast,
+         "136 Years, 1 Month, 6 Days, 6 Hrs, 28 Mins, & 14 Secs",
+         "136 Years, 5 Weeks, 2 Days, 6 Hrs, 28 Mins, & 14 Secs"},
+        // the last candidate is the very last second
+        {"UTC", {2105, 2, 7, 6, 28, 14}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"UTC",
+         {2105, 2, 7, 6, 28, 15},
+         kLast,
+         "11 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
+         "52 Weeks, 23 Hrs, 59 Mins, & 59 Secs"},
+        {"UTC",
+         {2038, 1, 19, 3, 14, 7},
+         kLast,
+         "68 Years, 19 Days, 3 Hrs, 14 Mins, & 7 Secs",
+         "68 Years, 2 Weeks, 5 Days, 3 Hrs, 14 Mins, & 7 Secs"},
+        {"UTC", {2106, 2, 7, 6, 28, 14}, kLast, "0 Secs", "0 Secs"},
+        // the last second reads 01:28:14 on 7 February in New York
+        {"America/New_York", {2105, 2, 7, 1, 28, 14}, kLast, "1 Year, & 0 Secs", "1 Year, & 0 Secs"},
+        {"America/New_York",
+         {2105, 8, 7, 1, 28, 15},
+         kLast,
+         "5 Months, 30 Days, 23 Hrs, 59 Mins, & 59 Secs",
+         "26 Weeks, 2 Days, 59 Mins, & 59 Secs"},
+    };
+    for (const Case& c : cases) {
+        TzScope tz(c.zone);
+        const CTimeValue from = c.from.Build();
+        ASSERT_TRUE(from.IsValid()) << c.zone;
+        const CTimeValue to(c.to);
+        EXPECT_EQ(FormatCountMonths(from, to), c.months) << c.zone << " from " << Describe(from);
+        EXPECT_EQ(FormatCountWeeks(from, to), c.weeks) << c.zone << " from " << Describe(from);
+    }
+}
+
+// Spans across 2038-01-19 03:14:07 UTC count on without a seam, in zones on either side of UTC.
+TEST(CountAcross2038, FromTheLastDayOf2037ToFebruary2038) {
+    struct Case {
+        Local from;
+        Local to;
+        const char* months;
+        const char* weeks;
+    };
+    const Case cases[] = {
+        {{2037, 12, 31, 0, 0, 0},
+         {2038, 2, 1, 0, 0, 0},
+         "1 Month, 1 Day, & 0 Secs",
+         "4 Weeks, 4 Days, & 0 Secs"},
+        {{2037, 12, 31, 23, 59, 59}, {2038, 2, 1, 0, 0, 0}, "1 Month, & 1 Sec", "4 Weeks, 3 Days, & 1 Sec"},
+        {{2037, 12, 31, 12, 34, 56},
+         {2038, 2, 1, 1, 2, 3},
+         "1 Month, 12 Hrs, 27 Mins, & 7 Secs",
+         "4 Weeks, 3 Days, 12 Hrs, 27 Mins, & 7 Secs"},
+        {{2038, 1, 1, 0, 0, 0},
+         {2038, 1, 19, 12, 0, 0},
+         "18 Days, 12 Hrs, & 0 Secs",
+         "2 Weeks, 4 Days, 12 Hrs, & 0 Secs"},
+    };
+    for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+        TzScope tz(zone);
+        for (const Case& c : cases) {
+            const CTimeValue from = c.from.Build();
+            const CTimeValue to = c.to.Build();
+            EXPECT_EQ(FormatCountMonths(from, to), c.months)
+                << zone << " from " << Describe(from) << " to " << Describe(to);
+            EXPECT_EQ(FormatCountWeeks(from, to), c.weeks)
+                << zone << " from " << Describe(from) << " to " << Describe(to);
+        }
+        // The seconds either side of the end of the signed count, whatever the zone shows for them.
+        const CTimeValue last(kMax32);
+        EXPECT_EQ(FormatCountMonths(last, last + CTimeDelta(1)), "1 Sec") << zone;
+        EXPECT_EQ(FormatCountMonths(last - CTimeDelta(59), last + CTimeDelta(61)), "2 Mins, & 0 Secs")
+            << zone;
+        EXPECT_EQ(FormatCountMonths(CTimeValue(2038, 1, 1, 0, 0, 0), last + CTimeDelta(1)),
+                  std::string(zone) == "Europe/Berlin" ? "18 Days, 4 Hrs, 14 Mins, & 8 Secs"
+                                                       : "17 Days, 22 Hrs, 14 Mins, & 8 Secs")
+            << zone;
+    }
 }
 
 // The steps on their own: counts, where they leave the start, and the remainder's sign.
