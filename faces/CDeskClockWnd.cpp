@@ -85,6 +85,10 @@ void CDeskClockWnd::RestoreMainWindow() {
     m_mainFrame.activateWindow();
 }
 
+void CDeskClockWnd::RepaintNow() {
+    update();
+}
+
 void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);

@@ -35,6 +35,8 @@ public:
     void MoveByDrag(QPoint point);
     // Hides the clock and brings back the main window.
     void RestoreMainWindow();
+    // Repaints the face at once, whatever it showed last (the time zone changed).
+    void RepaintNow();
 
     std::int16_t m_nXPos = 0;
     std::int16_t m_nYPos = 0;

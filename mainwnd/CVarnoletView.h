@@ -81,6 +81,8 @@ public:
     // The label lines as they read now.
     QString TopLine() const;
     QString BottomLine() const;
+    // The reminder dispatch, as every 30th beat runs it.
+    void DispatchReminders();
 
     std::int16_t m_bFirstDraw = 1;
     std::int16_t m_nIconTicks = 0;
@@ -95,7 +97,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void DispatchReminders();
     void OnDraw(CDC& dc);
     void OnSize(int cx, int cy);
     // Draws one label line centred on the client's width with its top half its height above y.
