@@ -23,7 +23,10 @@ void CZoneFollower::OnZoneChanged() {
     m_view.DispatchReminders();
     const ZoneChangeRecompute recompute(m_doc.m_events);
     TimeZoneWatcher::RereadZone();
-    if (recompute.Apply(m_doc.m_events)) {
+    const bool moved = recompute.Apply(m_doc.m_events);
+    // An occurrence the change jumped over is due now and fires at once, not up to half a
+    // minute later; a dispatch that fires anything writes the settings file itself.
+    if (m_view.DispatchReminders() == 0 && moved) {
         m_doc.WriteSettingsFile();
     }
     m_frame.RepaintFacesNow();

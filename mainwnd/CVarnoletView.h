@@ -81,8 +81,8 @@ public:
     // The label lines as they read now.
     QString TopLine() const;
     QString BottomLine() const;
-    // The reminder dispatch, as every 30th beat runs it.
-    void DispatchReminders();
+    // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
+    int DispatchReminders();
 
     std::int16_t m_bFirstDraw = 1;
     std::int16_t m_nIconTicks = 0;
