@@ -22,7 +22,8 @@ QString TimeZoneWatcher::FollowedZoneFile() {
         return {};
     }
     const QString testFile = qEnvironmentVariable("VARNOLET_ZONEINFO_LINK");
-    return testFile.isEmpty() ? kSystemZoneFile : testFile;
+    // Made absolute: glibc would take a relative name in TZ as one under its zone folder.
+    return testFile.isEmpty() ? kSystemZoneFile : QFileInfo(testFile).absoluteFilePath();
 }
 
 void TimeZoneWatcher::UseZoneFile(const QString& zoneFile) {

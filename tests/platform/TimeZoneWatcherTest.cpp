@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -107,6 +108,8 @@ TEST(TimeZoneWatcher, FollowsTheSystemZoneOnlyWithTzUnset) {
         EXPECT_EQ(TimeZoneWatcher::FollowedZoneFile(), QStringLiteral("/etc/localtime"));
         setenv("VARNOLET_ZONEINFO_LINK", "/tmp/zone/localtime", 1);
         EXPECT_EQ(TimeZoneWatcher::FollowedZoneFile(), QStringLiteral("/tmp/zone/localtime"));
+        setenv("VARNOLET_ZONEINFO_LINK", "zone/localtime", 1);
+        EXPECT_EQ(TimeZoneWatcher::FollowedZoneFile(), QDir::current().absoluteFilePath("zone/localtime"));
     }
 }
 
