@@ -6,6 +6,7 @@
 #include "CReminderWnd.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
+#include "CZoneFollower.h"
 #include "CommandRouter.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
@@ -16,6 +17,7 @@
 #include "Resource.h"
 #include "SettingsLocation.h"
 #include "Text.h"
+#include "TimeZoneWatcher.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +46,9 @@ CVarnoletApp::~CVarnoletApp() {
 }
 
 bool CVarnoletApp::InitInstance() {
+    // Before anything reads the local time: the zone file the clock follows (empty with TZ set).
+    const QString zoneFile = TimeZoneWatcher::FollowedZoneFile();
+    TimeZoneWatcher::UseZoneFile(zoneFile);
     // 1. Every dialog and message box in grey with black text.
     InstallDialogColors();
     InstallFontSubstitutions();
@@ -75,6 +80,10 @@ bool CVarnoletApp::InitInstance() {
     view->FirstDraw();
     // After the clock is up, so that a restored pop-up comes up in front of it.
     RestorePendingPopups();
+    // The clock follows the system's zone while it runs, unless TZ names one.
+    if (!zoneFile.isEmpty()) {
+        m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view);
+    }
     return true;
 }
 
@@ -118,6 +127,7 @@ void CVarnoletApp::ExitInstance() {
         m_router->SetTargets({});
     }
     m_router.reset();
+    m_zoneFollower.reset();
     m_pView = nullptr;
     m_pMainFrame = nullptr;
     m_frame.reset();

@@ -14,6 +14,7 @@ class CMainFrame;
 class CProfile;
 class CVarnoletDoc;
 class CVarnoletView;
+class CZoneFollower;
 
 // The application object: starts the program as a clock and tears it down in order.
 // It owns the document and the frame (which owns the view); m_pMainFrame and m_pDoc are how
@@ -45,6 +46,8 @@ public:
 
     CCommandRouter* Router() const { return m_router.get(); }
     CVarnoletView* View() const { return m_pView; }
+    // Null when the program keeps the zone TZ names.
+    CZoneFollower* ZoneFollower() const { return m_zoneFollower.get(); }
 
     CMainFrame* m_pMainFrame = nullptr;
     CVarnoletDoc* m_pDoc = nullptr;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<CVarnoletDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CCommandRouter> m_router;
+    std::unique_ptr<CZoneFollower> m_zoneFollower;
     CVarnoletView* m_pView = nullptr; // a Qt child of the frame
     std::string m_strLastOpened;      // where Save writes
     bool m_bShuttingDown = false;

@@ -94,6 +94,10 @@ QString CDeskClockWnd::AccessibleText() const {
     return text;
 }
 
+void CDeskClockWnd::RepaintNow() {
+    update();
+}
+
 void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);

@@ -38,6 +38,8 @@ public:
     void RestoreMainWindow();
     // What a screen reader says: the time shown and, with the date option, the date.
     QString AccessibleText() const override;
+    // Repaints the face at once, whatever it showed last (the time zone changed).
+    void RepaintNow();
 
     std::int16_t m_nXPos = 0;
     std::int16_t m_nYPos = 0;

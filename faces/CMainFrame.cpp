@@ -83,6 +83,15 @@ void CMainFrame::RefreshClockFace() {
     }
 }
 
+void CMainFrame::RepaintFacesNow() {
+    if (isMinimized() && isVisible()) {
+        PaintIconClock();
+    }
+    if (m_pDeskClock->isVisible()) {
+        m_pDeskClock->RepaintNow();
+    }
+}
+
 void CMainFrame::CenterOnScreen(QWidget* wnd) {
     if (wnd == nullptr) {
         return;

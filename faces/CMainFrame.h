@@ -47,6 +47,9 @@ public:
     bool IsFrameShowing() const;
     // Repaints the clock face that shows: the icon while minimized, else the desktop clock.
     void RefreshClockFace();
+    // Repaints every face and the title at once, whatever they showed last (the time zone
+    // changed): the icon and the tray while minimized, the desktop clock while it shows.
+    void RepaintFacesNow();
     // Places a window centred on the primary screen, ignoring its parent.
     static void CenterOnScreen(QWidget* wnd);
     // The centring arithmetic on a screen of the given size (origin 0, 0).

@@ -244,8 +244,8 @@ void CVarnoletView::AlignBeat() {
     m_align.start(kBeatMs - MsIntoSecond() + kBeatLagMs, Qt::PreciseTimer, this);
 }
 
-void CVarnoletView::DispatchReminders() {
-    ::DispatchReminders(m_doc, *this);
+int CVarnoletView::DispatchReminders() {
+    return ::DispatchReminders(m_doc, *this);
 }
 
 void CVarnoletView::Popup(std::unique_ptr<CEvent> pEvent) {

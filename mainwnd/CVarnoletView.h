@@ -89,6 +89,8 @@ public:
     // What a screen reader says: the three lines as they read now, asked for only when a reader
     // asks, so the per-second count puts nothing on the accessibility bus.
     QString AccessibleText() const override;
+    // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
+    int DispatchReminders();
 
     std::int16_t m_bFirstDraw = 1;
     std::int16_t m_nIconTicks = 0;
@@ -103,7 +105,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void DispatchReminders();
     void OnDraw(CDC& dc);
     void OnSize(int cx, int cy);
     // Draws one label line centred on the client's width with its top half its height above y.

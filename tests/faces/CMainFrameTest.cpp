@@ -116,6 +116,25 @@ TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWithTheTime) {
     EXPECT_TRUE(ImagesEqual(after, RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
 }
 
+// A change of zone: the icon and its title show the new zone's time and date at once, without
+// waiting for the next refresh.
+TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
+    frame->MinimizeToClock();
+    ASSERT_EQ(frame->windowTitle().toStdString(), "Jan 05");
+    const QImage before = IconImage();
+    ::setenv("TZ", "Pacific/Pago_Pago", 1); // 9:05 UTC is 22:05 of the day before there
+    ::tzset();
+    frame->RepaintFacesNow();
+    const QString title = frame->windowTitle();
+    const QImage after = IconImage();
+    const QImage want = RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime());
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(title.toStdString(), "Jan 04");
+    EXPECT_FALSE(ImagesEqual(before, after)) << "the icon still shows 9:05";
+    EXPECT_TRUE(ImagesEqual(after, want));
+}
+
 // With DeskTop the frame hides (it is not minimized) and the desktop clock shows, with the
 // look copied from the document and the frame's icon font.
 TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {

@@ -1,0 +1,2 @@
+# Following the system's time zone while the program runs. Included from tests/e2e/CMakeLists.txt.
+varnolet_add_e2e_test(NAME e2e_zone_follow SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zone_follow.sh TIMEOUT 90)
