@@ -197,7 +197,7 @@ TEST(ZoneChangeRecompute, LeavesAloneWhatIsNotComing) {
         recompute = std::make_unique<ZoneChangeRecompute>(events);
         EXPECT_EQ(recompute->Size(), 0U);
     }
-    std::vector<std::int32_t> before;
+    std::vector<std::int64_t> before;
     for (const auto& e : events) {
         before.push_back(e->m_time.GetTime());
     }
@@ -219,7 +219,7 @@ TEST(ZoneChangeRecompute, TheSameRulesUnderAnotherNameChangeNothing) {
         recompute = std::make_unique<ZoneChangeRecompute>(events);
         EXPECT_EQ(recompute->Size(), 1U);
     }
-    const std::int32_t before = events.back()->m_time.GetTime();
+    const std::int64_t before = events.back()->m_time.GetTime();
     TzScope paris("Europe/Paris");
     EXPECT_FALSE(recompute->Apply(events));
     EXPECT_EQ(events.back()->m_time.GetTime(), before);
@@ -243,7 +243,7 @@ TEST(ZoneChangeRecompute, MatchesRemindersByIdentityNotPosition) {
     events.erase(events.begin());
     events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 9, 0}));
     events.back()->ComputeNext();
-    const std::int32_t added = events.back()->m_time.GetTime();
+    const std::int64_t added = events.back()->m_time.GetTime();
     EXPECT_TRUE(recompute->Apply(events));
     EXPECT_EQ(events[0]->m_time.GetTime(), LibcLocal(2026, 3, 10, 7, 30, 0))
         << LocalReading(events[0]->m_time.GetTime());
