@@ -35,7 +35,8 @@ TEST_P(DialogAccessibleNames, EveryEditListAndSpinBoxIsNamed) {
             continue;
         QWidget* widget = dialog.GetDlgItem(control.id);
         ASSERT_NE(widget, nullptr) << "control " << control.id;
-        EXPECT_FALSE(NameOf(widget).empty()) << "dialog " << t.id << ": control " << control.id << " has no name";
+        EXPECT_FALSE(NameOf(widget).empty())
+            << "dialog " << t.id << ": control " << control.id << " has no name";
     }
 }
 
@@ -50,11 +51,13 @@ TEST(DialogAccessibleNamesDetails, FieldsAreCalledByTheirLabels) {
     };
     const std::vector<Row> rows = {
         {"the Big Event's month, left of its label", &BigEventDialogTemplate, IDC_BE_MONTH, "Month"},
-        {"the Big Event's day, whose label is not the row before it", &BigEventDialogTemplate, IDC_BE_DAY, "Day"},
+        {"the Big Event's day, whose label is not the row before it", &BigEventDialogTemplate, IDC_BE_DAY,
+         "Day"},
         {"the Big Event's hour, under \"HR\"", &BigEventDialogTemplate, IDC_BE_HOUR, "Hour"},
         {"the Big Event's second's spin bar", &BigEventDialogTemplate, IDC_BE_SECONDSPIN, "Second"},
         {"the reminder's frequency", &ScheduleDialogTemplate, IDC_SR_FREQUENCY, "Frequency"},
-        {"the reminder's wave file, beside its check box", &ScheduleDialogTemplate, IDC_SR_WAVFILE, "Play .WAV"},
+        {"the reminder's wave file, beside its check box", &ScheduleDialogTemplate, IDC_SR_WAVFILE,
+         "Play .WAV"},
         {"the reminder's working folder", &ScheduleDialogTemplate, IDC_SR_WORKDIR, "Working Dir"},
     };
     for (const Row& row : rows) {
