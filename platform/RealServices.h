@@ -19,7 +19,4 @@ public:
     // The installed user guide: <exe dir>/../share/doc/varnolet/index.html, then
     // <exe dir>/help/index.html, then the source tree's res/help/index.html. Empty when none.
     static QString HelpFilePath();
-    // A chosen font size brought into minPoints..maxPoints (no limit when maxPoints <= 0 or the
-    // range is empty).
-    static int ClampPointSize(int points, int minPoints, int maxPoints);
 };
