@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
+  # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)
+  qt6-gtk-platformtheme
 )
 
 sudo_cmd=()
