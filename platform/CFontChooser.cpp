@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 
 CFontChooser::CFontChooser(const LOGFONT& lf, int minPoints, int maxPoints, QWidget* owner)
     : QFontDialog(owner), m_minPoints(minPoints), m_maxPoints(maxPoints) {
     setOption(QFontDialog::DontUseNativeDialog);
     ApplyDialogColors(this);
     HideEffects();
+    KeepSizeListInLimits();
     setCurrentFont(ChooserFontFromLogFont(lf));
     // What the chooser made of the record (the face and style it selected) is the baseline
     // that OK compares against, so that opening and closing it changes nothing.
@@ -28,6 +30,31 @@ void CFontChooser::HideEffects() {
     for (QGroupBox* box : findChildren<QGroupBox*>()) {
         if (!box->findChildren<QCheckBox*>().isEmpty())
             box->hide();
+    }
+}
+
+// The size list is the one whose entries are all numbers. Qt fills it anew for each face and
+// style; the sizes outside the limits are hidden then (not removed: the chooser finds its
+// current size by row).
+void CFontChooser::KeepSizeListInLimits() {
+    for (QListView* list : findChildren<QListView*>()) {
+        QAbstractItemModel* model = list->model();
+        if (model == nullptr)
+            continue;
+        const auto hideOutside = [this, list, model] {
+            const int rows = model->rowCount();
+            bool numbers = rows > 0;
+            for (int r = 0; r < rows && numbers; ++r)
+                model->index(r, 0).data().toString().toInt(&numbers);
+            if (!numbers)
+                return;
+            for (int r = 0; r < rows; ++r) {
+                const int points = model->index(r, 0).data().toString().toInt();
+                list->setRowHidden(r, points < m_minPoints || points > m_maxPoints);
+            }
+        };
+        connect(model, &QAbstractItemModel::modelReset, list, hideOutside);
+        hideOutside();
     }
 }
 

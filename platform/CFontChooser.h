@@ -9,8 +9,8 @@ class QLineEdit;
 
 // The font chooser of the Setup menu: Qt's own font dialog (never the desktop's, which knows no
 // size limits), opened on a font record, without the effects section (underline and strike-out
-// stay as the record has them), refusing a size outside minPoints..maxPoints with a message and
-// staying open, as a size-limited chooser does.
+// stay as the record has them), listing only the sizes within minPoints..maxPoints, refusing a size outside
+// minPoints..maxPoints with a message and staying open, as a size-limited chooser does.
 class CFontChooser : public QFontDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,7 @@ protected:
 
 private:
     void HideEffects();
+    void KeepSizeListInLimits();
     bool SizeAllowed() const;
 
     QFont m_shown; // the font as the chooser first showed it

@@ -9,11 +9,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +138,46 @@ TEST_F(CFontChooserTest, ShowsNoEffectsAndKeepsTheRecordsOwn) {
     chooser.ApplyTo(lf);
     EXPECT_EQ(lf.lfUnderline, 1);
     EXPECT_EQ(lf.lfStrikeOut, 0);
+}
+
+// The sizes the list offers, whatever the face.
+std::vector<int> ListedSizes(const CFontChooser& chooser) {
+    for (const QListView* list : chooser.findChildren<QListView*>()) {
+        const QAbstractItemModel* model = list->model();
+        std::vector<int> sizes;
+        bool numbers = model != nullptr && model->rowCount() > 0;
+        for (int r = 0; numbers && r < model->rowCount(); ++r) {
+            const int points = model->index(r, 0).data().toString().toInt(&numbers);
+            if (!list->isRowHidden(r))
+                sizes.push_back(points);
+        }
+        if (numbers)
+            return sizes;
+    }
+    ADD_FAILURE() << "no size list";
+    return {};
+}
+
+TEST_F(CFontChooserTest, ListsOnlySizesWithinTheLimits) {
+    CFontChooser chooser(Records().front().record, 4, 60);
+    for (const char* face : {"DejaVu Serif", "Liberation Sans"}) {
+        SCOPED_TRACE(face);
+        QFont font{QString::fromLatin1(face)};
+        font.setPointSize(12);
+        chooser.setCurrentFont(font);
+        const std::vector<int> sizes = ListedSizes(chooser);
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 12), 1);
+        for (int points : sizes) {
+            EXPECT_GE(points, 4);
+            EXPECT_LE(points, 60);
+        }
+    }
+    CFontChooser narrow(Records().front().record, 8, 20);
+    const std::vector<int> sizes = ListedSizes(narrow);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()), 8);
+    EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 20);
 }
 
 TEST_F(CFontChooserTest, WritesOnlyWhatWasChanged) {
