@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "RealServices.h"
 #include "Resource.h"
+#include "TextContrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,27 +46,6 @@
 #include <vector>
 
 namespace {
-
-// WCAG's contrast ratio of two colours: 1 (the same) to 21 (black on white).
-double Luminance(QRgb c) {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-std::string Hex(QRgb c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", qRed(c), qGreen(c), qBlue(c));
-    return text;
-}
 
 // Readable text: WCAG's 4.5 for normal text. Greyed text only has to be seen (Windows' own grey
 // on grey is about 2.2).
@@ -175,7 +155,7 @@ std::vector<Probe> ProbesOf(QWidget* w) {
 // The dialog's own pixels where the control lies.
 QImage Shot(QWidget* dialog, QWidget* control) {
     const QRect area(control->mapTo(dialog, QPoint(0, 0)), control->size());
-    return dialog->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    return dialog->grab(area).toImage();
 }
 
 // Every visible control that shows text, measured; one line for each that cannot be read.
@@ -189,36 +169,15 @@ std::vector<std::string> Unreadable(QWidget* dialog, int* measured) {
             probe.hide();
             const QImage without = Shot(dialog, w);
             probe.show();
-            double best = 1.0;
-            QRgb text = 0;
-            QRgb ground = 0;
-            int differing = 0;
-            for (int y = 0; y < with.height() && y < without.height(); ++y) {
-                for (int x = 0; x < with.width() && x < without.width(); ++x) {
-                    const QRgb a = with.pixel(x, y);
-                    const QRgb b = without.pixel(x, y);
-                    if (a == b)
-                        continue;
-                    ++differing;
-                    if (const double c = Contrast(a, b); c > best) {
-                        best = c;
-                        text = a;
-                        ground = b;
-                    }
-                }
-            }
+            const TextContrast contrast = TextContrast::Of(with, without);
             ++*measured;
             const double wanted = w->isEnabled() ? kEnabledContrast : kDisabledContrast;
-            char line[160];
-            if (differing == 0) {
-                std::snprintf(line, sizeof line, "%s: nothing of it is drawn", probe.what.c_str());
-                faults.emplace_back(line);
-            } else if (best < wanted) {
-                std::snprintf(line, sizeof line, "%s%s: contrast %.2f (< %.1f), %s on %s", probe.what.c_str(),
-                              w->isEnabled() ? "" : " (greyed)", best, wanted, Hex(text).c_str(),
-                              Hex(ground).c_str());
-                faults.emplace_back(line);
-            }
+            const std::string greyed = w->isEnabled() ? "" : " (greyed)";
+            if (contrast.differing == 0)
+                faults.push_back(probe.what + ": nothing of it is drawn");
+            else if (contrast.ratio < wanted)
+                faults.push_back(probe.what + greyed + ": " + contrast.Describe() + ", less than " +
+                                 std::to_string(wanted).substr(0, 3));
         }
     }
     return faults;
