@@ -2,6 +2,7 @@
 
 #include "CDC.h"
 #include "CProfile.h"
+#include "DialogColors.h"
 #include "Text.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ void CReminderWnd::CreatePopup() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Reminder"));
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
+    // The program's own colours on a white ground, whatever the desktop's theme.
+    QPalette pal = DialogPalette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);

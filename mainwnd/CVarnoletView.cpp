@@ -6,6 +6,7 @@
 #include "CReminderWnd.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
+#include "DialogColors.h"
 #include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
@@ -48,7 +49,9 @@ CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& pro
       m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
       m_pOptionCommands(std::make_unique<COptionCommands>(doc, *this, this)) {
     setObjectName(QStringLiteral("view"));
-    // The standard window colour under the picture: the palette's base, as text views have.
+    // The standard window colour under the picture: the palette's base, as text views have,
+    // white in the program's own palette whatever the desktop's theme.
+    setPalette(DialogPalette());
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }

@@ -1,7 +1,7 @@
 #include "RealServices.h"
 
+#include "CFontChooser.h"
 #include "ColorConversion.h"
-#include "FontConversion.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
 
@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -21,8 +19,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -42,13 +38,6 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
-}
-
-int PointSizeOf(const QFont& font) {
-    if (font.pointSize() > 0) {
-        return font.pointSize();
-    }
-    return static_cast<int>(std::lround(QFontInfo(font).pointSizeF()));
 }
 
 } // namespace
@@ -98,21 +87,13 @@ std::optional<COLORREF> RealServices::ChooseColor(QWidget* owner, COLORREF initi
     return FromQColor(chosen);
 }
 
-// QFontDialog has no size limits: a size chosen outside minPoints..maxPoints is brought to
-// the nearest limit rather than refused.
 bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) {
     // Every installed face, scalable or bitmap: the screen fonts. Only existing faces are listed.
-    QFontDialog dialog(FontFromLogFont(lf), owner);
-    if (dialog.exec() != QDialog::Accepted) {
+    CFontChooser chooser(lf, minPoints, maxPoints, owner);
+    if (chooser.exec() != QDialog::Accepted) {
         return false;
     }
-    QFont chosen = dialog.selectedFont();
-    const int points = PointSizeOf(chosen);
-    const int clamped = ClampPointSize(points, minPoints, maxPoints);
-    if (clamped != points) {
-        chosen.setPointSize(clamped);
-    }
-    LogFontFromFont(chosen, lf);
+    chooser.ApplyTo(lf);
     return true;
 }
 
@@ -164,11 +145,4 @@ QString RealServices::HelpFilePath() {
         }
     }
     return {};
-}
-
-int RealServices::ClampPointSize(int points, int minPoints, int maxPoints) {
-    if (maxPoints <= 0 || minPoints > maxPoints) {
-        return points;
-    }
-    return std::clamp(points, minPoints, maxPoints);
 }

@@ -20,7 +20,4 @@ public:
     // help/index.html (an installed copy, wherever it was moved), the install prefix's, then (in
     // builds with tests) the source tree's res/help/index.html. Empty when none.
     static QString HelpFilePath();
-    // A chosen font size brought into minPoints..maxPoints (no limit when maxPoints <= 0 or the
-    // range is empty).
-    static int ClampPointSize(int points, int minPoints, int maxPoints);
 };

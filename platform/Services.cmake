@@ -7,6 +7,7 @@ set(_varnolet_services_sources
   ColorConversion.h
   CDC.h CDC.cpp
   FontConversion.h FontConversion.cpp
+  CFontChooser.h CFontChooser.cpp
   CProfile.h CProfile.cpp
   IServices.h IServices.cpp
   RealServices.h RealServices.cpp

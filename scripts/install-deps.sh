@@ -26,6 +26,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
+  # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)
+  qt6-gtk-platformtheme
 )
 
 sudo_cmd=()
