@@ -73,5 +73,6 @@ check_within "F1 asked the desktop to open a page" 5 test -s "$WORK/opened"
 check_eq "the page is the installed guide" "file://$prefix/share/doc/varnolet/index.html" head -n 1 "$WORK/opened"
 check "TERM ends it" stop_program inst
 check_eq "exit status" 0 echo "${PROG_RC[inst]:-}"
-check "the settings file is beside the installed program" test -s "$prefix/bin/varnolet.cfg"
+check "the settings file is in the configuration folder" test -s "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
+check "no data written into the installed bin folder" test ! -e "$prefix/bin/varnolet.cfg"
 finish
