@@ -95,6 +95,14 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          },
          true,
          {"running copy: yes, process 4242 (a start brings it up)", "all is well"}},
+        {"a portable copy that is not used is said",
+         [](DiagnosticFacts& f) {
+             f.settingsNote = QStringLiteral("/opt/v/varnolet.cfg is not used: its folder is not writable; "
+                                             "the settings file is /home/u/.config/varnolet/varnolet.cfg");
+         },
+         true,
+         {"settings file: /opt/v/varnolet.cfg is not used: its folder is not writable; the settings file is "
+          "/home/u/.config/varnolet/varnolet.cfg"}},
         {"several problems are all named",
          [](DiagnosticFacts& f) {
              f.soundOpens = false;
@@ -108,7 +116,7 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         c.change(facts);
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
-        EXPECT_EQ(report.lines.size(), 8) << c.name << ":\n" << report.lines.join('\n').toStdString();
+        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 8 : 9) << c.name << ":\n" << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {
             EXPECT_TRUE(report.lines.contains(line))
                 << c.name << ": no line \"" << line.toStdString() << "\" in\n"

@@ -407,6 +407,17 @@ TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Bytes(doc), mine);
 
+    // Ctrl+O on a FIFO or a device returns at once, reading nothing.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string& picked : {dir / "fifo", std::string("/dev/zero")}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(doc.LoadFrom(picked));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find("not read"), std::string::npos) << err;
+        EXPECT_EQ(Bytes(doc), mine);
+    }
+
     std::string foreign = good;
     foreign.replace(0, 5,
                     std::string("\x04"
