@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One running copy per settings file. A second start for the same file hands over: it exits 0
-# within a second and the running copy comes up (its main window restored); a past-due reminder
+# within a second and the running copy comes up (its main window restored, or its desktop clock
+# raised when that is what shows); a past-due reminder
 # fires once, not once per start. A copy on another settings file runs beside it. After a
 # SIGKILL the socket it leaves behind does not block: the next start runs at once. --check says
 # whether a copy runs.
@@ -38,6 +39,24 @@ start_program other
 check "a copy on another settings file runs too" wait_window "$(prog_pid other)" 5 managed
 check "both run" prog_running main
 check "TERM ends the other copy" stop_program other
+
+# A copy that shows the desktop clock keeps showing it: the clock is raised, the main window
+# stays hidden. Meanwhile the first copy's first dispatch comes due.
+desk=$(copy_program desk)
+"$(tool make_settings)" "$desk/varnolet.cfg" --desktop || exit 1
+start_program desk
+dpid=$(prog_pid desk)
+d=$(wait_window "$dpid" 5 viewable)
+check "the desktop clock shows" viewable "$d"
+PROG_EXE[desk2]=$(prog_exe desk)
+mkdir -p "$WORK/cwd-desk2"
+start_program desk2
+check "a second start beside the desktop clock hands over" wait_exit desk2 2
+check_eq "exit status 0" 0 echo "${PROG_RC[desk2]:-}"
+sleep 0.5
+check "the desktop clock still shows" viewable "$d"
+check_eq "and nothing else of that copy" "$d" sh -c "xdotool search --onlyvisible --pid $dpid | while read -r i; do printf '0x%x\n' \$i; done"
+check "TERM ends the desktop clock's copy" stop_program desk
 
 fired() { [ "$(wc -l <"$marks" 2>/dev/null)" -ge 1 ]; }
 check_within "the due reminder fired" 40 fired
