@@ -322,3 +322,25 @@ TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
     EXPECT_FALSE(app->m_pMainFrame->isVisible()) << "the desktop clock is what the user chose to see";
     Stop();
 }
+
+// While the program runs, the box comes up from the event loop: the code that wrote (a reminder
+// about to fire, a dialog closing) goes on first.
+TEST_F(App, TheBoxWaitsForTheEventLoop) {
+    const QString opened = WriteSettings("opened.cfg", "Opened Event");
+    Start();
+    ASSERT_TRUE(QDir(QString::fromStdString(exeDir)).removeRecursively());
+    services.openFileAnswers.push_back(opened);
+    int boxesWhenOpenReturned = -1;
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, app.get(), [&] {
+        app->Router()->Route(ID_FILE_OPEN);
+        boxesWhenOpenReturned = CountCalls(services.calls, "MessageBox ");
+        QTimer::singleShot(0, app.get(), [] { QCoreApplication::exit(0); });
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxesWhenOpenReturned, 0) << "Ctrl+O went on without waiting for the box";
+    EXPECT_EQ(CountCalls(services.calls, "MessageBox Settings Not Saved|"), 1);
+    app->m_pDoc->m_strCfgPath.clear();
+    Stop();
+}

@@ -116,7 +116,9 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         c.change(facts);
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
-        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 8 : 9) << c.name << ":\n" << report.lines.join('\n').toStdString();
+        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 8 : 9)
+            << c.name << ":\n"
+            << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {
             EXPECT_TRUE(report.lines.contains(line))
                 << c.name << ": no line \"" << line.toStdString() << "\" in\n"
