@@ -111,14 +111,22 @@ bool IsTemporaryName(const std::string& name, const std::string& base) {
         name[base.size()] != '.') {
         return false;
     }
+    bool lower = false;
+    bool upper = false;
+    bool digit = false;
     for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
         const char c = name[i];
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) {
+        lower = lower || (c >= 'a' && c <= 'z');
+        upper = upper || (c >= 'A' && c <= 'Z');
+        digit = digit || (c >= '0' && c <= '9');
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
         }
     }
-    return true;
+    // A name the user may have given a copy ("varnolet.cfg.backup", "varnolet.cfg.202401") is not
+    // taken for one: the random part is rarely all small letters or all digits, and a temporary
+    // file left now and then is harmless, a lost copy is not.
+    return upper || (lower && digit);
 }
 
 } // namespace

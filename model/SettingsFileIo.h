@@ -47,7 +47,8 @@ std::string KeepCopyAside(const std::string& path, const std::string& bytes, std
 
 // Removes the temporary files that a write of path interrupted by a crash, a SIGKILL or a full
 // disk left behind: regular files of this user named exactly path + "." + six letters or digits,
-// the writer's own pattern, beside the file the writer replaces. Only while no other writer of
+// the writer's own pattern (but not all small letters or all digits, which could be a copy the
+// user named), beside the file the writer replaces. Only while no other writer of
 // path can run (the program's lock is held). Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& path);
 

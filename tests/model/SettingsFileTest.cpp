@@ -601,9 +601,12 @@ TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
 // What an interrupted write leaves (the writer's temporary name) goes at the next start; nothing
 // else that merely looks like it does.
 TEST_F(SettingsFile, StaleTemporaryFilesOfTheWriterAreRemoved) {
-    for (const char* name : {"varnolet.cfg.Ab3dE9", "varnolet.cfg.zzzzzz", "varnolet.cfg.bad",
-                             "varnolet.cfg.bad.1", "varnolet.cfg.Ab3dE90", "varnolet.cfg.Ab3d",
-                             "varnolet.cfg.ab-cd1", "other.cfg.Ab3dE9", "varnolet.pending.Qw12Er"}) {
+    // Removed: Ab3dE9, zz9zzz (the writer's pattern). Kept: names a user may give a copy (backup,
+    // 202401), other lengths and characters, other files, folders and links.
+    for (const char* name :
+         {"varnolet.cfg.Ab3dE9", "varnolet.cfg.zz9zzz", "varnolet.cfg.backup", "varnolet.cfg.202401",
+          "varnolet.cfg.bad", "varnolet.cfg.bad.1", "varnolet.cfg.Ab3dE90", "varnolet.cfg.Ab3d",
+          "varnolet.cfg.ab-cd1", "other.cfg.Ab3dE9", "varnolet.pending.Qw12Er"}) {
         WriteFile(dir / name, "x");
     }
     fs::create_directory(dir / "varnolet.cfg.DIR123");
@@ -611,8 +614,9 @@ TEST_F(SettingsFile, StaleTemporaryFilesOfTheWriterAreRemoved) {
     EXPECT_EQ(SettingsFileIo::RemoveStaleTemporaries(cfg), 2);
     EXPECT_EQ(
         dir.Listing(),
-        "other.cfg.Ab3dE9 varnolet.cfg.Ab3d varnolet.cfg.Ab3dE90 varnolet.cfg.DIR123 varnolet.cfg.LNK123 "
-        "varnolet.cfg.ab-cd1 varnolet.cfg.bad varnolet.cfg.bad.1 varnolet.pending.Qw12Er");
+        "other.cfg.Ab3dE9 varnolet.cfg.202401 varnolet.cfg.Ab3d varnolet.cfg.Ab3dE90 varnolet.cfg.DIR123 "
+        "varnolet.cfg.LNK123 varnolet.cfg.ab-cd1 varnolet.cfg.backup varnolet.cfg.bad varnolet.cfg.bad.1 "
+        "varnolet.pending.Qw12Er");
     EXPECT_EQ(SettingsFileIo::RemoveStaleTemporaries(dir / "varnolet.pending"), 1);
 
     // Through a link the writer works beside the file it names, and so does the clean-up.
