@@ -32,7 +32,7 @@ bool Decode(std::string_view bytes, std::vector<Message>& messages, std::string&
 // too large, or no copy of a damaged one could be kept): the caller must not replace it then.
 bool Read(const std::string& path, std::vector<Message>& messages, std::string& problem);
 
-// Replaces path atomically with the messages; with none the file is removed. A new file takes the
+// Replaces path atomically with the messages; with none the file is removed. The file takes the
 // permission bits of modeFrom (the settings file), so messages are never readable by more
 // people than the settings they came from.
 bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error,

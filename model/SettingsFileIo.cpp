@@ -94,11 +94,11 @@ std::string Target(const std::string& path, std::string& error) {
 
 mode_t NewFileMode(const std::string& target, const std::string& modeFrom) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
     if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         return st.st_mode & 0777;
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -34,9 +34,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
 // synced, then renamed over path), so that path holds either its old or its new contents, never a
 // mix. A symbolic link to a regular file is followed, so the file it names is replaced and the
 // link kept. Anything else that is not a regular file (a directory, a device, a FIFO, a link to
-// one, a dangling link) is never replaced. The new file keeps the old one's permission bits; a
-// first file takes those of modeFrom when that names an existing file (the settings file, for the
-// files beside it), else the usual 0666 less the umask. On failure the temporary file is removed
+// one, a dangling link) is never replaced. The new file takes the permission bits of modeFrom
+// when that names an existing file (the settings file, for the files beside it), else keeps the
+// old one's, else gets the usual 0666 less the umask. On failure the temporary file is removed
 // and path is left as it was.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          const std::string& modeFrom = {});

@@ -199,10 +199,12 @@ TEST_F(PendingPopupsTest, TheFileTakesTheSettingsFilesPermissions) {
     const std::string cfg = m_dir / "varnolet.cfg";
     WriteFile(cfg, "settings");
     const mode_t oldMask = ::umask(022);
+    // A file left 0644 by an earlier version is brought in line too.
+    std::string error;
+    ASSERT_TRUE(PendingPopups::Write(m_path, {{"older"}}, error)) << error;
+    ASSERT_EQ(::chmod(m_path.c_str(), 0644), 0);
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}}) {
         ASSERT_EQ(::chmod(cfg.c_str(), mode), 0);
-        std::string error;
-        ASSERT_TRUE(PendingPopups::Write(m_path, {}, error)) << error; // removed: the next one is new
         ASSERT_TRUE(PendingPopups::Write(m_path, {{"Dentist at 3"}}, error, cfg)) << error;
         struct stat st {};
         ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
