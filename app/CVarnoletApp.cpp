@@ -1,6 +1,7 @@
 #include "CVarnoletApp.h"
 
 #include "CAboutDlg.h"
+#include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
 #include "CReminderWnd.h"
@@ -15,13 +16,14 @@
 #include "PendingPopups.h"
 #include "Pictures.h"
 #include "Resource.h"
-#include "SettingsLocation.h"
+#include "SettingsFileIo.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,8 +40,8 @@ QString RecentKey(int index) {
 }
 } // namespace
 
-CVarnoletApp::CVarnoletApp(CProfile& profile, std::string exeDir)
-    : m_profile(profile), m_exeDir(std::move(exeDir)) {}
+CVarnoletApp::CVarnoletApp(CProfile& profile, std::string settingsPath)
+    : m_profile(profile), m_settingsPath(std::move(settingsPath)) {}
 
 CVarnoletApp::~CVarnoletApp() {
     ExitInstance();
@@ -58,8 +60,14 @@ bool CVarnoletApp::InitInstance() {
     // 3./4. The document with its settings file, the frame and the view inside it.
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
-    m_doc->m_strCfgPath = SettingsFilePath(m_exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    m_doc->m_strCfgPath = m_settingsPath;
+    // What a write cut short by a crash or a full disk left beside the files goes first; the
+    // lock held by main() keeps every other writer of them out.
+    SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
+    SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     m_doc->ReadSettingsFile();
+    m_doc->SetWriteFailureListener(
+        [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
@@ -84,7 +92,50 @@ bool CVarnoletApp::InitInstance() {
     if (!zoneFile.isEmpty()) {
         m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view);
     }
+    if (!m_doc->WriteRefusal().empty()) {
+        // Told at once, once the clock is up, not at the first change.
+        QTimer::singleShot(0, this, [this] {
+            if (m_doc != nullptr) {
+                OnWriteFailed(m_doc->m_strCfgPath, m_doc->WriteRefusal());
+            }
+        });
+    }
     return true;
+}
+
+void CVarnoletApp::OnWriteFailed(const std::string& path, const std::string& reason) {
+    const bool refused = m_doc != nullptr && path == m_doc->m_strCfgPath && !m_doc->WriteRefusal().empty();
+    const QString outcome =
+        refused
+            ? QStringLiteral("The file is left as it is; changes made while Varnolet runs now are not saved.")
+            : QStringLiteral("Varnolet keeps running with your changes and saves them with the next change "
+                             "that can be written, and when it ends.");
+    QWidget* owner = m_frame != nullptr && m_frame->isVisible() ? m_frame.get() : nullptr;
+    m_failureReporter.Report(owner, QFile::decodeName(QByteArray::fromStdString(path)),
+                             QString::fromLocal8Bit(reason.c_str()), outcome);
+}
+
+bool CVarnoletApp::LastWriteFailed() const {
+    return m_doc != nullptr ? m_doc->LastWriteFailed() : m_bLastWriteFailed;
+}
+
+void CVarnoletApp::BringUp() {
+    if (m_frame == nullptr) {
+        return;
+    }
+    QWidget* target = m_frame.get();
+    if (m_frame->DeskClock().isVisible()) {
+        target = &m_frame->DeskClock(); // the clock the user chose to see
+    } else {
+        m_frame->showNormal();
+    }
+    target->raise();
+    target->activateWindow();
+    // A dialog that is open stays in front of its owner.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CVarnoletApp::RestorePendingPopups() {
@@ -102,14 +153,19 @@ void CVarnoletApp::RestorePendingPopups() {
     if (!mayReplace) {
         return; // what the file holds is not ours to overwrite; this run's pop-ups are not kept
     }
-    popup->SetPendingCallback([path](const CReminderWnd::Messages& pending) {
+    popup->SetPendingCallback([path, cfg = m_doc->m_strCfgPath](const CReminderWnd::Messages& pending) {
         std::string error;
-        if (!PendingPopups::Write(path, pending, error)) {
+        if (!PendingPopups::Write(path, pending, error, cfg)) {
             std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n", path.c_str(),
                          error.c_str());
         }
     });
     popup->Requeue(messages);
+}
+
+void CVarnoletApp::RequestShutdownFromSession() {
+    m_failureReporter.SetInteractive(false);
+    RequestShutdown();
 }
 
 void CVarnoletApp::RequestShutdown() {
@@ -131,8 +187,16 @@ void CVarnoletApp::ExitInstance() {
     m_pView = nullptr;
     m_pMainFrame = nullptr;
     m_frame.reset();
-    // Then the document, which writes the settings file.
+    // Then the document: its settings file is written here rather than in its destructor, so
+    // that a failure is reported while the program can still tell the user.
     m_pDoc = nullptr;
+    if (m_doc != nullptr) {
+        if (!m_doc->m_strCfgPath.empty()) {
+            m_doc->WriteSettingsFile();
+            m_doc->m_strCfgPath.clear();
+        }
+        m_bLastWriteFailed = m_doc->LastWriteFailed();
+    }
     m_doc.reset();
     SaveStdProfileSettings();
     m_profile.Sync();
@@ -140,7 +204,10 @@ void CVarnoletApp::ExitInstance() {
 
 void CVarnoletApp::CommitData() {
     if (m_doc != nullptr) {
+        // The session manager waits for this: a failure is said on stderr, a box can come later.
+        m_failureReporter.SetInteractive(false);
         m_doc->WriteSettingsFile();
+        m_failureReporter.SetInteractive(true);
     }
     SaveStdProfileSettings();
     m_profile.Sync();

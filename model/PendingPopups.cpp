@@ -58,11 +58,12 @@ bool Read(const std::string& path, std::vector<Message>& messages, std::string& 
     problem.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadWholeFile(path, bytes, error);
+    // Only a regular file of a bounded size is read; anything else is left where it is.
+    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
     if (result == SettingsFileIo::ReadResult::Missing) {
         return true;
     }
-    if (result == SettingsFileIo::ReadResult::Failed) {
+    if (result != SettingsFileIo::ReadResult::Ok) {
         problem = "cannot read pending pop-ups file " + path + " (" + error + "); not restored";
         return false;
     }
@@ -84,7 +85,8 @@ bool Read(const std::string& path, std::vector<Message>& messages, std::string& 
     return true;
 }
 
-bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error) {
+bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error,
+           const std::string& modeFrom) {
     if (messages.empty()) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             error = std::string("cannot remove: ") + std::strerror(errno);
@@ -92,7 +94,7 @@ bool Write(const std::string& path, const std::vector<Message>& messages, std::s
         }
         return true;
     }
-    return SettingsFileIo::WriteFileAtomically(path, Encode(messages), error);
+    return SettingsFileIo::WriteFileAtomically(path, Encode(messages), error, modeFrom);
 }
 
 } // namespace PendingPopups

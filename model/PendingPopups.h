@@ -28,11 +28,14 @@ bool Decode(std::string_view bytes, std::vector<Message>& messages, std::string&
 // The messages kept in path into messages; none when it is missing. A damaged file is copied
 // aside (".bad", ".bad.1", ...) and removed, so that it is reported once. Either way nothing of a
 // bad file is returned, and problem tells what happened, for one line on stderr.
-// False when the file is still there but was not read (it cannot be read, or no copy of a damaged
-// one could be kept): the caller must not replace it then.
+// False when the file is still there but was not read (it cannot be read, is no regular file or
+// too large, or no copy of a damaged one could be kept): the caller must not replace it then.
 bool Read(const std::string& path, std::vector<Message>& messages, std::string& problem);
 
-// Replaces path atomically with the messages; with none the file is removed.
-bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error);
+// Replaces path atomically with the messages; with none the file is removed. The file takes the
+// permission bits of modeFrom (the settings file), so messages are never readable by more
+// people than the settings they came from.
+bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error,
+           const std::string& modeFrom = {});
 
 } // namespace PendingPopups

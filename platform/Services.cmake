@@ -10,6 +10,7 @@ set(_varnolet_services_sources
   CFontChooser.h CFontChooser.cpp
   CProfile.h CProfile.cpp
   IServices.h IServices.cpp
+  CDataFailureReporter.h CDataFailureReporter.cpp
   RealServices.h RealServices.cpp
   WavePlayer.h WavePlayer.cpp
   ProgramLauncher.h ProgramLauncher.cpp

@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -165,15 +167,50 @@ TEST_F(PendingPopupsTest, ADamagedFileThatCannotBeCopiedStays) {
 
 // Something that cannot be read at all is not damage: it is left as it is, and the caller is
 // told not to replace it.
+// A FIFO would block the start for good and a device would never end: only a regular file is read.
 TEST_F(PendingPopupsTest, AnUnreadableFileIsLeftAlone) {
-    fs::create_directory(m_path);
-    std::string problem;
-    std::vector<Message> messages;
-    EXPECT_FALSE(PendingPopups::Read(m_path, messages, problem));
-    EXPECT_EQ(messages, std::vector<Message>{});
-    EXPECT_NE(problem.find("cannot read pending pop-ups file " + m_path), std::string::npos) << problem;
-    EXPECT_TRUE(fs::is_directory(m_path));
-    EXPECT_EQ(m_dir.Listing(), "varnolet.pending");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [&] { fs::create_directory(m_path); }, "it is a directory"},
+        {"a FIFO", [&] { ::mkfifo(m_path.c_str(), 0600); }, "it is a FIFO"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", m_path); }, "it is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_path);
+        c.make();
+        std::string problem;
+        std::vector<Message> messages;
+        EXPECT_FALSE(PendingPopups::Read(m_path, messages, problem));
+        EXPECT_EQ(messages, std::vector<Message>{});
+        EXPECT_NE(problem.find("cannot read pending pop-ups file " + m_path), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(m_path)));
+        EXPECT_EQ(m_dir.Listing(), "varnolet.pending");
+    }
+}
+
+// The messages are as private as the settings they come from, whatever the umask.
+TEST_F(PendingPopupsTest, TheFileTakesTheSettingsFilesPermissions) {
+    const std::string cfg = m_dir / "varnolet.cfg";
+    WriteFile(cfg, "settings");
+    const mode_t oldMask = ::umask(022);
+    // A file left 0644 by an earlier version is brought in line too.
+    std::string error;
+    ASSERT_TRUE(PendingPopups::Write(m_path, {{"older"}}, error)) << error;
+    ASSERT_EQ(::chmod(m_path.c_str(), 0644), 0);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}}) {
+        ASSERT_EQ(::chmod(cfg.c_str(), mode), 0);
+        ASSERT_TRUE(PendingPopups::Write(m_path, {{"Dentist at 3"}}, error, cfg)) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(PendingPopupsTest, AFailedWriteLeavesTheFileAsItWas) {
