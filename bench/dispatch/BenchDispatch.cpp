@@ -1,6 +1,10 @@
 // One dispatch over 10,000 enabled reminders of which none is due: what the view's timer costs
 // every 30 seconds with a large list. Run with TZ set and unset (unset, glibc's localtime looks
 // at /etc/localtime on many calls). Target: well under 10 ms.
+//
+// `bench_dispatch --one-dispatch [N]` runs one dispatch over N reminders (default 10,000) after a
+// warm-up, with callgrind's collection switched on for that dispatch only, so that
+// bench/dispatch/instructions.sh counts its instructions; outside valgrind it just runs it.
 #include "CEvent.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
@@ -8,8 +12,16 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -79,4 +91,34 @@ BENCHMARK(BM_DispatchNoneDue)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// One dispatch, collected by callgrind; TZ as the caller has it.
+int OneDispatch(int count) {
+    CVarnoletDoc doc;
+    FillDoc(doc, count);
+    CountingSink sink;
+    DispatchReminders(doc, sink); // warm-up: the zone is loaded, the caches are filled
+    CALLGRIND_TOGGLE_COLLECT;
+    const int fired = DispatchReminders(doc, sink);
+    CALLGRIND_TOGGLE_COLLECT;
+    if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != count) {
+        std::fprintf(stderr, "bench_dispatch: a reminder fired or went\n");
+        return 1;
+    }
+    std::printf("one dispatch over %d reminders\n", count);
+    return 0;
+}
+
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--one-dispatch") == 0) {
+        return OneDispatch(argc >= 3 ? std::atoi(argv[2]) : 10000);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
