@@ -3,7 +3,6 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
-#include "CReminderWnd.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CommandRouter.h"
@@ -11,7 +10,6 @@
 #include "FontConversion.h"
 #include "IServices.h"
 #include "Menus.h"
-#include "PendingPopups.h"
 #include "Pictures.h"
 #include "Resource.h"
 #include "SettingsLocation.h"
@@ -79,28 +77,14 @@ bool CVarnoletApp::InitInstance() {
 }
 
 void CVarnoletApp::RestorePendingPopups() {
-    CReminderWnd* popup = m_pView != nullptr ? m_pView->GetReminderWnd() : nullptr;
-    if (popup == nullptr || m_doc->m_strCfgPath.empty()) {
+    if (m_pView == nullptr) {
         return;
     }
-    const std::string path = PendingPopups::PathBeside(m_doc->m_strCfgPath);
-    std::vector<PendingPopups::Message> messages;
     std::string problem;
-    const bool mayReplace = PendingPopups::Read(path, messages, problem);
+    m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
     }
-    if (!mayReplace) {
-        return; // what the file holds is not ours to overwrite; this run's pop-ups are not kept
-    }
-    popup->SetPendingCallback([path](const CReminderWnd::Messages& pending) {
-        std::string error;
-        if (!PendingPopups::Write(path, pending, error)) {
-            std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n", path.c_str(),
-                         error.c_str());
-        }
-    });
-    popup->Requeue(messages);
 }
 
 void CVarnoletApp::RequestShutdown() {

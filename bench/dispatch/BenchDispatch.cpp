@@ -8,7 +8,10 @@
 #include "CEvent.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
-#include "ReminderDispatch.h"
+#include "IReminderActions.h"
+#include "IReminderPopup.h"
+#include "IReminderStore.h"
+#include "ReminderScheduler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +25,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
 
 // Nothing is due, so nothing should arrive; counted to prove it.
-class CountingSink final : public ReminderSink {
+class CountingSink final : public IReminderStore, public IReminderPopup, public IReminderActions {
 public:
-    void Popup(std::unique_ptr<CEvent> /*pEvent*/) override { ++m_nFired; }
-    void PerformActions(const CEvent& /*e*/) override { ++m_nFired; }
+    void SaveReminders() override { ++m_nFired; }
+    void SavePending(std::span<const PendingPopups::Entry> /*waiting*/) override { ++m_nFired; }
+    void ShowReminder(const CEvent& /*reminder*/) override { ++m_nFired; }
+    void HideReminder() override { ++m_nFired; }
+    void Beep() override { ++m_nFired; }
+    void PlayWave(const std::string& /*path*/, std::function<void()> ended) override {
+        ++m_nFired;
+        ended();
+    }
+    void StartProgram(const std::string& /*commandLine*/) override { ++m_nFired; }
+    void StopWave() override {}
     int m_nFired = 0;
 };
 
@@ -68,9 +82,10 @@ void BM_DispatchNoneDue(benchmark::State& state) {
     CVarnoletDoc doc; // no settings path: nothing is ever written
     FillDoc(doc, static_cast<int>(state.range(0)));
     CountingSink sink;
+    ReminderScheduler scheduler(doc, sink, sink, sink);
     int fired = 0;
     for (auto _ : state) {
-        fired += DispatchReminders(doc, sink);
+        fired += scheduler.Dispatch();
     }
     if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != state.range(0)) {
         state.SkipWithError("a reminder fired or went: the list was meant to hold none due");
@@ -96,9 +111,10 @@ int OneDispatch(int count) {
     CVarnoletDoc doc;
     FillDoc(doc, count);
     CountingSink sink;
-    DispatchReminders(doc, sink); // warm-up: the zone is loaded, the caches are filled
+    ReminderScheduler scheduler(doc, sink, sink, sink);
+    scheduler.Dispatch(); // warm-up: the zone is loaded, the caches are filled
     CALLGRIND_TOGGLE_COLLECT;
-    const int fired = DispatchReminders(doc, sink);
+    const int fired = scheduler.Dispatch();
     CALLGRIND_TOGGLE_COLLECT;
     if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != count) {
         std::fprintf(stderr, "bench_dispatch: a reminder fired or went\n");
