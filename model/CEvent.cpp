@@ -58,10 +58,11 @@ bool CEvent::operator==(const CEvent& other) const {
 
 namespace {
 
-// Truncation to the minute. Every zone offset in use since 1972 is a whole number of minutes, so
-// the local seconds of a moment are its count's seconds and no zone lookup is needed.
+// Truncation to the minute of a valid moment. Every zone offset in use since 1972 is a whole
+// number of minutes, so the local seconds of a moment are its count's seconds and no zone lookup
+// is needed. Plain arithmetic: the due test runs over every reminder at each dispatch.
 CTimeValue ToMinute(CTimeValue t) {
-    return t - CTimeDelta(t.GetTime() % 60);
+    return CTimeValue(t.GetTime() - t.GetTime() % 60);
 }
 
 bool KnownFrequency(std::int16_t f) {
