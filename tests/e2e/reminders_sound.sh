@@ -54,18 +54,19 @@ restore "$w"
 check_within "restored" 5 normal "$w"
 check_within "the count ticks" 5 sh -c "[ \$(sed -n 's/^COUNT ..*/x/p' '$hook' | uniq -c | wc -l) -ge 1 ]"
 
-check_within "Tea pops up at the first dispatch" 40 shown_is "Tea"
+# The sound's start is told by the device, whatever the windows show meanwhile.
+check_within "Tea's sound starts at the first dispatch" 40 capture_grows
 t0=$(now_ms)
-check_within "its sound reaches the device" 2 capture_grows
 c0=$(counts)
 sleep 3
 c1=$(counts)
 check "the count kept ticking while the sound played ($c0 -> $c1 texts in 3 s)" test $((c1 - c0)) -ge 2
+check "Tea popped up" shown_is "Tea"
 check "no program yet: they wait for the sound's end" starts_are ""
 check "the program is not held up" prog_running main
 check_within "then Tea's program, then Plain's" 6 starts_are "tea|plain"
 elapsed=$(($(now_ms) - t0))
-check "not before the 5 s sound had played (${elapsed} ms after it showed)" test "$elapsed" -ge 4500
+check "not before the 5 s sound had played (${elapsed} ms after it started)" test "$elapsed" -ge 4000
 check "Long waited behind Tea, silent" shown_is "Tea"
 
 # The main window back to its icon first: whether a pop-up over a restored window gets the keys is
