@@ -1,6 +1,7 @@
 // One dispatch over 10,000 enabled reminders of which none is due: what the view's timer costs
 // every 30 seconds with a large list. Run with TZ set and unset (unset, glibc's localtime looks
-// at /etc/localtime on many calls). Target: well under 10 ms.
+// at /etc/localtime on many calls). Target: well under 10 ms. And one dispatch of 1,000 and
+// 5,000 pop-ups due at once, with both files written as the program writes them.
 //
 // `bench_dispatch --one-dispatch [N]` runs one dispatch over N reminders (default 10,000) after a
 // warm-up, with callgrind's collection switched on for that dispatch only, so that
@@ -11,6 +12,7 @@
 #include "IReminderActions.h"
 #include "IReminderPopup.h"
 #include "IReminderStore.h"
+#include "ReminderFileStore.h"
 #include "ReminderScheduler.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +108,41 @@ BENCHMARK(BM_DispatchNoneDue)
     ->Args({10000, 1})
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// Many One Time pop-ups due at once, with the settings file and the pending file written as the
+// program writes them (once each per dispatch, whatever the number of pop-ups).
+void BM_DispatchPopupsDue(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    char tmpl[] = "/tmp/varnolet-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl) != nullptr ? tmpl : "/tmp";
+    for (auto _ : state) {
+        state.PauseTiming();
+        CVarnoletDoc doc;
+        doc.m_strCfgPath = dir + "/varnolet.cfg";
+        FillDoc(doc, count);
+        for (const auto& e : doc.m_events) {
+            e->m_nFrequency = FREQ_ONETIME;
+            e->m_time = CTimeValue(1'000'000'000); // long past
+        }
+        ReminderFileStore store(doc);
+        std::string problem;
+        store.LoadPending(problem);
+        CountingSink sink;
+        ReminderScheduler scheduler(doc, store, sink, sink);
+        state.ResumeTiming();
+        if (scheduler.Dispatch() != count) {
+            state.SkipWithError("not every pop-up fired");
+        }
+        state.PauseTiming();
+        doc.m_strCfgPath.clear();
+        state.ResumeTiming();
+    }
+    ::unlink((dir + "/varnolet.cfg").c_str());
+    ::unlink((dir + "/varnolet.pending").c_str());
+    ::rmdir(dir.c_str());
+    state.SetLabel(std::to_string(count) + " pop-ups");
+}
+BENCHMARK(BM_DispatchPopupsDue)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One dispatch, collected by callgrind; TZ as the caller has it.
 int OneDispatch(int count) {
