@@ -4,7 +4,6 @@
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
-#include "CReminderWnd.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
@@ -139,28 +138,14 @@ void CVarnoletApp::BringUp() {
 }
 
 void CVarnoletApp::RestorePendingPopups() {
-    CReminderWnd* popup = m_pView != nullptr ? m_pView->GetReminderWnd() : nullptr;
-    if (popup == nullptr || m_doc->m_strCfgPath.empty()) {
+    if (m_pView == nullptr) {
         return;
     }
-    const std::string path = PendingPopups::PathBeside(m_doc->m_strCfgPath);
-    std::vector<PendingPopups::Message> messages;
     std::string problem;
-    const bool mayReplace = PendingPopups::Read(path, messages, problem);
+    m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
     }
-    if (!mayReplace) {
-        return; // what the file holds is not ours to overwrite; this run's pop-ups are not kept
-    }
-    popup->SetPendingCallback([path, cfg = m_doc->m_strCfgPath](const CReminderWnd::Messages& pending) {
-        std::string error;
-        if (!PendingPopups::Write(path, pending, error, cfg)) {
-            std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n", path.c_str(),
-                         error.c_str());
-        }
-    });
-    popup->Requeue(messages);
 }
 
 void CVarnoletApp::RequestShutdownFromSession() {

@@ -67,8 +67,8 @@ public:
     int m_nPreviewPages = 0;
 
 private:
-    // Pop-ups the last run left unacknowledged come back, messages only; from now on the queue is
-    // kept in its file beside the settings file whenever it changes.
+    // Pop-ups the last run left unacknowledged come back, whole; from now on the waiting ones are
+    // kept in their file beside the settings file.
     void RestorePendingPopups();
     void LoadStdProfileSettings();
     void SaveStdProfileSettings();

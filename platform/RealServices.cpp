@@ -4,6 +4,7 @@
 #include "ColorConversion.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
+#include "WaveThread.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -42,6 +45,11 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 } // namespace
 
+RealServices::RealServices() = default;
+
+// The sound thread ends before the services it calls back through.
+RealServices::~RealServices() = default;
+
 void RealServices::Beep() {
     QApplication::beep();
     // The xcb plugin queues the bell until it next handles events, which an idle or
@@ -61,6 +69,35 @@ bool RealServices::PlayWave(const QString& path) {
     }
     std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
     return false;
+}
+
+void RealServices::PlayWaveInBackground(const QString& path, QObject* context,
+                                        std::function<void(bool)> ended) {
+    if (m_waves == nullptr) {
+        m_waves = std::make_unique<WaveThread>();
+    }
+    // The pointer is only handed back to the context's own thread, which alone may look at it.
+    QPointer<QObject> guard(context);
+    m_waves->Play(QFile::encodeName(path).toStdString(), [path, guard, ended = std::move(ended)](
+                                                             bool played, const std::string& reason) {
+        if (!played) {
+            std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, ended, played] {
+                if (guard != nullptr) {
+                    ended(played);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RealServices::StopBackgroundWaves() {
+    if (m_waves != nullptr) {
+        m_waves->Stop();
+    }
 }
 
 bool RealServices::StartProgram(const QString& commandLine) {

@@ -13,7 +13,9 @@ set(_varnolet_services_sources
   CDataFailureReporter.h CDataFailureReporter.cpp
   RealServices.h RealServices.cpp
   WavePlayer.h WavePlayer.cpp
+  WaveThread.h WaveThread.cpp
   ProgramLauncher.h ProgramLauncher.cpp
+  ReminderActions.h ReminderActions.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
