@@ -33,6 +33,7 @@ public:
     // help/index.html (an installed copy, wherever it was moved), the install prefix's, then (in
     // builds with tests) the source tree's res/help/index.html. Empty when none.
     static QString HelpFilePath();
+
 private:
     std::unique_ptr<WaveThread> m_waves; // made with the first background sound
 };
