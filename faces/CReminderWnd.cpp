@@ -3,6 +3,7 @@
 #include "CDC.h"
 #include "CProfile.h"
 #include "Text.h"
+#include "WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -51,6 +53,13 @@ void CReminderWnd::CreatePopup() {
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         screen = primary->geometry();
     }
+    // A profile size of 0, a negative one or one of 100000 pixels would make a window that never
+    // shows or one of gigabytes.
+    const QSize size = ClampToScreen(QSize(m_cx, m_cy), screen.size());
+    m_cx = size.width();
+    m_cy = size.height();
+    m_nSavedWidth = m_cx;
+    m_nSavedHeight = m_cy;
     m_x = screen.x() + screen.width() / 2 - m_cx / 2;
     m_y = screen.y() + screen.height() / 2 - m_cy / 2;
     // Until the window manager has framed the window the client size stands for the outer size;
@@ -66,6 +75,14 @@ void CReminderWnd::CreatePopup() {
     const QFontMetrics metrics(CDC::DefaultFont(), this);
     m_cyLine = metrics.height();
     m_cxChar = metrics.averageCharWidth();
+    AskNoMinimizeMaximize(this);
+}
+
+QSize CReminderWnd::ClampToScreen(QSize remembered, QSize screen) {
+    const int maxWidth = std::max(kMinSize.width(), screen.width());
+    const int maxHeight = std::max(kMinSize.height(), screen.height());
+    return {std::clamp(remembered.width(), kMinSize.width(), maxWidth),
+            std::clamp(remembered.height(), kMinSize.height(), maxHeight)};
 }
 
 void CReminderWnd::Enqueue(std::unique_ptr<CEvent> pEvent) {
@@ -76,6 +93,8 @@ void CReminderWnd::Enqueue(std::unique_ptr<CEvent> pEvent) {
     NotifyPending();
     if (m_queue.size() == 1) {
         ShowFirst();
+    } else {
+        BringBack();
     }
 }
 
@@ -106,13 +125,32 @@ CReminderWnd::Messages CReminderWnd::PendingMessages() const {
 }
 
 void CReminderWnd::ShowFirst() {
+    ShowRaised();
+    QApplication::alert(this);
+    PresentEntry(0);
+}
+
+void CReminderWnd::ShowRaised() {
     // Hidden while minimized, it would come back minimized and unseen.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    AskNoMinimizeMaximize(this);
     show();
     raise();
     activateWindow();
-    QApplication::alert(this);
-    PresentEntry(0);
+}
+
+void CReminderWnd::BringBack() {
+    if (m_queue.empty() || (isVisible() && !isMinimized())) {
+        return;
+    }
+    ShowRaised();
+}
+
+void CReminderWnd::ReturnFocus() {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 void CReminderWnd::NotifyPending() const {
@@ -148,6 +186,7 @@ void CReminderWnd::OnAcknowledge() {
     m_nCurrent = 0;
     NotifyPending();
     hide();
+    ReturnFocus();
 }
 
 void CReminderWnd::OnSize(int cx, int cy) {

@@ -2,6 +2,7 @@
 
 #include "CEvent.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,14 @@ public:
     // The messages still waiting, the shown one first.
     Messages PendingMessages() const;
 
+    // While reminders wait, a pop-up that was minimized anyway (from a taskbar or a key) comes
+    // back, raised and active: at each dispatch and when a further reminder comes due.
+    void BringBack();
+
+    // The size for the window from the remembered one: at most the screen, at least kMinSize.
+    static QSize ClampToScreen(QSize remembered, QSize screen);
+    static constexpr QSize kMinSize{100, 100};
+
     // Makes entry n the shown one and runs its actions; nothing when n is not in the queue.
     void PresentEntry(int n);
     // The next queued reminder, or, after the last, an empty queue and a hidden window.
@@ -78,6 +87,10 @@ private:
     // The first entry into an empty queue shows the window and presents itself.
     void ShowFirst();
     void NotifyPending() const;
+    // Shown, raised and active; the window manager is asked for no minimize or maximize.
+    void ShowRaised();
+    // Hidden after the last acknowledgement: the keyboard goes back to an open dialog.
+    void ReturnFocus();
 
     CProfile& m_profile;
     ActionCallback m_actions;

@@ -241,6 +241,7 @@ void CVarnoletView::AlignBeat() {
 
 void CVarnoletView::DispatchReminders() {
     ::DispatchReminders(m_doc, *this);
+    m_pReminderWnd->BringBack();
 }
 
 void CVarnoletView::Popup(std::unique_ptr<CEvent> pEvent) {

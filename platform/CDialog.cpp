@@ -4,6 +4,7 @@
 #include "DialogColors.h"
 #include "FontConversion.h"
 #include "IServices.h"
+#include "OwnerModal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -268,6 +269,7 @@ int CDialog::DoModal() {
     }
     if (m_ended)
         return m_result;
+    MakeOwnerModal(this);
     return exec();
 }
 

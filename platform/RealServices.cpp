@@ -2,6 +2,7 @@
 
 #include "ColorConversion.h"
 #include "FontConversion.h"
+#include "OwnerModal.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
 
@@ -51,6 +52,20 @@ int PointSizeOf(const QFont& font) {
     return static_cast<int>(std::lround(QFontInfo(font).pointSizeF()));
 }
 
+// A chooser is modal to the dialog that opened it only, so that a reminder pop-up that comes up
+// meanwhile can be acknowledged.
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    MakeOwnerModal(&dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.front();
+}
+
 } // namespace
 
 void RealServices::Beep() {
@@ -86,6 +101,7 @@ bool RealServices::StartProgram(const QString& commandLine) {
 int RealServices::MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    MakeOwnerModal(&box);
     box.exec();
     return IDOK;
 }
@@ -118,19 +134,17 @@ bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int ma
 
 std::optional<QString> RealServices::ChooseOpenFile(QWidget* owner, const QString& pattern) {
     const QString filter = pattern.isEmpty() ? QStringLiteral("*") : pattern;
-    const QString chosen = QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return chosen;
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog);
 }
 
 std::optional<QString> RealServices::ChooseSaveFile(QWidget* owner) {
-    const QString chosen = QFileDialog::getSaveFileName(owner);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return chosen;
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return RunFileDialog(dialog);
 }
 
 bool RealServices::OpenHelp() {

@@ -2,3 +2,8 @@
 # keyboard, and what they leave in the settings file. Included from tests/e2e/CMakeLists.txt.
 varnolet_add_e2e_test(NAME e2e_dialogs_schedule SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_schedule.sh TIMEOUT 90)
 varnolet_add_e2e_test(NAME e2e_dialogs_bigevent SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_bigevent.sh TIMEOUT 90)
+# A reminder pop-up that comes due over each of the three dialogs.
+foreach(variant target new browse)
+  varnolet_add_e2e_test(NAME e2e_dialogs_popup_over_${variant} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_popup_over.sh
+                        ARGS ${variant} TIMEOUT 120)
+endforeach()
