@@ -12,3 +12,5 @@ if(VARNOLET_SOAK)
   varnolet_add_e2e_test(NAME e2e_reminders_soak SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_soak.sh TIMEOUT 900
                         LABELS soak)
 endif()
+# The pop-up's window-manager hints, its size from the profile, brought back when minimized.
+varnolet_add_e2e_test(NAME e2e_reminders_popup_wm SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_popup_wm.sh TIMEOUT 120)
