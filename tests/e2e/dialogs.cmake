@@ -7,3 +7,5 @@ foreach(variant target new browse)
   varnolet_add_e2e_test(NAME e2e_dialogs_popup_over_${variant} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_popup_over.sh
                         ARGS ${variant} TIMEOUT 120)
 endforeach()
+# Message boxes and drop-down lists over the dialogs, painted on the screen.
+varnolet_add_e2e_test(NAME e2e_dialogs_painted SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_painted.sh TIMEOUT 60)
