@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -47,8 +48,10 @@ public:
     bool IsFrameShowing() const;
     // Repaints the clock face that shows: the icon while minimized, else the desktop clock.
     void RefreshClockFace();
-    // Places a window centred on the primary screen, ignoring its parent.
+    // Places a window centred by its outer frame on the program's screen (ProgramScreen.h),
+    // ignoring its parent.
     static void CenterOnScreen(QWidget* wnd);
+    static QMargins FrameMargins(QWidget* wnd);
     // The centring arithmetic on a screen of the given size (origin 0, 0).
     static QPoint CenteredPosition(QSize screen, QSize window);
 

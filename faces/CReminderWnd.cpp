@@ -2,6 +2,7 @@
 
 #include "CDC.h"
 #include "CProfile.h"
+#include "ProgramScreen.h"
 #include "Text.h"
 #include "WindowManagerHints.h"
 
@@ -50,8 +51,8 @@ void CReminderWnd::CreatePopup() {
     setAutoFillBackground(true);
 
     QRect screen(0, 0, 640, 480);
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        screen = primary->geometry();
+    if (const QScreen* programScreen = ProgramScreen()) {
+        screen = programScreen->geometry();
     }
     // A profile size of 0, a negative one or one of 100000 pixels would make a window that never
     // shows or one of gigabytes.

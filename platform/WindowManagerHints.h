@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+
+#include <optional>
+
 class QWidget;
 
 // Asks the window manager to offer neither minimize nor maximize for a window with a caption and
@@ -9,3 +13,9 @@ class QWidget;
 // then offers minimize and maximize (_NET_WM_ALLOWED_ACTIONS). Creates the native window if there
 // is none yet; nothing happens off X11.
 void AskNoMinimizeMaximize(QWidget* window);
+
+// The frame the window manager will put around a window that is not mapped yet (left, top, right,
+// bottom), asked for with _NET_REQUEST_FRAME_EXTENTS and waited for up to timeoutMs; nothing off
+// X11, without a window manager that answers, or once the window is mapped (its frame is known to
+// Qt then). Creates the native window if there is none yet.
+std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs = 200);

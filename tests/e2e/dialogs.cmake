@@ -9,3 +9,5 @@ foreach(variant target new browse)
 endforeach()
 # Message boxes and drop-down lists over the dialogs, painted on the screen.
 varnolet_add_e2e_test(NAME e2e_dialogs_painted SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_painted.sh TIMEOUT 60)
+# Dialogs centred by their frame on the monitor of the desktop clock.
+varnolet_add_e2e_test(NAME e2e_dialogs_placement SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_placement.sh TIMEOUT 60)
