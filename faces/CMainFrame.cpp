@@ -94,13 +94,13 @@ void CMainFrame::CenterOnScreen(QWidget* wnd) {
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
     const QMargins margins = FrameMargins(wnd);
     const QPoint frame = area.topLeft() + CenteredPosition(area.size(), wnd->size().grownBy(margins));
-    if (wnd->isVisible()) {
-        wnd->move(frame); // a framed window is placed by its frame
-    } else {
-        // A native window that has not been mapped yet is placed by its client area: Qt does
-        // not know its frame then.
-        wnd->winId();
+    const bool frameKnown = wnd->frameGeometry() != wnd->geometry();
+    if (!frameKnown && wnd->testAttribute(Qt::WA_WState_Created)) {
+        // A native window whose frame Qt does not know yet is placed by its client area
+        // (asking the window manager for the frame made the native window).
         wnd->move(frame + QPoint(margins.left(), margins.top()));
+    } else {
+        wnd->move(frame); // otherwise Qt places a top-level window by its frame
     }
     wnd->raise();
 }
