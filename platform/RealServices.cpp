@@ -2,6 +2,7 @@
 
 #include "ColorConversion.h"
 #include "FontConversion.h"
+#include "MessageBoxFit.h"
 #include "OwnerModal.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
@@ -101,6 +102,7 @@ bool RealServices::StartProgram(const QString& commandLine) {
 int RealServices::MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    FitToCaption(box);
     MakeOwnerModal(&box);
     box.exec();
     return IDOK;

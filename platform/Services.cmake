@@ -12,6 +12,7 @@ set(_varnolet_services_sources
   WavePlayer.h WavePlayer.cpp
   ProgramLauncher.h ProgramLauncher.cpp
   WindowManagerHints.h WindowManagerHints.cpp
+  MessageBoxFit.h MessageBoxFit.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
