@@ -1,5 +1,6 @@
 #include "CDialog.h"
 
+#include "CGroupBox.h"
 #include "CSpinBar.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
@@ -168,7 +169,7 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
         break;
     }
     case CtlKind::GroupBox: {
-        auto* box = new QGroupBox(text, this);
+        auto* box = new CGroupBox(text, this);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
         widget = box;
