@@ -33,6 +33,7 @@
 #   pos_is W X Y   size_is W WIDTH HEIGHT   xprop_value W PROP
 #   iconify W  restore W  activate W  keys W KEY...  (xdotool key after activating W)
 #   screen_shot FILE (with XENV_FRAMEBUFFER=1: the screen's own pixels, see below)
+#   painted FILE WxH+X+Y (the area holds more than two colours and dark ink: a painted window)
 #   screenshot FILE   pixel FILE X Y (#RRGGBB, #RRGGBBAA with alpha)   pixel_is FILE X Y COLOR
 #   count_color FILE COLOR [WxH+X+Y]   icon_png W OUT.png [WxH]
 #   mouse_to X Y  click_at X Y [BTN]  dclick_at X Y [BTN]  mouse_down X Y [BTN]  mouse_up [BTN]
