@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
 
     QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kVarnoletVersion));
+    // The window manager is asked about a window before it is mapped, which needs its X window:
+    // that window alone becomes native, not the other windows' children beside it (each native
+    // child would cost its repaints a window of its own and show to the window manager's tools).
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qapp(argc, argv);
     // The launcher's name, for desktops that match windows to launchers by it (Wayland's app id);
     // on X11 they go by WM_CLASS, whose class is the application name, StartupWMClass=Varnolet.

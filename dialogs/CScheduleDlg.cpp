@@ -48,11 +48,6 @@ bool Storable(const QString& path) {
     return ToQString(FromQString(path)) == path;
 }
 
-void SayNotStorable(const QString& path) {
-    std::fprintf(stderr, "varnolet: the path %s cannot be kept in the settings file; not taken\n",
-                 path.toUtf8().constData());
-}
-
 } // namespace
 
 CScheduleDlg::CScheduleDlg(QWidget* parent) : CDialog(ScheduleDialogTemplate(), parent) {
@@ -501,7 +496,7 @@ void CScheduleDlg::OnBrowseProgram() {
         return;
     }
     if (!Storable(*chosen)) {
-        SayNotStorable(*chosen);
+        SayCannotKeep(*chosen);
         return;
     }
     // The launch joins the two and reads the result with the shell's quoting rules, so a part
@@ -523,7 +518,7 @@ void CScheduleDlg::OnBrowseWave() {
         return;
     }
     if (!Storable(*chosen)) {
-        SayNotStorable(*chosen);
+        SayCannotKeep(*chosen);
         return;
     }
     // played once as a test, to its end, before the dialog answers again

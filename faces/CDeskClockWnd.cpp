@@ -4,6 +4,7 @@
 #include "CProfile.h"
 #include "ClockFace.h"
 #include "KeepOnScreen.h"
+#include "ProgramScreen.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -80,6 +81,8 @@ void CDeskClockWnd::RestoreMainWindow() {
         releaseMouse();
         unsetCursor();
     }
+    // On the screen of the clock, when the main window was left on another one.
+    BringToScreenOf(&m_mainFrame, frameGeometry());
     hide();
     m_mainFrame.showNormal();
     m_mainFrame.raise();

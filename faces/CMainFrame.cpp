@@ -5,8 +5,11 @@
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
 #include "IServices.h"
+#include "ProgramScreen.h"
 #include "Text.h"
+#include "WindowManagerHints.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -96,12 +99,42 @@ void CMainFrame::CenterOnScreen(QWidget* wnd) {
     if (wnd == nullptr) {
         return;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = ProgramScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
-    // The outer size; before the window manager has framed the window it is the client's.
-    const QSize outer = wnd->frameGeometry().size();
-    wnd->move(area.topLeft() + CenteredPosition(area.size(), outer));
+    const QMargins margins = FrameMargins(wnd);
+    const QPoint frame = area.topLeft() + CenteredPosition(area.size(), wnd->size().grownBy(margins));
+    const bool frameKnown = wnd->frameGeometry() != wnd->geometry();
+    if (!frameKnown && wnd->testAttribute(Qt::WA_WState_Created)) {
+        // A native window whose frame Qt does not know yet is placed by its client area
+        // (asking the window manager for the frame made the native window).
+        wnd->move(frame + QPoint(margins.left(), margins.top()));
+    } else {
+        wnd->move(frame); // otherwise Qt places a top-level window by its frame
+    }
     wnd->raise();
+}
+
+// The frame around a window: its own once it is framed; before it is mapped, the one the window
+// manager says it will give it; else that of another framed window of the program.
+QMargins CMainFrame::FrameMargins(QWidget* wnd) {
+    const QRect outer = wnd->frameGeometry();
+    const QRect inner = wnd->geometry();
+    if (outer != inner) {
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    if (const std::optional<QMargins> extents = RequestFrameExtents(wnd)) {
+        return *extents;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != wnd && other->isVisible() && !other->isMinimized() &&
+            other->frameGeometry() != other->geometry()) {
+            const QRect o = other->frameGeometry();
+            const QRect i = other->geometry();
+            return {i.left() - o.left(), i.top() - o.top(), o.right() - i.right(), o.bottom() - i.bottom()};
+        }
+    }
+    return {};
 }
 
 QPoint CMainFrame::CenteredPosition(QSize screen, QSize window) {

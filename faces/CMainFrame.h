@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -50,8 +51,10 @@ public:
     // Repaints every face and the title at once, whatever they showed last (the time zone
     // changed): the icon and the tray while minimized, the desktop clock while it shows.
     void RepaintFacesNow();
-    // Places a window centred on the primary screen, ignoring its parent.
+    // Places a window centred by its outer frame on the program's screen (ProgramScreen.h),
+    // ignoring its parent.
     static void CenterOnScreen(QWidget* wnd);
+    static QMargins FrameMargins(QWidget* wnd);
     // The centring arithmetic on a screen of the given size (origin 0, 0).
     static QPoint CenteredPosition(QSize screen, QSize window);
 

@@ -3,7 +3,9 @@
 #include "CDC.h"
 #include "CProfile.h"
 #include "DialogColors.h"
+#include "ProgramScreen.h"
 #include "Text.h"
+#include "WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,9 +55,16 @@ void CReminderWnd::CreatePopup() {
     setAutoFillBackground(true);
 
     QRect screen(0, 0, 640, 480);
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        screen = primary->geometry();
+    if (const QScreen* programScreen = ProgramScreen()) {
+        screen = programScreen->geometry();
     }
+    // A profile size of 0, a negative one or one of 100000 pixels would make a window that never
+    // shows or one of gigabytes.
+    const QSize size = ClampToScreen(QSize(m_cx, m_cy), screen.size());
+    m_cx = size.width();
+    m_cy = size.height();
+    m_nSavedWidth = m_cx;
+    m_nSavedHeight = m_cy;
     m_x = screen.x() + screen.width() / 2 - m_cx / 2;
     m_y = screen.y() + screen.height() / 2 - m_cy / 2;
     // Until the window manager has framed the window the client size stands for the outer size;
@@ -70,12 +80,21 @@ void CReminderWnd::CreatePopup() {
     const QFontMetrics metrics(CDC::DefaultFont(), this);
     m_cyLine = metrics.height();
     m_cxChar = metrics.averageCharWidth();
+    AskNoMinimizeMaximize(this);
+}
+
+QSize CReminderWnd::ClampToScreen(QSize remembered, QSize screen) {
+    const int maxWidth = std::max(kMinSize.width(), screen.width());
+    const int maxHeight = std::max(kMinSize.height(), screen.height());
+    return {std::clamp(remembered.width(), kMinSize.width(), maxWidth),
+            std::clamp(remembered.height(), kMinSize.height(), maxHeight)};
 }
 
 void CReminderWnd::ShowReminder(const CEvent& reminder) {
     m_shown = reminder.Clone();
     if (isVisible()) {
         update();
+        BringBack();
     } else {
         ShowFirst();
     }
@@ -86,16 +105,37 @@ void CReminderWnd::ShowReminder(const CEvent& reminder) {
 void CReminderWnd::HideReminder() {
     m_shown.reset();
     hide();
+    ReturnFocus();
 }
 
 void CReminderWnd::ShowFirst() {
+    ShowRaised();
+    QApplication::alert(this);
+    update();
+}
+
+void CReminderWnd::ShowRaised() {
     // Hidden while minimized, it would come back minimized and unseen.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    AskNoMinimizeMaximize(this);
     show();
     raise();
     activateWindow();
-    QApplication::alert(this);
-    update();
+}
+
+void CReminderWnd::BringBack() {
+    if (m_shown == nullptr || (isVisible() && !isMinimized())) {
+        return;
+    }
+    ShowRaised();
+}
+
+// After the last acknowledgement the keyboard goes back to a dialog that is open.
+void CReminderWnd::ReturnFocus() {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 void CReminderWnd::OnAcknowledge() {

@@ -40,6 +40,14 @@ public:
     // Forgets the message and hides the window.
     void HideReminder() override;
 
+    // While a reminder shows, a pop-up that was minimized anyway (from a taskbar or a key) comes
+    // back, raised and active: at each dispatch and when a further reminder comes due.
+    void BringBack();
+
+    // The size for the window from the remembered one: at most the screen, at least kMinSize.
+    static QSize ClampToScreen(QSize remembered, QSize screen);
+    static constexpr QSize kMinSize{100, 100};
+
     // Told of each acknowledgement.
     void SetAcknowledgeCallback(AcknowledgeCallback acknowledge) { m_acknowledge = std::move(acknowledge); }
     // The button's click and the Enter key.
@@ -67,6 +75,10 @@ private:
     void ApplyOuterSizeOnce();
     // A hidden window comes up for a reminder.
     void ShowFirst();
+    // Shown, raised and active; the window manager is asked for no minimize or maximize.
+    void ShowRaised();
+    // Hidden after the last acknowledgement: the keyboard goes back to an open dialog.
+    void ReturnFocus();
 
     CProfile& m_profile;
     AcknowledgeCallback m_acknowledge;

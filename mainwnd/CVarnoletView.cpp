@@ -262,7 +262,9 @@ void CVarnoletView::AlignBeat() {
 }
 
 int CVarnoletView::DispatchReminders() {
-    return m_pScheduler->Dispatch();
+    const int fired = m_pScheduler->Dispatch();
+    m_pReminderWnd->BringBack();
+    return fired;
 }
 
 void CVarnoletView::OnDraw(CDC& dc) {

@@ -1,9 +1,12 @@
 #include "CDialog.h"
 
+#include "CGroupBox.h"
 #include "CSpinBar.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
 #include "IServices.h"
+#include "OwnerModal.h"
+#include "Text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdint>
@@ -240,7 +244,7 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
         break;
     }
     case CtlKind::GroupBox: {
-        auto* box = new QGroupBox(text, this);
+        auto* box = new CGroupBox(text, this);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
         widget = box;
@@ -279,12 +283,14 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
             edit->setVerticalScrollBarPolicy(Has(control, kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            GuardCharacters(edit);
             connect(edit, &QPlainTextEdit::textChanged, this,
                     [this, id] { Notify(id, Notification::EditChange); });
             widget = edit;
         } else {
             auto* edit = new QLineEdit(text, this);
             edit->setFrame(Has(control, kBorder));
+            GuardCharacters(edit);
             connect(edit, &QLineEdit::textChanged, this,
                     [this, id] { Notify(id, Notification::EditChange); });
             widget = edit;
@@ -333,6 +339,64 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
     return widget;
 }
 
+// Connected before the dialog's own notification, so that the dialog never sees a text it
+// could not keep.
+void CDialog::GuardCharacters(QWidget* edit) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        m_lastStorable[edit] = line->text();
+        connect(line, &QLineEdit::textChanged, this, [this, line](const QString& text) {
+            const int cursor = line->cursorPosition();
+            const int grown = static_cast<int>(text.size() - m_lastStorable[line].size());
+            if (RefuseUnstorable(line, text)) {
+                line->setCursorPosition(std::max(0, cursor - std::max(0, grown)));
+            }
+        });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit)) {
+        m_lastStorable[edit] = plain->toPlainText();
+        connect(plain, &QPlainTextEdit::textChanged, this, [this, plain] {
+            const int cursor = plain->textCursor().position();
+            const int grown = static_cast<int>(plain->toPlainText().size() - m_lastStorable[plain].size());
+            if (RefuseUnstorable(plain, plain->toPlainText())) {
+                QTextCursor at = plain->textCursor();
+                at.setPosition(std::clamp(cursor - std::max(0, grown), 0,
+                                          static_cast<int>(plain->toPlainText().size())));
+                plain->setTextCursor(at);
+            }
+        });
+    }
+}
+
+bool CDialog::RefuseUnstorable(QWidget* edit, const QString& text) {
+    const QString refused = CharactersNotInWin1252(text);
+    if (refused.isEmpty()) {
+        m_lastStorable[edit] = text;
+        return false;
+    }
+    // Back to the last text that can be kept; its own change notification then goes out.
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->setText(m_lastStorable[edit]);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit)) {
+        plain->setPlainText(m_lastStorable[edit]);
+    }
+    SayCannotKeep(text);
+    edit->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool CDialog::SayCannotKeep(const QString& text) {
+    const QString refused = CharactersNotInWin1252(text);
+    if (refused.isEmpty()) {
+        return false;
+    }
+    Services().MessageBox(
+        this,
+        QStringLiteral("These characters cannot be kept: %1\n\nVarnolet keeps its texts in the "
+                       "Western European character set (Windows-1252).")
+            .arg(refused),
+        windowTitle(), MessageIcon::Exclamation);
+    return true;
+}
+
 int CDialog::DoModal() {
     m_ending = false;
     m_ended = false;
@@ -343,6 +407,7 @@ int CDialog::DoModal() {
     }
     if (m_ended)
         return m_result;
+    MakeOwnerModal(this);
     return exec();
 }
 

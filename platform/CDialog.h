@@ -83,6 +83,10 @@ public:
     // The first control of the table that is a tab stop, visible and enabled; null if none.
     QWidget* FirstTabStop() const;
 
+    // Tells the user, in a message box over the dialog, which characters of text the settings
+    // file cannot keep (Windows-1252); false, and nothing shown, when it can keep them all.
+    bool SayCannotKeep(const QString& text);
+
     // The dialog font for a template: its face at its point size, as a 96 dpi character height.
     static QFont TemplateFont(const DialogTemplate& dialogTemplate);
 
@@ -109,6 +113,10 @@ private:
     void SetTableTabOrder();
     void MakeRadioGroupTabStop(QButtonGroup* group);
     bool MoveWithinRadioGroup(QAbstractButton* radio, int key);
+    // Every text the settings file keeps is Windows-1252: characters it cannot hold are refused
+    // as they are typed (or pasted), with a message that names them; the edit keeps its text.
+    void GuardCharacters(QWidget* edit);
+    bool RefuseUnstorable(QWidget* edit, const QString& text);
     void Notify(int id, Notification code);
     void NameFieldsForScreenReaders();
     bool Quiet() const { return m_quiet > 0 || m_ending; }
@@ -120,6 +128,7 @@ private:
     std::map<int, QWidget*> m_items;            // controls with an id other than -1
     std::map<QObject*, int> m_focusIds;         // edits and combo boxes, watched for focus-out
     std::vector<QButtonGroup*> m_tabStopGroups; // radio groups that are one tab stop each
+    std::map<QWidget*, QString> m_lastStorable; // each edit's last text that can be kept
     int m_quiet = 0;
     bool m_ending = false;
     bool m_ended = false;

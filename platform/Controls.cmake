@@ -5,6 +5,8 @@ set(_varnolet_controls_sources
   DialogUnits.h DialogUnits.cpp
   DialogColors.h DialogColors.cpp
   CSpinBar.h CSpinBar.cpp
+  CGroupBox.h CGroupBox.cpp
+  OwnerModal.h OwnerModal.cpp
   CDialog.h CDialog.cpp
   CommandRouting.h
   CommandRouter.h CommandRouter.cpp

@@ -2,6 +2,8 @@
 
 #include "CFontChooser.h"
 #include "ColorConversion.h"
+#include "MessageBoxFit.h"
+#include "OwnerModal.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
 #include "WaveThread.h"
@@ -41,6 +43,20 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A chooser is modal to the dialog that opened it only, so that a reminder pop-up that comes up
+// meanwhile can be acknowledged.
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    MakeOwnerModal(&dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.front();
 }
 
 } // namespace
@@ -112,6 +128,8 @@ bool RealServices::StartProgram(const QString& commandLine) {
 int RealServices::MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    FitToCaption(box);
+    MakeOwnerModal(&box);
     box.exec();
     return IDOK;
 }
@@ -136,19 +154,17 @@ bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int ma
 
 std::optional<QString> RealServices::ChooseOpenFile(QWidget* owner, const QString& pattern) {
     const QString filter = pattern.isEmpty() ? QStringLiteral("*") : pattern;
-    const QString chosen = QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return chosen;
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog);
 }
 
 std::optional<QString> RealServices::ChooseSaveFile(QWidget* owner) {
-    const QString chosen = QFileDialog::getSaveFileName(owner);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return chosen;
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return RunFileDialog(dialog);
 }
 
 bool RealServices::OpenHelp() {

@@ -16,6 +16,8 @@ set(_varnolet_services_sources
   WaveThread.h WaveThread.cpp
   ProgramLauncher.h ProgramLauncher.cpp
   ReminderActions.h ReminderActions.cpp
+  WindowManagerHints.h WindowManagerHints.cpp
+  MessageBoxFit.h MessageBoxFit.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})

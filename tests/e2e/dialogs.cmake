@@ -6,3 +6,12 @@ varnolet_add_e2e_test(NAME e2e_dialogs_fonts SCRIPT ${CMAKE_CURRENT_LIST_DIR}/di
 # The dialogs' contrast table on a dark GTK desktop: the controls tests under X.
 varnolet_add_e2e_test(NAME e2e_dialogs_dark_desktop SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_dark_desktop.sh
                       TIMEOUT 60 PROGRAM $<TARGET_FILE:controls_tests>)
+# A reminder pop-up that comes due over each of the three dialogs.
+foreach(variant target new browse)
+  varnolet_add_e2e_test(NAME e2e_dialogs_popup_over_${variant} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_popup_over.sh
+                        ARGS ${variant} TIMEOUT 120)
+endforeach()
+# Message boxes and drop-down lists over the dialogs, painted on the screen.
+varnolet_add_e2e_test(NAME e2e_dialogs_painted SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_painted.sh TIMEOUT 60)
+# Dialogs centred by their frame on the monitor of the desktop clock.
+varnolet_add_e2e_test(NAME e2e_dialogs_placement SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_placement.sh TIMEOUT 60)

@@ -18,3 +18,5 @@ endif()
 # A wave file played on the sound thread: the clock goes on, the order of the actions holds, and
 # a shutdown stops the sound at once (a private PulseAudio server plays it in real time).
 varnolet_add_e2e_test(NAME e2e_reminders_sound SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_sound.sh TIMEOUT 120)
+# The pop-up's window-manager hints, its size from the profile, brought back when minimized.
+varnolet_add_e2e_test(NAME e2e_reminders_popup_wm SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_popup_wm.sh TIMEOUT 120)

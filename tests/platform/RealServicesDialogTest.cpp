@@ -1,4 +1,5 @@
 #include "FontConversion.h"
+#include "MessageBoxFit.h"
 #include "RealServices.h"
 
 #include <QApplication>
@@ -32,6 +33,42 @@ template <typename T> void WhenModal(std::function<void(T*)> act) {
         }
     });
     timer->start(5);
+}
+
+// A short text under a longer caption: the box is as wide as its caption needs, so that the
+// window manager does not cut "Invalid .WAV File" to "Inv... ile"; a long text keeps its width.
+TEST(RealServicesDialog, MessageBoxIsWideEnoughForItsCaption) {
+    struct Case {
+        const char* what;
+        QString text;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"short text, longer caption", QStringLiteral("Cannot Play Sound"),
+         QStringLiteral("Invalid .WAV File")},
+        {"one-word text", QStringLiteral("No"), QStringLiteral("INVALID TIME")},
+        {"text wider than the caption",
+         QStringLiteral("Please Enter a Minute between 0 and 59 (and a long tail)"), QStringLiteral("X")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RealServices services;
+        QWidget owner;
+        int width = 0;
+        int textOnly = 0;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            QMessageBox plain(QMessageBox::NoIcon, c.caption, c.text, QMessageBox::Ok);
+            plain.show();
+            textOnly = plain.width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        services.MessageBox(&owner, c.text, c.caption, MessageIcon::None);
+        EXPECT_GE(width, CaptionWidth(c.caption));
+        EXPECT_GE(width, textOnly) << "never narrower than its text needs";
+    }
+    // The caption's width grows with the caption.
+    EXPECT_GT(CaptionWidth(QStringLiteral("Invalid .WAV File")), CaptionWidth(QStringLiteral("Inv")));
 }
 
 TEST(RealServicesDialog, MessageBoxShowsTextAndCaptionExactlyWithOk) {

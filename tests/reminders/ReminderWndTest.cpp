@@ -116,13 +116,39 @@ TEST_F(ReminderWndTest, CreatedHiddenCentredWithTheDefaultSizeAndNoBoxes) {
     EXPECT_EQ(m_wnd->parentWidget(), nullptr);
 }
 
-TEST_F(ReminderWndTest, ProfileSizeIsTakenAsItComesAndCentringIsNotClamped) {
-    m_profile->WriteProfileInt("REMINDER", "WIDTH", 3001);
-    m_profile->WriteProfileInt("REMINDER", "HEIGHT", 77);
-    Create();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(m_wnd->frameGeometry(), QRect(screen.width() / 2 - 1500, screen.height() / 2 - 38, 3001, 77))
-        << Describe(m_wnd->frameGeometry()) << " on screen " << Describe(screen);
+// A remembered size the screen cannot hold, or one that would never show, is brought to the
+// screen's size or to the smallest usable one; the window is centred with the size it gets, and
+// that size is what the profile keeps.
+TEST_F(ReminderWndTest, ProfileSizeIsClampedToTheScreenAndASaneMinimum) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize least = CReminderWnd::kMinSize;
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        QSize want;
+    };
+    const Case cases[] = {
+        {"an ordinary size is kept", 301, 157, {301, 157}},
+        {"the smallest size is kept", least.width(), least.height(), least},
+        {"wider than the screen", screen.width() + 1, 200, {screen.width(), 200}},
+        {"100000 is the screen's size", 100000, 100000, screen},
+        {"zero", 0, 0, least},
+        {"negative", -250, -1, least},
+        {"one below the least", least.width() - 1, 120, {least.width(), 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_profile->WriteProfileInt("REMINDER", "WIDTH", c.width);
+        m_profile->WriteProfileInt("REMINDER", "HEIGHT", c.height);
+        Create();
+        EXPECT_EQ(m_wnd->frameGeometry(),
+                  QRect(screen.width() / 2 - c.want.width() / 2, screen.height() / 2 - c.want.height() / 2,
+                        c.want.width(), c.want.height()))
+            << Describe(m_wnd->frameGeometry());
+        EXPECT_EQ(SavedSize(), std::make_pair(c.want.width(), c.want.height()));
+        m_profile = std::make_unique<CProfile>(m_ini);
+    }
 }
 
 TEST_F(ReminderWndTest, ButtonFollowsEveryResizeFirstWithTheInitialMetrics) {

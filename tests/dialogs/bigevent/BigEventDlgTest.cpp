@@ -44,6 +44,23 @@ std::string Preview(const Ui& ui) {
     return ui.Text(IDC_BE_PREVIEW);
 }
 
+// A caption character the settings file cannot hold is refused as it is typed, with a message
+// that names it; OK keeps the rest.
+TEST_F(BigEventDlgTest, CaptionCharactersWindows1252CannotHoldAreRefused) {
+    CBigEventDlg dlg;
+    const int result = Open(dlg, 1710072000, [&](Ui& ui) {
+        ui.TypeOver(IDC_BE_CAPTION, QStringLiteral("Na\u00EFve \u2713"));
+        EXPECT_EQ(ui.Text(IDC_BE_CAPTION), "Na\u00EFve ");
+        EXPECT_EQ(m_services.calls, std::vector<std::string>{
+                                        "MessageBox The Big Event|These characters cannot be kept: \u2713\n\n"
+                                        "Varnolet keeps its texts in the Western European character set "
+                                        "(Windows-1252).|Exclamation"});
+        ui.Click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_strCaption, "Na\xEFve ");
+}
+
 TEST_F(BigEventDlgTest, OpensOnTheMomentItIsGiven) {
     struct Case {
         const char* name;
@@ -330,9 +347,9 @@ TEST_F(BigEventDlgTest, CaptionCrossesToWindows1252) {
         },
         "Caf\xE9 \x80");
     EXPECT_EQ(result, IDOK);
-    // a character Windows-1252 lacks becomes '?'
+    // a character Windows-1252 lacks is not taken (the message is checked on its own below)
     EXPECT_EQ(dlg.m_strCaption, "Gr\xFC\xDF"
-                                "e ?");
+                                "e ");
 }
 
 // Every year of the list gives a moment the clock can hold, 2038 to 2050 included.

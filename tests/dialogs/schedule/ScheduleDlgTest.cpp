@@ -393,6 +393,7 @@ TEST_F(ScheduleDlg, ProgramBrowseSplitsThePathAtItsLastSlash) {
     struct Case {
         std::optional<QString> chosen;
         std::string program, workDir;
+        std::string refused = {}; // the characters the message names
     };
     const std::vector<Case> cases = {
         {QString("/usr/local/bin/edit"), "edit", "/usr/local/bin/"},
@@ -404,7 +405,7 @@ TEST_F(ScheduleDlg, ProgramBrowseSplitsThePathAtItsLastSlash) {
         {QString("/opt/it's/x"), "x", "'/opt/it'\\''s/'"},
         // Cancel, and a path the settings file cannot hold: the old program stays
         {std::nullopt, "old", "/was/"},
-        {QString("/tmp/\u0437\u0432\u0443\u043a/x"), "old", "/was/"},
+        {QString("/tmp/\u0437\u0432\u0443\u043a/x"), "old", "/was/", "\u0437 \u0432 \u0443 \u043a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.value_or("(cancel)").toStdString());
@@ -426,7 +427,13 @@ TEST_F(ScheduleDlg, ProgramBrowseSplitsThePathAtItsLastSlash) {
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.Copies().front()->m_strProgram, c.program);
         EXPECT_EQ(dlg.Copies().front()->m_strWorkDir, c.workDir);
-        EXPECT_EQ(m_services.calls, std::vector<std::string>{"ChooseOpenFile "});
+        std::vector<std::string> calls{"ChooseOpenFile "};
+        if (!c.refused.empty()) {
+            calls.push_back("MessageBox Scheduled Reminder|These characters cannot be kept: " + c.refused +
+                            "\n\nVarnolet keeps its texts in the Western European character set "
+                            "(Windows-1252).|Exclamation");
+        }
+        EXPECT_EQ(m_services.calls, calls);
         m_driver.Verify();
     }
 }
@@ -505,6 +512,32 @@ TEST_F(ScheduleDlg, MessageLinesRoundTripThroughTheEdit) {
         QTest::mouseClick(ui.Message()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         ui.Leave();
         EXPECT_EQ(Copy().m_astrMessage, (std::vector<std::string>{"a", "b"}));
+        ui.Click(IDOK);
+    });
+}
+
+// A character the settings file cannot hold is refused as it is typed, with a message that
+// names it; the edit and what is stored keep the rest. A path edit the same.
+TEST_F(ScheduleDlg, CharactersWindows1252CannotHoldAreRefusedAsTheyAreTyped) {
+    auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
+    e->m_bPopUp = e->m_bPlayWav = 1;
+    m_dlg.AddCopy(std::move(e));
+    const std::string refusal =
+        "MessageBox Scheduled Reminder|These characters cannot be kept: \u2603\n\nVarnolet "
+        "keeps its texts in the Western European character set (Windows-1252).|Exclamation";
+    Run([&](Ui& ui) {
+        QTest::mouseClick(ui.Message()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        Ui::Type(ui.Message(), QStringLiteral("Caf\u00E9 \u2603!"));
+        EXPECT_EQ(ui.Text(IDC_SR_MESSAGE), "Caf\u00E9 !");
+        EXPECT_EQ(m_services.calls, std::vector<std::string>{refusal});
+        EXPECT_EQ(QApplication::focusWidget(), ui.Message()) << "the focus stays in the edit";
+        ui.Leave();
+        EXPECT_EQ(Copy().m_astrMessage, std::vector<std::string>{"Caf\xE9 !"});
+
+        m_services.calls.clear();
+        ui.TypeOver(IDC_SR_WAVFILE, QStringLiteral("/tmp/\u2603.wav"));
+        EXPECT_EQ(ui.Text(IDC_SR_WAVFILE), "/tmp/.wav");
+        EXPECT_EQ(m_services.calls, std::vector<std::string>{refusal});
         ui.Click(IDOK);
     });
 }

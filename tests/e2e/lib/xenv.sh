@@ -14,7 +14,8 @@
 #   finish                               # prints "N passed, N failed", exit 1 on any failure
 #
 # Environment in: VARNOLET_BIN (the program), E2E_TOOLS (built tools; set by CMake),
-#   XENV_TZ (default UTC), XENV_KEEP=1 (keep $WORK), XENV_NO_X=1 (no X server: for helper tests).
+#   XENV_TZ (default UTC), XENV_KEEP=1 (keep $WORK), XENV_NO_X=1 (no X server: for helper tests),
+#   XENV_FRAMEBUFFER=1 (Xvfb keeps its screen in a file, for screen_shot).
 # Set here: WORK, DISPLAY, HOME, XDG_RUNTIME_DIR, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME,
 #   TZ, LANG/LC_ALL=C.UTF-8, ALSA_CONFIG_PATH (alsa/capture.conf), ALSA_CAPTURE_FILE.
 #
@@ -31,6 +32,8 @@
 #   window_title W   win_geom W ("X Y W H", absolute, client area)   frame_extents W ("L R T B")
 #   pos_is W X Y   size_is W WIDTH HEIGHT   xprop_value W PROP
 #   iconify W  restore W  activate W  keys W KEY...  (xdotool key after activating W)
+#   screen_shot FILE (with XENV_FRAMEBUFFER=1: the screen's own pixels, see below)
+#   painted FILE WxH+X+Y (the area holds more than two colours and dark ink: a painted window)
 #   screenshot FILE   pixel FILE X Y (#RRGGBB, #RRGGBBAA with alpha)   pixel_is FILE X Y COLOR
 #   count_color FILE COLOR [WxH+X+Y]   icon_png W OUT.png [WxH]
 #   mouse_to X Y  click_at X Y [BTN]  dclick_at X Y [BTN]  mouse_down X Y [BTN]  mouse_up [BTN]
@@ -378,6 +381,24 @@ keys() {
 _int() { [[ "${1:-}" =~ ^-?[0-9]+$ ]] || { echo "xenv: not a number: '${1:-}'" >&2; return 1; }; }
 _im() { timeout 30 "$CONVERT" "$@"; }
 screenshot() { xwd -root -silent | _im xwd:- "png:$1"; }
+# `xwd -root` rebuilds the screen window by window and shows a Qt window that overlaps another
+# window of the same program (a message box over its dialog, a drop-down list, a pop-up over a
+# dialog) as black, while the screen itself is painted. With XENV_FRAMEBUFFER=1 set before
+# sourcing this file, Xvfb keeps its screen in a file, and screen_shot reads the pixels there.
+# The software cursor is part of that picture: move the pointer out of the way first.
+screen_shot() {
+    [ -n "$XSERVER_FBDIR" ] || { echo "xenv: screen_shot needs XENV_FRAMEBUFFER=1" >&2; return 1; }
+    _im "xwd:$XSERVER_FBDIR/Xvfb_screen0" "png:$1"
+}
+# painted FILE WxH+X+Y: the area holds more than one colour and some dark ink (text)
+painted() {
+    local colours ink
+    colours=$(_im "$1" -crop "$2" +repage -format %k info: 2>/dev/null)
+    ink=$(_im "$1" -crop "$2" +repage -colorspace Gray -threshold 40% -format '%[fx:int(w*h*(1-mean)+0.5)]' info: 2>/dev/null)
+    [ "${colours:-0}" -gt 2 ] && [ "${ink:-0}" -gt 20 ] && return 0
+    echo "$2 of $(basename "$1"): ${colours:-?} colours, ${ink:-?} dark pixels; want more than 2 and 20" >&2
+    return 1
+}
 pixel() {
     _int "${2:-}" && _int "${3:-}" || return 1
     _im "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
@@ -550,5 +571,9 @@ wav_prefix() { "$PYTHON" "$(tool wavtool.py)" prefix "$@"; }
 
 # ---- start the desktop ------------------------------------------------------------------------
 if [ "${XENV_NO_X:-0}" != 1 ]; then
+    if [ "${XENV_FRAMEBUFFER:-0}" = 1 ]; then
+        mkdir -p "$WORK/fb"
+        XSERVER_FBDIR=$WORK/fb
+    fi
     xserver_start "$WORK/log" || exit 1
 fi

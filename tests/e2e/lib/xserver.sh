@@ -16,6 +16,9 @@
 XSERVER_FIRST=${XSERVER_FIRST:-110}
 XSERVER_RANGE=${XSERVER_RANGE:-400}
 XSERVER_SCREEN=${XSERVER_SCREEN:-1280x1024x24}
+# XSERVER_FBDIR=DIR: Xvfb keeps its screen in DIR/Xvfb_screen0 (an XWD file), the pixels as they
+# are on the screen.
+XSERVER_FBDIR=${XSERVER_FBDIR:-}
 
 xs_now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -75,7 +78,7 @@ _xs_try() {
         _xs_unlock
         return 1
     fi
-    Xvfb ":$n" -screen 0 "$XSERVER_SCREEN" -nolisten tcp -noreset >>"$log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$XSERVER_SCREEN" -nolisten tcp -noreset ${XSERVER_FBDIR:+-fbdir "$XSERVER_FBDIR"} >>"$log" 2>&1 &
     pid=$!
     local deadline=$(($(xs_now_ms) + 10000))
     while (($(xs_now_ms) < deadline)); do

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,49 @@ TEST(DialogBuildDetails, GroupBoxesLieBehindTheControlsAndLetTheMouseThrough) {
             EXPECT_TRUE(w->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
     }
+}
+
+// The top row of a group box's frame as painted: the first row, going down from the box's top,
+// whose pixel near the box's right edge differs from the dialog's background.
+int PaintedFrameTop(const QImage& shot, const QRect& box, QRgb background) {
+    const int x = box.right() - 3;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        if (shot.pixel(x, y) != background) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+// The "Time" box and the untitled box beside it start on the same row, as the template places
+// them both at y 28; the title is drawn across the frame's top line.
+TEST(DialogBuildDetails, TitledAndUntitledGroupBoxesSideBySideHaveTheirFramesOnOneRow) {
+    CDialog dialog(ScheduleDialogTemplate());
+    std::vector<QGroupBox*> boxes;
+    for (QWidget* w : dialog.Controls()) {
+        if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 2U);
+    ASSERT_EQ(boxes[0]->title(), QStringLiteral("Time"));
+    ASSERT_EQ(boxes[0]->y(), boxes[1]->y());
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = shot.pixel(2, 2);
+    const int timeTop = PaintedFrameTop(shot, boxes[0]->geometry(), background);
+    const int besideTop = PaintedFrameTop(shot, boxes[1]->geometry(), background);
+    ASSERT_GE(timeTop, 0);
+    EXPECT_EQ(timeTop, besideTop) << "the Time box's frame starts at row " << timeTop
+                                  << ", the one beside it at " << besideTop;
+    // The title is drawn, in the band of the frame's top line.
+    const QRect title(boxes[0]->x() + 2, boxes[0]->y(), 40, QFontMetrics(boxes[0]->font()).height());
+    int ink = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+        for (int x = title.left(); x <= title.right(); ++x) {
+            ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 10) << "no title drawn at the top of the Time box";
 }
 
 TEST(DialogBuildDetails, DialogColoursReachMessageBoxesAppWide) {
