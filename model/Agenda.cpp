@@ -5,38 +5,32 @@
 #include "ReminderText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 namespace {
-
-std::string Clock(int hour, int minute) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", hour, minute);
-    return buf;
-}
 
 // The calendar rules behind one occurrence of e at t (local reading tm).
 std::vector<std::string> NotesFor(const CEvent& e, CTimeValue t, const std::tm& tm) {
     std::vector<std::string> notes;
     const int year = tm.tm_year + 1900;
     const auto y16 = static_cast<std::int16_t>(year);
-    if (e.m_nFrequency == FREQ_MONTHLY && e.m_nDay > CEvent::DaysInMonth(static_cast<std::int16_t>(tm.tm_mon + 1), y16))
+    if (e.m_nFrequency == FREQ_MONTHLY &&
+        e.m_nDay > CEvent::DaysInMonth(static_cast<std::int16_t>(tm.tm_mon + 1), y16))
         notes.push_back("day " + std::to_string(e.m_nDay) + ": " + ReminderText::ShortMonth(tm.tm_mon + 1) +
                         " ends on the " + std::to_string(tm.tm_mday) + ", its last day stands in");
     if ((e.m_nFrequency == FREQ_YEARLY || e.m_nFrequency == FREQ_ONETIME) &&
         e.m_nDay > CEvent::DaysInMonth(e.m_nMonth, y16)) {
         const std::string date = ReminderText::ShortMonth(e.m_nMonth) + " " + std::to_string(e.m_nDay);
         notes.push_back(e.m_nMonth == 2 && e.m_nDay == 29
-                            ? date + " in a common year: due " + ReminderText::ShortMonth(tm.tm_mon + 1) + " " +
-                                  std::to_string(tm.tm_mday)
+                            ? date + " in a common year: due " + ReminderText::ShortMonth(tm.tm_mon + 1) +
+                                  " " + std::to_string(tm.tm_mday)
                             : date + " does not exist: due " + ReminderText::ShortMonth(tm.tm_mon + 1) + " " +
                                   std::to_string(tm.tm_mday));
     }
-    const std::string stored = Clock(e.m_nHour, e.m_nMinute);
+    const std::string stored = ReminderText::ClockReading(e.m_nHour, e.m_nMinute);
     if (tm.tm_hour != e.m_nHour || tm.tm_min != e.m_nMinute) {
         notes.push_back("the clocks go forward: " + stored + " does not exist that day, due " +
-                        Clock(tm.tm_hour, tm.tm_min));
+                        ReminderText::ClockReading(tm.tm_hour, tm.tm_min));
     } else {
         // The same reading an hour later with another offset: the hour is repeated.
         const CTimeValue later = t + CTimeDelta(3600);
@@ -62,7 +56,8 @@ void AddOccurrences(const CEvent& source, int number, CTimeValue from, CTimeValu
     // Due moments are whole minutes; the dispatcher tests the minute, not the second.
     CTimeValue t = e->m_time - CTimeDelta(e->m_time.GetTime() % 60);
     if (t < from) {
-        out.push_back({from, number, {"overdue since " + ReminderText::LocalMoment(t) + ": due at the next check"}});
+        out.push_back(
+            {from, number, {"overdue since " + ReminderText::LocalMoment(t) + ": due at the next check"}});
         if (e->m_nFrequency == FREQ_ONETIME)
             return;
         e->ComputeNextAfter(from);

@@ -141,12 +141,13 @@ std::string Uid(const CEvent& e, int number) {
         for (char c : s)
             h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     };
-    mix(std::to_string(e.m_nFrequency) + ":" + std::to_string(e.m_nMonth) + ":" + std::to_string(e.m_nDay) + ":" +
-        std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
+    mix(std::to_string(e.m_nFrequency) + ":" + std::to_string(e.m_nMonth) + ":" + std::to_string(e.m_nDay) +
+        ":" + std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
     for (const std::string& line : e.m_astrMessage)
         mix(line);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx@varnolet", number, static_cast<unsigned long long>(h));
+    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx@varnolet", number,
+                  static_cast<unsigned long long>(h));
     return buf;
 }
 

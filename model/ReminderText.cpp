@@ -11,8 +11,9 @@ namespace {
 
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 5> kFrequencies = {"once", "daily", "weekly", "monthly", "yearly"};
 
 std::string Lower(std::string_view s) {
@@ -23,7 +24,8 @@ std::string Lower(std::string_view s) {
 }
 
 // 1-based index of a name given whole or by its first three letters, any case.
-template <std::size_t N> std::optional<int> NameIndex(const std::array<const char*, N>& names, std::string_view word) {
+template <std::size_t N>
+std::optional<int> NameIndex(const std::array<const char*, N>& names, std::string_view word) {
     const std::string w = Lower(word);
     for (std::size_t i = 0; i < N; ++i) {
         const std::string name = Lower(names[i]);
@@ -55,12 +57,6 @@ bool ParseClock(std::string_view s, int& hour, int& minute) {
     return true;
 }
 
-std::string Clock(int hour, int minute) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", hour, minute);
-    return buf;
-}
-
 std::vector<std::string> Words(std::string_view s) {
     std::istringstream in{std::string(s)};
     std::vector<std::string> words;
@@ -79,8 +75,15 @@ std::string FrequencyName(std::int16_t frequency) {
     return "frequency " + std::to_string(frequency);
 }
 
+std::string ClockReading(int hour, int minute) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", hour, minute);
+    return buf;
+}
+
 std::string ShortWeekday(int weekday) {
-    return weekday >= 1 && weekday <= 7 ? std::string(kWeekdays[static_cast<std::size_t>(weekday - 1)], 3) : "?";
+    return weekday >= 1 && weekday <= 7 ? std::string(kWeekdays[static_cast<std::size_t>(weekday - 1)], 3)
+                                        : "?";
 }
 
 std::string ShortMonth(int month) {
@@ -88,7 +91,7 @@ std::string ShortMonth(int month) {
 }
 
 std::string When(const CEvent& e) {
-    const std::string at = Clock(e.m_nHour, e.m_nMinute);
+    const std::string at = ClockReading(e.m_nHour, e.m_nMinute);
     switch (e.m_nFrequency) {
     case FREQ_ONETIME:
         return "once " + ShortMonth(e.m_nMonth) + " " + std::to_string(e.m_nDay) + " " + at;
@@ -96,8 +99,8 @@ std::string When(const CEvent& e) {
         return "daily " + at;
     case FREQ_WEEKLY:
         return std::string("weekly ") +
-               (e.m_nDay >= 1 && e.m_nDay <= 7 ? kWeekdays[static_cast<std::size_t>(e.m_nDay - 1)] : "?") + " " +
-               at;
+               (e.m_nDay >= 1 && e.m_nDay <= 7 ? kWeekdays[static_cast<std::size_t>(e.m_nDay - 1)] : "?") +
+               " " + at;
     case FREQ_MONTHLY:
         return "monthly day " + std::to_string(e.m_nDay) + " " + at;
     case FREQ_YEARLY:
@@ -146,7 +149,8 @@ bool ParseWhen(std::string_view when, CEvent& e, std::string& error) {
             return fail("want \"" + kind + " MONTH D HH:MM\", e.g. \"" + kind + " Dec 31 23:59\"");
         // The longest the month ever is: 29 February is a date, 30 February is not.
         if (*d > CEvent::DaysInMonth(static_cast<std::int16_t>(*m), 2000))
-            return fail(std::string(kMonths[static_cast<std::size_t>(*m - 1)]) + " has no day " + std::to_string(*d));
+            return fail(std::string(kMonths[static_cast<std::size_t>(*m - 1)]) + " has no day " +
+                        std::to_string(*d));
         frequency = kind == "yearly" ? FREQ_YEARLY : FREQ_ONETIME;
         month = *m;
         day = *d;
@@ -178,8 +182,8 @@ std::string LocalMoment(CTimeValue t) {
     std::tm tm{};
     if (!t.GetLocalTm(tm))
         return "never";
-    return ShortWeekday(tm.tm_wday + 1) + " " + ShortMonth(tm.tm_mon + 1) + " " + std::to_string(tm.tm_mday) + " " +
-           std::to_string(tm.tm_year + 1900) + " " + Clock(tm.tm_hour, tm.tm_min);
+    return ShortWeekday(tm.tm_wday + 1) + " " + ShortMonth(tm.tm_mon + 1) + " " + std::to_string(tm.tm_mday) +
+           " " + std::to_string(tm.tm_year + 1900) + " " + ClockReading(tm.tm_hour, tm.tm_min);
 }
 
 } // namespace ReminderText

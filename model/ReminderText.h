@@ -32,6 +32,9 @@ std::vector<std::string> Actions(const CEvent& e);
 std::string ShortWeekday(int weekday);
 std::string ShortMonth(int month);
 
+// "07:30": a clock reading with two digits each.
+std::string ClockReading(int hour, int minute);
+
 // A local moment as the command line shows it: "Thu Dec 24 2026 07:30".
 std::string LocalMoment(CTimeValue t);
 
