@@ -19,6 +19,8 @@ const char* Name(CommandAction action) {
         return "AutostartOn";
     case CommandAction::AutostartOff:
         return "AutostartOff";
+    case CommandAction::Reminders:
+        return "Reminders";
     case CommandAction::Error:
         return "Error";
     }
