@@ -2,18 +2,23 @@
 
 #include "Agenda.h"
 #include "CEvent.h"
+#include "CInstanceChannel.h"
+#include "CInstanceLock.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
+#include "CommandLine.h"
 #include "IcsExport.h"
 #include "ReminderEdits.h"
 #include "ReminderText.h"
 #include "Win1252.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <cstdio>
 #include <ctime>
@@ -246,7 +251,103 @@ int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QStr
     return ok ? 0 : 2;
 }
 
+namespace {
+
+constexpr char kRemoteVerb[] = "reminders";
+constexpr int kRemoteTimeoutMs = 5000;
+
+// The change made by the running copy: its answer printed, its status returned.
+int AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath) {
+    const QString name =
+        CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonicalPath)));
+    QString error;
+    const std::optional<QByteArray> reply =
+        CInstanceChannel::Ask(name, RemoteCommandFor(request), kRemoteTimeoutMs, error);
+    if (!reply) {
+        Print(stderr, QStringLiteral(
+                          "varnolet: a running Varnolet holds %1 but does not answer (%2); nothing changed\n")
+                          .arg(QString::fromStdString(canonicalPath), error));
+        return 1;
+    }
+    const qsizetype space = reply->indexOf(' ');
+    bool ok = false;
+    const int status = reply->left(space).toInt(&ok);
+    const QString message = QString::fromUtf8(space < 0 ? QByteArray() : reply->mid(space + 1));
+    if (!ok) {
+        Print(stderr,
+              QStringLiteral("varnolet: the running Varnolet answered: %1\n").arg(QString::fromUtf8(*reply)));
+        return 1;
+    }
+    Print(status == 0 ? stdout : stderr, (status == 0 ? QString() : QStringLiteral("varnolet: ")) + message +
+                                             QStringLiteral(" (by the running Varnolet)\n"));
+    return status;
+}
+
+int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) {
+    CVarnoletDoc doc;
+    QString error;
+    if (!ReadInto(doc, settingsPath, error)) {
+        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        return 1;
+    }
+    QString answer;
+    const int status = ApplyReminderRequest(doc, request, answer);
+    if (status != 0) {
+        Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+        return status;
+    }
+    if (!doc.SaveTo(settingsPath))
+        return 1; // the document said why, in one line
+    Print(stdout, answer + QLatin1Char('\n'));
+    return 0;
+}
+
+} // namespace
+
+QByteArray RemoteCommandFor(const ReminderRequest& request) {
+    QByteArray line = kRemoteVerb;
+    for (const QString& argument : request.arguments)
+        line += ' ' + QUrl::toPercentEncoding(argument);
+    return line;
+}
+
+bool IsRemoteReminderCommand(const QByteArray& command) {
+    return command == kRemoteVerb || command.startsWith(QByteArray(kRemoteVerb) + ' ');
+}
+
+QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
+    QStringList arguments{QStringLiteral("varnolet")};
+    for (const QByteArray& word : command.split(' ').mid(1))
+        arguments << QUrl::fromPercentEncoding(word);
+    const CommandLine line = ParseCommandLine(arguments);
+    if (line.action != CommandAction::Reminders || !line.reminders.ChangesTheList())
+        return "2 not a change of the reminder list: " + line.error.toUtf8();
+    // A dialog that edits the list would put back its own copy of it when it closes.
+    if (QApplication::activeModalWidget() != nullptr)
+        return "1 a dialog is open in the running Varnolet; close it and try again";
+    QString answer;
+    const int status = ApplyReminderRequest(doc, line.reminders, answer);
+    if (status == 0 && !doc.WriteSettingsFile())
+        return "1 the change was made but the settings file could not be written: " + answer.toUtf8();
+    return QByteArray::number(status) + ' ' + answer.toUtf8();
+}
+
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
+    if (request.ChangesTheList()) {
+        const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
+        CInstanceLock lock;
+        std::string error;
+        switch (lock.Acquire(canonical, error)) {
+        case CInstanceLock::Result::Acquired:
+            return ChangeFile(request, settingsPath);
+        case CInstanceLock::Result::HeldElsewhere:
+            return AskRunningCopy(request, canonical);
+        case CInstanceLock::Result::Unavailable:
+            Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
+                              .arg(QString::fromStdString(settingsPath), QString::fromStdString(error)));
+            return 1;
+        }
+    }
     CVarnoletDoc doc;
     QString error;
     if (!ReadInto(doc, settingsPath, error)) {
@@ -263,16 +364,6 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file) ? 0 : 1;
     default:
-        break;
+        return 0;
     }
-    QString answer;
-    const int status = ApplyReminderRequest(doc, request, answer);
-    if (status != 0) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
-        return status;
-    }
-    if (!doc.SaveTo(settingsPath))
-        return 1; // the document said why, in one line
-    Print(stdout, answer + QLatin1Char('\n'));
-    return 0;
 }

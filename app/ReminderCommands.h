@@ -30,8 +30,18 @@ struct ReminderRequest {
 };
 
 // Carries out a request on the settings file at settingsPath and gives the exit status: 0 done,
-// 1 the file could not be read or written, 2 bad input (one line said, nothing written).
+// 1 the file could not be read or written, 2 bad input (one line said, nothing written). A change
+// goes to the copy that runs for that file, when one does, and is made on the file under the
+// file's lock otherwise, so that the two never write over each other.
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath);
+
+// What the running copy is sent for a change, and how it reads it back: "reminders" and the
+// arguments, each percent-encoded, on one line.
+QByteArray RemoteCommandFor(const ReminderRequest& request);
+bool IsRemoteReminderCommand(const QByteArray& command);
+// The running copy's side: the change carried out on its document and written; the reply line is
+// "<status> <message>".
+QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command);
 
 // A change asked for by another start, carried out on the running copy's own document; the
 // answer is the status (0 or 2) and one line to print. The caller writes the settings file.
