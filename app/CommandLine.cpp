@@ -91,9 +91,6 @@ struct Parser {
         for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
                                                  &remove, &enable, &disable, &agenda, &exportIcs})
             parser.addOption(*option);
-        parser.addPositionalArgument(QStringLiteral("DAYS"),
-                                     QStringLiteral("With --agenda: how many days ahead."),
-                                     QStringLiteral("[DAYS]"));
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
