@@ -2,6 +2,7 @@
 
 #include "Autostart.h"
 #include "Diagnostics.h"
+#include "SettingsLocation.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
@@ -40,6 +41,45 @@ struct Parser {
                                                 "through an entry in ~/.config/autostart/, and exit."),
                                  QStringLiteral("on|off")};
 
+    // The reminder commands.
+    QCommandLineOption list{QStringLiteral("list"),
+                            QStringLiteral("List the reminders, one line each: number, on or off, when, next "
+                                           "due moment, actions, first message line; and exit.")};
+    QCommandLineOption json{QStringLiteral("json"),
+                            QStringLiteral("With --list or --agenda: print JSON, for scripts.")};
+    QCommandLineOption add{QStringLiteral("add"),
+                           QStringLiteral("Add a reminder due WHEN: \"once Dec 31 23:59\", \"daily 07:30\", "
+                                          "\"weekly Thursday 18:00\", \"monthly day 31 09:00\" or "
+                                          "\"yearly Feb 29 08:00\"; with the options below; and exit."),
+                           QStringLiteral("WHEN")};
+    QCommandLineOption message{
+        QStringLiteral("message"),
+        QStringLiteral("With --add: the pop-up's text (give it again for more lines)."),
+        QStringLiteral("TEXT")};
+    QCommandLineOption beep{QStringLiteral("beep"), QStringLiteral("With --add: ring the bell.")};
+    QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("With --add: play this wave file."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption run{QStringLiteral("run"),
+                           QStringLiteral("With --add: start this command line (no shell; see the guide)."),
+                           QStringLiteral("COMMAND")};
+    QCommandLineOption noPopup{QStringLiteral("no-popup"), QStringLiteral("With --add: no pop-up window.")};
+    QCommandLineOption remove{QStringLiteral("remove"),
+                              QStringLiteral("Remove reminder N (as --list numbers it)."),
+                              QStringLiteral("N")};
+    QCommandLineOption enable{QStringLiteral("enable"), QStringLiteral("Switch reminder N on."),
+                              QStringLiteral("N")};
+    QCommandLineOption disable{QStringLiteral("disable"), QStringLiteral("Switch reminder N off."),
+                               QStringLiteral("N")};
+    QCommandLineOption agenda{
+        QStringLiteral("agenda"),
+        QStringLiteral("List what comes due in the next DAYS days (7 unless given after it), "
+                       "with the calendar rules that shaped it, and exit.")};
+    QCommandLineOption exportIcs{
+        QStringLiteral("export-ics"),
+        QStringLiteral("Write the enabled reminders as an iCalendar file (- for standard "
+                       "output), and exit."),
+        QStringLiteral("FILE")};
+
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8(kVarnoletDescription));
         // Qt's own options come with one dash ("-platform xcb"), as Qt documents them.
@@ -48,6 +88,9 @@ struct Parser {
         parser.addOption(version);
         parser.addOption(check);
         parser.addOption(autostart);
+        for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
+                                                 &remove, &enable, &disable, &agenda, &exportIcs})
+            parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -62,7 +105,95 @@ struct Parser {
 };
 
 CommandLine Mistake(const QString& what) {
-    return CommandLine{CommandAction::Error, what};
+    return CommandLine{CommandAction::Error, what, {}};
+}
+
+// A reminder number as --list gives it.
+bool ReminderNumber(const QString& text, int& number) {
+    bool ok = false;
+    number = text.toInt(&ok);
+    return ok && number >= 1;
+}
+
+// The reminder command the options ask for; Run when they ask for none.
+CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
+    QCommandLineParser& q = p.parser;
+    ReminderRequest r;
+    r.arguments = arguments.mid(1);
+    int asked = 0;
+    const auto take = [&](const QCommandLineOption& option, ReminderRequest::Kind kind) {
+        if (q.isSet(option)) {
+            ++asked;
+            r.kind = kind;
+        }
+    };
+    take(p.list, ReminderRequest::Kind::List);
+    take(p.add, ReminderRequest::Kind::Add);
+    take(p.remove, ReminderRequest::Kind::Remove);
+    take(p.enable, ReminderRequest::Kind::Enable);
+    take(p.disable, ReminderRequest::Kind::Disable);
+    take(p.agenda, ReminderRequest::Kind::Agenda);
+    take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
+    const bool addOptions =
+        q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
+    if (asked == 0) {
+        if (addOptions || q.isSet(p.json))
+            return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add, "
+                                          "--json with --list or --agenda."));
+        return CommandLine{CommandAction::Run, {}, {}};
+    }
+    if (asked > 1)
+        return Mistake(
+            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda and --export-ics go one "
+                           "at a time."));
+    if (addOptions && r.kind != ReminderRequest::Kind::Add)
+        return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
+    r.json = q.isSet(p.json);
+    if (r.json && r.kind != ReminderRequest::Kind::List && r.kind != ReminderRequest::Kind::Agenda)
+        return Mistake(QStringLiteral("--json goes with --list or --agenda."));
+    const QStringList positional = q.positionalArguments();
+    if (!positional.isEmpty() && r.kind != ReminderRequest::Kind::Agenda)
+        return Mistake(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+    switch (r.kind) {
+    case ReminderRequest::Kind::Add:
+        r.when = q.value(p.add);
+        r.message = q.values(p.message);
+        r.beep = q.isSet(p.beep);
+        r.wav = q.value(p.wav);
+        r.run = q.value(p.run);
+        r.popUp = !q.isSet(p.noPopup);
+        break;
+    case ReminderRequest::Kind::Remove:
+    case ReminderRequest::Kind::Enable:
+    case ReminderRequest::Kind::Disable: {
+        const QCommandLineOption& option = r.kind == ReminderRequest::Kind::Remove   ? p.remove
+                                           : r.kind == ReminderRequest::Kind::Enable ? p.enable
+                                                                                     : p.disable;
+        if (!ReminderNumber(q.value(option), r.number))
+            return Mistake(QStringLiteral("--%1 takes a reminder's number as --list shows it, not '%2'.")
+                               .arg(option.names().first(), q.value(option)));
+        break;
+    }
+    case ReminderRequest::Kind::Agenda:
+        if (positional.size() > 1)
+            return Mistake(QStringLiteral("--agenda takes one number of days."));
+        if (positional.size() == 1) {
+            bool ok = false;
+            r.days = positional.first().toInt(&ok);
+            if (!ok || r.days < 1 || r.days > 3660)
+                return Mistake(QStringLiteral("--agenda takes a number of days from 1 to 3660, not '%1'.")
+                                   .arg(positional.first()));
+        }
+        break;
+    case ReminderRequest::Kind::ExportIcs:
+        r.file = q.value(p.exportIcs);
+        break;
+    default:
+        break;
+    }
+    CommandLine line{CommandAction::Reminders, {}, {}};
+    line.reminders = r;
+    return line;
 }
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -86,10 +217,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return Mistake(p.parser.errorText());
     }
     if (p.parser.isSet(p.help)) {
-        return CommandLine{CommandAction::Help, {}};
+        return CommandLine{CommandAction::Help, {}, {}};
     }
     if (p.parser.isSet(p.version)) {
-        return CommandLine{CommandAction::Version, {}};
+        return CommandLine{CommandAction::Version, {}, {}};
+    }
+    const CommandLine reminders = ParseReminderRequest(p, arguments);
+    if (reminders.action != CommandAction::Run) {
+        if (reminders.action == CommandAction::Reminders &&
+            (p.parser.isSet(p.check) || p.parser.isSet(p.autostart)))
+            return Mistake(QStringLiteral("--check and --autostart go on their own."));
+        return reminders;
     }
     if (!p.parser.positionalArguments().isEmpty()) {
         return Mistake(
@@ -101,20 +239,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return Mistake(QStringLiteral("--check and --autostart go one at a time."));
     }
     if (check) {
-        return CommandLine{CommandAction::Check, {}};
+        return CommandLine{CommandAction::Check, {}, {}};
     }
     if (autostart) {
         const QStringList values = p.parser.values(p.autostart);
         if (values.size() == 1 && values.first() == QLatin1String("on")) {
-            return CommandLine{CommandAction::AutostartOn, {}};
+            return CommandLine{CommandAction::AutostartOn, {}, {}};
         }
         if (values.size() == 1 && values.first() == QLatin1String("off")) {
-            return CommandLine{CommandAction::AutostartOff, {}};
+            return CommandLine{CommandAction::AutostartOff, {}, {}};
         }
         return Mistake(
             QStringLiteral("--autostart takes on or off, not '%1'.").arg(values.join(QLatin1Char(' '))));
     }
-    return CommandLine{CommandAction::Run, {}};
+    return CommandLine{CommandAction::Run, {}, {}};
 }
 
 QString CommandLineHelp() {
@@ -157,6 +295,11 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     case CommandAction::Error:
         PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
         return 2;
+    case CommandAction::Reminders:
+        return RunReminderRequest(
+            commandLine.reminders,
+            SettingsFilePath(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                             std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     case CommandAction::Run:
     case CommandAction::Check:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReminderCommands.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,14 @@ enum class CommandAction {
     Check,        // --check
     AutostartOn,  // --autostart on
     AutostartOff, // --autostart off
+    Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics
     Error,        // a usage mistake, said in CommandLine::error
 };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
-    QString error; // one line, for Error
+    QString error;             // one line, for Error
+    ReminderRequest reminders; // for Reminders
 };
 
 // Parses the arguments (argv[0] first). Qt's own options (-platform, -display, -session, ...)

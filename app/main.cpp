@@ -8,6 +8,7 @@
 #include "CVarnoletApp.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
+#include "ReminderCommands.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "VarnoletVersion.h"
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
         if (command == "raise") {
             app.BringUp();
             return QByteArrayLiteral("ok");
+        }
+        if (IsRemoteReminderCommand(command) && app.m_pDoc != nullptr) {
+            return AnswerRemoteCommand(*app.m_pDoc, command);
         }
         return QByteArrayLiteral("error unknown command");
     });

@@ -112,7 +112,10 @@ std::int16_t CEvent::DaysInMonth(std::int16_t month, std::int16_t year) {
 // End of month: a monthly day beyond the month's last day means that last day; yearly and one-time
 // dates past the month's end roll into the next month (29 February in a common year is 1 March).
 void CEvent::ComputeNext() {
-    const CTimeValue now = CTimeValue::GetCurrentTime();
+    ComputeNextAfter(CTimeValue::GetCurrentTime());
+}
+
+void CEvent::ComputeNextAfter(CTimeValue now) {
     std::tm tm{};
     if (!KnownFrequency(m_nFrequency) || !now.GetLocalTm(tm)) {
         return;

@@ -39,6 +39,9 @@ public:
     bool IsDueAt(CTimeValue now);
     // Moves m_time to the next occurrence after now.
     void ComputeNext();
+    // Moves m_time to the next occurrence after the given moment, as ComputeNext() would at it
+    // (the agenda looks ahead with it).
+    void ComputeNextAfter(CTimeValue now);
     // The same from a current moment and its local breakdown that the caller made once for a
     // whole list.
     void ComputeNextAt(CTimeValue now, const std::tm& localNow);

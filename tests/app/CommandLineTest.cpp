@@ -19,6 +19,8 @@ const char* Name(CommandAction action) {
         return "AutostartOn";
     case CommandAction::AutostartOff:
         return "AutostartOff";
+    case CommandAction::Reminders:
+        return "Reminders";
     case CommandAction::Error:
         return "Error";
     }
@@ -80,4 +82,68 @@ TEST(CommandLineHelp, NamesTheProgramAndItsOwnOptionsOnly) {
     // Qt's options are accepted but are not this program's to explain.
     EXPECT_EQ(help.find("platform"), std::string::npos) << help;
     EXPECT_EQ(help.find("session"), std::string::npos) << help;
+}
+
+TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
+    using Kind = ReminderRequest::Kind;
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Kind kind;
+        bool json;
+        int number;
+        int days;
+    };
+    const std::vector<Case> cases = {
+        {"--list", {"--list"}, Kind::List, false, 0, 7},
+        {"--list --json", {"--list", "--json"}, Kind::List, true, 0, 7},
+        {"--agenda: seven days unless told", {"--agenda"}, Kind::Agenda, false, 0, 7},
+        {"--agenda 30 --json", {"--agenda", "30", "--json"}, Kind::Agenda, true, 0, 30},
+        {"--remove 3", {"--remove", "3"}, Kind::Remove, false, 3, 7},
+        {"--enable=2", {"--enable=2"}, Kind::Enable, false, 2, 7},
+        {"--disable 12", {"--disable", "12"}, Kind::Disable, false, 12, 7},
+        {"--export-ics", {"--export-ics", "out.ics"}, Kind::ExportIcs, false, 0, 7},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(QStringList{"varnolet"} + c.arguments);
+        ASSERT_EQ(Name(line.action), std::string("Reminders")) << c.name << ": " << line.error.toStdString();
+        EXPECT_EQ(line.reminders.kind, c.kind) << c.name;
+        EXPECT_EQ(line.reminders.json, c.json) << c.name;
+        EXPECT_EQ(line.reminders.number, c.number) << c.name;
+        EXPECT_EQ(line.reminders.days, c.days) << c.name;
+        EXPECT_EQ(line.reminders.arguments, c.arguments)
+            << c.name << ": the running copy is sent them as given";
+    }
+    const CommandLine add =
+        ParseCommandLine({"varnolet", "--add", "daily 07:30", "--message", "one", "--message", "two",
+                          "--beep", "--wav", "/a b.wav", "--run", "x 'y z'", "--no-popup"});
+    ASSERT_EQ(add.action, CommandAction::Reminders) << add.error.toStdString();
+    EXPECT_EQ(add.reminders.when, "daily 07:30");
+    EXPECT_EQ(add.reminders.message, (QStringList{"one", "two"}));
+    EXPECT_TRUE(add.reminders.beep);
+    EXPECT_EQ(add.reminders.wav, "/a b.wav");
+    EXPECT_EQ(add.reminders.run, "x 'y z'");
+    EXPECT_FALSE(add.reminders.popUp);
+    EXPECT_TRUE(add.reminders.ChangesTheList());
+}
+
+TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
+    const std::vector<QStringList> mistakes = {
+        {"--list", "--add", "daily 07:30"},
+        {"--beep"},
+        {"--list", "--beep"},
+        {"--remove", "0"},
+        {"--enable", "two"},
+        {"--agenda", "0"},
+        {"--agenda", "1", "2"},
+        {"--list", "7"},
+        {"--json"},
+        {"--add", "daily 07:30", "--json"},
+        {"--list", "--check"},
+    };
+    for (const QStringList& arguments : mistakes) {
+        const CommandLine line = ParseCommandLine(QStringList{"varnolet"} + arguments);
+        EXPECT_EQ(Name(line.action), std::string("Error")) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(line.error.isEmpty()) << arguments.join(' ').toStdString();
+    }
 }

@@ -28,3 +28,8 @@ varnolet_add_e2e_test(NAME e2e_desktop_virtual_display SCRIPT ${CMAKE_CURRENT_LI
 
 # The guide and the manual page name every option of --help.
 varnolet_add_e2e_test(NAME e2e_desktop_docs SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_docs.sh TIMEOUT 30)
+
+# The reminder commands of the command line and the iCalendar export, without a display.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/ics_vs_agenda.py ${VARNOLET_E2E_TOOLS}/ics_vs_agenda.py COPYONLY)
+varnolet_add_e2e_test(NAME e2e_cli_reminders SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_reminders.sh TIMEOUT 120)
+varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120)

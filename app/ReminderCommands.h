@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+class CVarnoletDoc;
+
+// The reminder commands of the command line: --list, --add, --remove, --enable, --disable,
+// --agenda and --export-ics. They read the settings file; the ones that change the list do it
+// through the running copy when one runs, and on the file under its lock when none does.
+struct ReminderRequest {
+    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs };
+    Kind kind = Kind::None;
+    bool json = false;     // --json, with --list and --agenda
+    int number = 0;        // --remove, --enable, --disable N
+    int days = 7;          // --agenda [DAYS]
+    QString when;          // --add WHEN
+    QStringList message;   // --message TEXT (repeated or with newlines: one line each)
+    bool beep = false;     // --beep
+    QString wav;           // --wav FILE
+    QString run;           // --run COMMAND
+    bool popUp = true;     // not --no-popup
+    QString file;          // --export-ics FILE ("-" for standard output)
+    QStringList arguments; // the command line as given, for the running copy
+    bool ChangesTheList() const {
+        return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable;
+    }
+};
+
+// Carries out a request on the settings file at settingsPath and gives the exit status: 0 done,
+// 1 the file could not be read or written, 2 bad input (one line said, nothing written). A change
+// goes to the copy that runs for that file, when one does, and is made on the file under the
+// file's lock otherwise, so that the two never write over each other.
+int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath);
+
+// What the running copy is sent for a change, and how it reads it back: "reminders" and the
+// arguments, each percent-encoded, on one line.
+QByteArray RemoteCommandFor(const ReminderRequest& request);
+bool IsRemoteReminderCommand(const QByteArray& command);
+// The running copy's side: the change carried out on its document and written; the reply line is
+// "<status> <message>".
+QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command);
+
+// A change asked for by another start, carried out on the running copy's own document; the
+// answer is the status (0 or 2) and one line to print. The caller writes the settings file.
+int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer);
+
+// The --list and --agenda texts (plain or JSON) of doc, as printed.
+QString ListText(const CVarnoletDoc& doc, bool json);
+QString AgendaText(const CVarnoletDoc& doc, int days, bool json);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CEvent.h"
+
+#include <memory>
+#include <string>
+
+class CVarnoletDoc;
+
+// A change to the reminder list made from outside the dialogs (the command line), the same
+// whether the running program carries it out on its document or a command does on the file.
+struct ReminderEdit {
+    enum class Kind { Add, Remove, Enable, Disable };
+    Kind kind = Kind::Add;
+    int number = 0;                // the reminder's number in the list, from 1 (not for Add)
+    std::unique_ptr<CEvent> added; // for Add: the new reminder, without its due moment yet
+};
+
+// Carries out the edit on doc: an added reminder gets its next due moment and goes to the end of
+// the list; an enabled one gets its next due moment from now. False, with one line in message,
+// when the number names no reminder (the list is unchanged); otherwise message says what was done.
+bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& message);
