@@ -72,8 +72,9 @@ void CReminderWnd::CreatePopup() {
     m_cxChar = metrics.averageCharWidth();
 }
 
-void CReminderWnd::ShowReminder(const CEvent& reminder) {
+void CReminderWnd::ShowReminder(const CEvent& reminder, const std::string& lateLine) {
     m_shown = reminder.Clone();
+    m_lateLine = ToQString(lateLine);
     if (isVisible()) {
         update();
     } else {
@@ -85,6 +86,7 @@ void CReminderWnd::ShowReminder(const CEvent& reminder) {
 
 void CReminderWnd::HideReminder() {
     m_shown.reset();
+    m_lateLine.clear();
     hide();
 }
 
@@ -159,6 +161,10 @@ void CReminderWnd::paintEvent(QPaintEvent* /*event*/) {
         dc.TextOut(0, y, ToQString(line));
         y += m_cyLine;
     }
+    // On the line after the message, like another line of it.
+    if (!m_lateLine.isEmpty()) {
+        dc.TextOut(0, y, m_lateLine);
+    }
 }
 
 QString CReminderWnd::AccessibleText() const {
@@ -167,6 +173,8 @@ QString CReminderWnd::AccessibleText() const {
     QStringList lines;
     for (const std::string& line : m_shown->m_astrMessage)
         lines.append(ToQString(line));
+    if (!m_lateLine.isEmpty())
+        lines.append(m_lateLine);
     return lines.join(QLatin1Char('\n'));
 }
 

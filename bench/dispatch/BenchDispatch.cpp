@@ -40,7 +40,7 @@ class CountingSink final : public IReminderStore, public IReminderPopup, public 
 public:
     void SaveReminders() override { ++m_nFired; }
     void SavePending(std::span<const PendingPopups::Entry> /*waiting*/) override { ++m_nFired; }
-    void ShowReminder(const CEvent& /*reminder*/) override { ++m_nFired; }
+    void ShowReminder(const CEvent& /*reminder*/, const std::string& /*lateLine*/) override { ++m_nFired; }
     void HideReminder() override { ++m_nFired; }
     void Beep() override { ++m_nFired; }
     void PlayWave(const std::string& /*path*/, std::function<void()> ended) override {

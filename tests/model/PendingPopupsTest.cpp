@@ -33,7 +33,7 @@ std::string Describe(const std::vector<Message>& messages) {
 PendingPopups::Entries Popups(const std::vector<Message>& messages) {
     PendingPopups::Entries entries;
     for (const Message& lines : messages) {
-        PendingPopups::Entry entry{std::make_unique<CEvent>(), true};
+        PendingPopups::Entry entry{std::make_unique<CEvent>(), true, {}};
         entry.reminder->m_bPopUp = 1;
         entry.reminder->m_astrMessage = lines;
         entries.push_back(std::move(entry));
@@ -89,17 +89,20 @@ TEST(PendingPopupsFormat, VersionTagCountThenFlagAndSettingsRecordEach) {
     whole.m_nFrequency = FREQ_WEEKLY;
     whole.m_bBeep = whole.m_bPlayWav = whole.m_bLaunch = 1;
     whole.m_nReserved2 = -7;
+    entries[1].late = LateNote{whole.m_time, 0x0102};
     const auto record = [](CEvent& e) {
         auto ar = CArchive::ForStoring();
         e.Serialize(ar);
         return ar.Bytes();
     };
     const std::string tag(PendingPopups::kVersionTag);
-    EXPECT_EQ(tag, "Varnolet pending pop-ups 2");
+    EXPECT_EQ(tag, "Varnolet pending pop-ups 3");
     const std::string want = std::string(1, static_cast<char>(tag.size())) + tag +
                              std::string("\x02\x00\x00\x00", 4) +                        // two reminders
                              std::string("\x00\x00", 2) + record(*entries[0].reminder) + // actions done
-                             std::string("\x01\x00", 2) + record(whole);                 // actions due
+                             std::string("\x00\x00\x00\x00", 4) +                        // on time
+                             std::string("\x01\x00", 2) + record(whole) +                // actions due
+                             std::string("\x02\x01\x00\x00", 4);                         // 258 missed
     const std::string got = PendingPopups::Encode(entries);
     EXPECT_EQ(got, want) << FirstDifference(got, want);
 }
@@ -212,7 +215,7 @@ struct DamageCase {
 TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
     const std::string good = EncodeMessages({{"first"}, {"second", "line"}});
     std::string otherVersion = good;
-    otherVersion[otherVersion.find('2')] = '9';
+    otherVersion[PendingPopups::kVersionTag.size()] = '9'; // the tag's number, after its length
     const std::vector<DamageCase> cases = {
         {"empty file", ""},
         {"cut inside the last message", good.substr(0, good.size() - 2)},

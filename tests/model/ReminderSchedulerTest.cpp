@@ -371,7 +371,7 @@ TEST_F(ReminderSchedulerTest, FilesAreWrittenOncePerDispatchAndOncePerAcknowledg
     const Calls& calls = m_run->recorder.calls;
     ASSERT_GE(calls.size(), 4U);
     EXPECT_EQ(calls[0], "SaveReminders");
-    EXPECT_EQ(calls[1], "Show p999");
+    EXPECT_EQ(calls[1], "Show p999 [Due 10:14, Tue Mar 12]") << "fired 90 s after its minute: late";
     EXPECT_EQ(calls[2].substr(0, 22), "SavePending p999|p998*") << "the shown one's actions are done";
     EXPECT_EQ(calls[3], "Beep") << "the plain one's";
     EXPECT_EQ(calls[4], "Beep") << "the shown one's";
@@ -381,7 +381,7 @@ TEST_F(ReminderSchedulerTest, FilesAreWrittenOncePerDispatchAndOncePerAcknowledg
     m_run->recorder.calls.clear();
     Scheduler().Acknowledge();
     EXPECT_EQ(m_run->recorder.Only("SavePending").size(), 1U);
-    EXPECT_EQ(m_run->recorder.calls.front(), "Show p998");
+    EXPECT_EQ(m_run->recorder.calls.front(), "Show p998 [Due 10:14, Tue Mar 12]");
     EXPECT_EQ(m_run->recorder.calls.back(), "Beep");
     EXPECT_EQ(m_run->recorder.Only("SaveReminders").size(), 0U);
 }
