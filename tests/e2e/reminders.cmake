@@ -18,3 +18,6 @@ endif()
 # A wave file played on the sound thread: the clock goes on, the order of the actions holds, and
 # a shutdown stops the sound at once (a private PulseAudio server plays it in real time).
 varnolet_add_e2e_test(NAME e2e_reminders_sound SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_sound.sh TIMEOUT 120)
+# Desktop notifications beside the pop-up (a recording server on a private session bus), and a
+# late reminder's "Due ..." line in the window and the notification, across a restart.
+varnolet_add_e2e_test(NAME e2e_reminders_notify SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_notify.sh TIMEOUT 120)
