@@ -415,6 +415,45 @@ TEST_F(ReminderSchedulerTest, WaitingPopUpKeepsItsActionsAcrossARestart) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "varnolet.pending")) << m_dir.Listing();
 }
 
+// A Daily 09:00 pop-up last moved on to Sunday 09:00 fires on Tuesday at 10:15: its line says
+// when it was due and that three occurrences went by; one fired in its own minute has none. The
+// line comes back with the pop-up at the next start, and the one that was on time says when it
+// was due once it comes back later.
+TEST_F(ReminderSchedulerTest, ALatePopUpSaysWhenItWasDueAlsoAfterARestart) {
+    std::string problem;
+    m_run->store.file.LoadPending(problem);
+    Add({.name = "pills",
+         .due = LibcLocal(2024, 3, 10, 9, 0, 0),
+         .frequency = FREQ_DAILY,
+         .popUp = true,
+         .hour = 9});
+    Add({.name = "tea", .due = LibcLocal(2024, 3, 12, 10, 15, 0), .popUp = true});
+    ASSERT_EQ(Scheduler().Dispatch(), 2);
+    EXPECT_EQ(m_run->recorder.Only("Show"), Calls{"Show tea"}) << "fired 30 s into its minute: on time";
+    Scheduler().Acknowledge();
+    EXPECT_EQ(m_run->recorder.Only("Show").back(), "Show pills [Due 09:00, Sun Mar 10 (3 missed)]");
+    EXPECT_EQ(Doc().GetEvent(0)->m_time.GetTime(), LibcLocal(2024, 3, 13, 9, 0, 0)) << "moved on as ever";
+    m_run.reset(); // SIGTERM
+
+    m_clock.AdvanceSeconds(2 * 3600);
+    m_run = std::make_unique<ProgramRun>(m_cfg);
+    Scheduler().Restore(m_run->store.file.LoadPending(problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(m_run->recorder.Only("Show"), Calls{"Show pills [Due 09:00, Sun Mar 10 (3 missed)]"});
+
+    // An on-time pop-up left unacknowledged, back two hours later.
+    Scheduler().Acknowledge();
+    Add({.name = "walk", .due = m_now + 2 * 3600, .popUp = true});
+    ASSERT_EQ(Scheduler().Dispatch(), 1);
+    EXPECT_EQ(m_run->popup.shownLate, "");
+    m_run.reset();
+    m_clock.AdvanceSeconds(2 * 3600);
+    m_run = std::make_unique<ProgramRun>(m_cfg);
+    Scheduler().Restore(m_run->store.file.LoadPending(problem));
+    EXPECT_EQ(m_run->popup.shown, "walk");
+    EXPECT_EQ(m_run->popup.shownLate, "Due 12:15, Tue Mar 12");
+}
+
 TEST_F(ReminderSchedulerTest, ShutdownStopsThePlayingWaveAndDropsWhatWaitsBehindIt) {
     m_run->actions.holdWaves = true;
     Add({.name = "next", .due = m_now, .beep = true});
