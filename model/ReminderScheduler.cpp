@@ -35,9 +35,11 @@ int ReminderScheduler::Dispatch() {
             continue;
         }
         // The copy keeps the moment it was due at (the due test took it to its minute), which
-        // says how late it fires.
+        // says how late it fires; only a pop-up has a line to say it in.
         fired.push_back({e->Clone(), true, {}});
-        fired.back().late = LateNote::Assess(*fired.back().reminder, now);
+        if (e->m_bPopUp) {
+            fired.back().late = LateNote::Assess(*fired.back().reminder, now);
+        }
         if (e->m_nFrequency == FREQ_ONETIME) {
             m_doc.RemoveEvent(i);
             continue;
