@@ -36,11 +36,14 @@ bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
         if (const auto* view = dynamic_cast<const CVarnoletView*>(watched)) {
             Log(QStringLiteral("LINES ") + view->TopLine() + QLatin1Char('|') + view->BottomLine());
         }
-        // the reminder the pop-up paints, by its first message line
+        // the reminder the pop-up paints, by its first message line, and its late line
         if (const auto* popup = dynamic_cast<const CReminderWnd*>(watched)) {
             if (const CEvent* entry = popup->GetCurrentEntry()) {
                 Log(QStringLiteral("POPUP ") +
                     (entry->m_astrMessage.empty() ? QString() : ToQString(entry->m_astrMessage.front())));
+                if (!popup->GetLateLine().isEmpty()) {
+                    Log(QStringLiteral("LATE ") + popup->GetLateLine());
+                }
             }
         }
         return false;

@@ -90,8 +90,9 @@ QSize CReminderWnd::ClampToScreen(QSize remembered, QSize screen) {
             std::clamp(remembered.height(), kMinSize.height(), maxHeight)};
 }
 
-void CReminderWnd::ShowReminder(const CEvent& reminder) {
+void CReminderWnd::ShowReminder(const CEvent& reminder, const std::string& lateLine) {
     m_shown = reminder.Clone();
+    m_lateLine = ToQString(lateLine);
     if (isVisible()) {
         update();
         BringBack();
@@ -104,6 +105,7 @@ void CReminderWnd::ShowReminder(const CEvent& reminder) {
 
 void CReminderWnd::HideReminder() {
     m_shown.reset();
+    m_lateLine.clear();
     hide();
     ReturnFocus();
 }
@@ -199,6 +201,10 @@ void CReminderWnd::paintEvent(QPaintEvent* /*event*/) {
         dc.TextOut(0, y, ToQString(line));
         y += m_cyLine;
     }
+    // On the line after the message, like another line of it.
+    if (!m_lateLine.isEmpty()) {
+        dc.TextOut(0, y, m_lateLine);
+    }
 }
 
 QString CReminderWnd::AccessibleText() const {
@@ -207,6 +213,8 @@ QString CReminderWnd::AccessibleText() const {
     QStringList lines;
     for (const std::string& line : m_shown->m_astrMessage)
         lines.append(ToQString(line));
+    if (!m_lateLine.isEmpty())
+        lines.append(m_lateLine);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -34,9 +34,9 @@ public:
     // profile, centred on the primary screen, then the font measured.
     void CreatePopup();
 
-    // Shows a copy of this reminder's message. A hidden window is shown, activated and marked
-    // urgent; a shown one repaints.
-    void ShowReminder(const CEvent& reminder) override;
+    // Shows a copy of this reminder's message, and the late line below it. A hidden window is
+    // shown, activated and marked urgent; a shown one repaints.
+    void ShowReminder(const CEvent& reminder, const std::string& lateLine) override;
     // Forgets the message and hides the window.
     void HideReminder() override;
 
@@ -55,11 +55,14 @@ public:
 
     // The reminder shown, or null.
     const CEvent* GetCurrentEntry() const { return m_shown.get(); }
+    // The line below the message that says when a late reminder was due; empty when on time.
+    const QString& GetLateLine() const { return m_lateLine; }
     int GetCharWidth() const { return m_cxChar; }
     int GetLineHeight() const { return m_cyLine; }
     QPushButton* GetAcknowledgeButton() const { return m_btnAcknowledge; }
 
-    // What a screen reader says: the shown reminder's message lines, as an alert.
+    // What a screen reader says: the shown reminder's message lines and its late line, as an
+    // alert.
     QString AccessibleText() const override;
     QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }
 
@@ -83,6 +86,7 @@ private:
     CProfile& m_profile;
     AcknowledgeCallback m_acknowledge;
     std::unique_ptr<CEvent> m_shown;
+    QString m_lateLine;
     int m_cx;
     int m_cy;
     int m_x = 0;

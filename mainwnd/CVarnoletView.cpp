@@ -10,15 +10,19 @@
 #include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
+#include "LateNote.h"
 #include "OptionCommands.h"
 #include "Pictures.h"
 #include "ReminderActions.h"
 #include "ReminderFileStore.h"
+#include "ReminderNotifier.h"
+#include "ReminderPopupPair.h"
 #include "ReminderScheduler.h"
 #include "Resource.h"
 #include "TargetDateCommand.h"
 #include "Text.h"
 
+#include <QDBusConnection>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -26,6 +30,9 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+
+// A reminder is late once it fires more than one dispatch cycle after its minute.
+static_assert(CVarnoletView::kReminderCycle == LateNote::kDispatchCycle);
 
 namespace {
 constexpr int kBeatMs = 1000;
@@ -48,10 +55,12 @@ CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& pro
     : QWidget(nullptr), m_doc(doc), m_frame(frame),
       m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
       m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
+      m_pReminderNotifier(std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus())),
+      m_pReminderPopups(std::make_unique<ReminderPopupPair>(*m_pReminderWnd, *m_pReminderNotifier)),
       m_pReminderActions(std::make_unique<ReminderActions>()),
       m_pReminderStore(std::make_unique<ReminderFileStore>(doc)),
-      m_pScheduler(
-          std::make_unique<ReminderScheduler>(doc, *m_pReminderStore, *m_pReminderWnd, *m_pReminderActions)),
+      m_pScheduler(std::make_unique<ReminderScheduler>(doc, *m_pReminderStore, *m_pReminderPopups,
+                                                       *m_pReminderActions)),
       m_pEventCommands(std::make_unique<CEventCommands>(doc, this)),
       m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
       m_pOptionCommands(std::make_unique<COptionCommands>(doc, *this, this)) {
@@ -62,6 +71,8 @@ CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& pro
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     m_pReminderWnd->SetAcknowledgeCallback([this] { m_pScheduler->Acknowledge(); });
+    // The notification's Acknowledge is the window's own button.
+    m_pReminderNotifier->SetAcknowledgeCallback([this] { m_pReminderWnd->OnAcknowledge(); });
 }
 
 // The label font, then the reminders (a playing sound stops, and the pop-up writes its size to
@@ -70,6 +81,8 @@ CVarnoletView::~CVarnoletView() {
     m_pLabelFont.reset();
     m_pScheduler.reset();
     m_pReminderActions.reset();
+    m_pReminderPopups.reset();
+    m_pReminderNotifier.reset();
     m_pReminderWnd.reset();
 }
 

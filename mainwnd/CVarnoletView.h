@@ -26,6 +26,8 @@ class CTextLineWnd;
 class CVarnoletDoc;
 class ReminderActions;
 class ReminderFileStore;
+class ReminderNotifier;
+class ReminderPopupPair;
 class ReminderScheduler;
 
 // The main view: the festive picture, "It's Been" / the count / "Since <caption>" (or "Only"
@@ -33,7 +35,8 @@ class ReminderScheduler;
 // on the second boundary. Every 30th beat runs the reminder dispatch; while the frame shows,
 // each beat refreshes the count, otherwise every 5th beat repaints the visible clock face. Its
 // first drawing minimizes the program to its clock. It owns the reminder scheduler with its
-// pop-up, its actions and its store, and hands it the beat.
+// pop-up (the window and the desktop notification beside it), its actions and its store, and
+// hands it the beat.
 class CVarnoletView : public QWidget, public ICommandTarget, public IOptionHost, public IAccessibleText {
     Q_OBJECT
 public:
@@ -85,6 +88,7 @@ public:
 
     CTextLineWnd* GetCountLine() const { return m_pCountLine; }
     CReminderWnd* GetReminderWnd() const { return m_pReminderWnd.get(); }
+    ReminderNotifier* GetReminderNotifier() const { return m_pReminderNotifier.get(); }
     ReminderScheduler& GetScheduler() const { return *m_pScheduler; }
     const QFont* GetLabelFont() const { return m_pLabelFont.get(); }
     // The label lines as they read now.
@@ -123,6 +127,8 @@ private:
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;
     std::unique_ptr<CReminderWnd> m_pReminderWnd;
+    std::unique_ptr<ReminderNotifier> m_pReminderNotifier;
+    std::unique_ptr<ReminderPopupPair> m_pReminderPopups;
     std::unique_ptr<ReminderActions> m_pReminderActions;
     std::unique_ptr<ReminderFileStore> m_pReminderStore;
     std::unique_ptr<ReminderScheduler> m_pScheduler;

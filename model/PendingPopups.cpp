@@ -24,6 +24,7 @@ std::string Encode(std::span<const Entry> entries) {
     for (const Entry& entry : entries) {
         ar.WriteInt16(entry.actionsDue ? 1 : 0);
         entry.reminder->Serialize(ar);
+        ar.WriteUInt32(entry.late.missed);
     }
     return ar.Bytes();
 }
@@ -32,19 +33,28 @@ namespace {
 
 // The first version's message: a pop-up whose actions are never run again.
 Entry MessageOnly(Message lines) {
-    Entry entry{std::make_unique<CEvent>(), false};
+    Entry entry{std::make_unique<CEvent>(), false, {}};
     entry.reminder->m_bPopUp = 1;
     entry.reminder->m_astrMessage = std::move(lines);
     return entry;
 }
 
-Entry WholeReminder(CArchive& ar) {
+Entry WholeReminder(CArchive& ar, bool withLateCount) {
     const std::int16_t due = ar.ReadInt16();
     if (due != 0 && due != 1) {
         throw CArchiveException("an actions flag of " + std::to_string(due));
     }
-    Entry entry{std::make_unique<CEvent>(), due == 1};
+    Entry entry{std::make_unique<CEvent>(), due == 1, {}};
     entry.reminder->Serialize(ar);
+    if (withLateCount) {
+        const std::uint32_t missed = ar.ReadUInt32();
+        if (missed > LateNote::kMostCounted) {
+            throw CArchiveException("a late count of " + std::to_string(missed));
+        }
+        if (missed > 0) {
+            entry.late = LateNote{entry.reminder->m_time, missed};
+        }
+    }
     return entry;
 }
 
@@ -56,14 +66,15 @@ bool Decode(std::string_view bytes, Entries& entries, std::string& damage) {
     Entries read;
     try {
         const std::string tag = ar.ReadString();
-        const bool whole = tag == kVersionTag;
+        const bool withLateCount = tag == kVersionTag;
+        const bool whole = withLateCount || tag == kNoLateTag;
         if (!whole && tag != kMessagesOnlyTag) {
             damage = "not a pending pop-ups file of a known version";
             return false;
         }
         const std::uint32_t count = ar.ReadUInt32();
         for (std::uint32_t i = 0; i < count; ++i) {
-            read.push_back(whole ? WholeReminder(ar) : MessageOnly(ar.ReadStringList()));
+            read.push_back(whole ? WholeReminder(ar, withLateCount) : MessageOnly(ar.ReadStringList()));
         }
     } catch (const CArchiveException& e) {
         damage = std::string(e.what()) + " at byte " + std::to_string(ar.Position());

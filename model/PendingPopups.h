@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CEvent.h"
+#include "LateNote.h"
 
 #include <memory>
 #include <span>
@@ -15,9 +16,11 @@
 // had run (or begun) is shown again but never repeats them.
 //
 // The file: a version tag and a 32-bit count, then for each reminder a 16-bit flag (1: its actions
-// are still to run) and the reminder in the settings file's own record layout. The first version
-// held only each message as a string list; it is still read, as messages without actions. A file
-// that does not read whole is set aside and never trusted.
+// are still to run), the reminder in the settings file's own record layout (its moment is the one
+// it was due at) and a 32-bit count of the occurrences it fired late for (0: on time), so that a
+// late pop-up says so again after a restart. The first version held only each message as a string
+// list, the second no late count; both are still read, the first as messages without actions. A
+// file that does not read whole is set aside and never trusted.
 namespace PendingPopups {
 
 using Message = std::vector<std::string>; // a reminder's message lines (Windows-1252 bytes)
@@ -27,11 +30,15 @@ struct Entry {
     std::unique_ptr<CEvent> reminder;
     // Its bell, wave and program are still to run when it is shown.
     bool actionsDue = false;
+    // How late it fired; its due moment is the reminder's m_time.
+    LateNote late;
 };
 using Entries = std::vector<Entry>;
 
 inline constexpr std::string_view kFileName = "varnolet.pending";
-inline constexpr std::string_view kVersionTag = "Varnolet pending pop-ups 2";
+inline constexpr std::string_view kVersionTag = "Varnolet pending pop-ups 3";
+// The second version: no late count.
+inline constexpr std::string_view kNoLateTag = "Varnolet pending pop-ups 2";
 // The first version: message lines only.
 inline constexpr std::string_view kMessagesOnlyTag = "Varnolet pending pop-ups 1";
 

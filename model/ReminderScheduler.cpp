@@ -27,14 +27,19 @@ int ReminderScheduler::Dispatch() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
     std::tm localNow{};
     bool haveLocalNow = false;
-    CEventArray fired;
+    PendingPopups::Entries fired;
     // From the end, so that a removal shifts only reminders already visited.
     for (int i = m_doc.GetEventCount() - 1; i >= 0; --i) {
         CEvent* e = m_doc.GetEvent(i);
         if (e == nullptr || !e->m_bEnabled || !e->IsDueAt(now)) {
             continue;
         }
-        fired.push_back(e->Clone());
+        // The copy keeps the moment it was due at (the due test took it to its minute), which
+        // says how late it fires; only a pop-up has a line to say it in.
+        fired.push_back({e->Clone(), true, {}});
+        if (e->m_bPopUp) {
+            fired.back().late = LateNote::Assess(*fired.back().reminder, now);
+        }
         if (e->m_nFrequency == FREQ_ONETIME) {
             m_doc.RemoveEvent(i);
             continue;
@@ -54,13 +59,13 @@ int ReminderScheduler::Dispatch() {
     m_store.SaveReminders();
 
     bool queued = false;
-    for (std::unique_ptr<CEvent>& e : fired) {
-        if (!e->m_bPopUp) {
-            QueueActions(*e, 0);
+    for (PendingPopups::Entry& entry : fired) {
+        if (!entry.reminder->m_bPopUp) {
+            QueueActions(*entry.reminder, 0);
             continue;
         }
         queued = true;
-        m_queue.push_back({std::move(e), true});
+        m_queue.push_back(std::move(entry));
         if (m_queue.size() == 1) {
             PresentEntry(0);
         }
@@ -96,8 +101,11 @@ void ReminderScheduler::Restore(PendingPopups::Entries entries) {
         return;
     }
     const bool wasEmpty = m_queue.empty();
+    const CTimeValue now = CTimeValue::GetCurrentTime();
     for (PendingPopups::Entry& entry : entries) {
         if (entry.reminder != nullptr) {
+            // Shown again long after it was due: it says when that was, as a late one does.
+            entry.late = LateNote::ShownAgain(entry.late, entry.reminder->m_time, now);
             m_queue.push_back(std::move(entry));
         }
     }
@@ -137,7 +145,7 @@ void ReminderScheduler::PresentEntry(int n) {
     }
     m_nCurrent = n;
     PendingPopups::Entry& entry = m_queue[static_cast<std::size_t>(n)];
-    m_popup.ShowReminder(*entry.reminder);
+    m_popup.ShowReminder(*entry.reminder, entry.late.Line(CTimeValue::GetCurrentTime()));
     if (entry.actionsDue) {
         // Saved as done before they run: a crash inside one never repeats them.
         entry.actionsDue = false;

@@ -26,6 +26,10 @@ class IReminderStore;
 // and once per acknowledgement, before the actions of a newly shown reminder run, so that a
 // restart brings back every pop-up still waiting, whole.
 //
+// A pop-up that fires late (more than a dispatch cycle after its due minute: the program was off,
+// the machine slept) is shown with a line that says when it was due and how many of its
+// occurrences went by (LateNote); the note travels with the queued copy and its pending record.
+//
 // The actions of a reminder, always in this order and each only when its flag is set: the bell,
 // then the wave file played to its end, then the program. The next reminder's actions wait until
 // the previous one's have ended; the wave plays without holding the program up meanwhile.

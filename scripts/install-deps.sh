@@ -25,6 +25,8 @@ packages=(
   dpkg-dev lintian
   # the accessibility bus, for the screen-reader test
   dbus at-spi2-core python3-pyatspi
+  # a recording notification server on a private session bus, for the desktop notifications' test
+  python3-dbusmock
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
   # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)

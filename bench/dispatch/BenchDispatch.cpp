@@ -40,7 +40,7 @@ class CountingSink final : public IReminderStore, public IReminderPopup, public 
 public:
     void SaveReminders() override { ++m_nFired; }
     void SavePending(std::span<const PendingPopups::Entry> /*waiting*/) override { ++m_nFired; }
-    void ShowReminder(const CEvent& /*reminder*/) override { ++m_nFired; }
+    void ShowReminder(const CEvent& /*reminder*/, const std::string& /*lateLine*/) override { ++m_nFired; }
     void HideReminder() override { ++m_nFired; }
     void Beep() override { ++m_nFired; }
     void PlayWave(const std::string& /*path*/, std::function<void()> ended) override {
@@ -143,6 +143,52 @@ void BM_DispatchPopupsDue(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " pop-ups");
 }
 BENCHMARK(BM_DispatchPopupsDue)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Many Daily pop-ups due at once and late, each with its missed occurrences counted: arg 1 is how
+// many days ago each was last due (3: the program was off over a long weekend; 5000: counted up
+// to the cap). TZ unset, as users run the program.
+void BM_DispatchLatePopups(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int daysLate = static_cast<int>(state.range(1));
+    unsetenv("TZ");
+    tzset();
+    char tmpl[] = "/tmp/varnolet-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl) != nullptr ? tmpl : "/tmp";
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CVarnoletDoc doc;
+        doc.m_strCfgPath = dir + "/varnolet.cfg";
+        FillDoc(doc, count);
+        for (const auto& e : doc.m_events) {
+            e->m_nFrequency = FREQ_DAILY;
+            e->m_bPopUp = 1;
+            e->m_time = CTimeValue(now.GetYear(), now.GetMonth(), now.GetDay() - daysLate, e->m_nHour,
+                                   e->m_nMinute, 0);
+        }
+        ReminderFileStore store(doc);
+        std::string problem;
+        store.LoadPending(problem);
+        CountingSink sink;
+        ReminderScheduler scheduler(doc, store, sink, sink);
+        state.ResumeTiming();
+        if (scheduler.Dispatch() != count) {
+            state.SkipWithError("not every pop-up fired");
+        }
+        state.PauseTiming();
+        doc.m_strCfgPath.clear();
+        state.ResumeTiming();
+    }
+    ::unlink((dir + "/varnolet.cfg").c_str());
+    ::unlink((dir + "/varnolet.pending").c_str());
+    ::rmdir(dir.c_str());
+    state.SetLabel(std::to_string(count) + " pop-ups, " + std::to_string(daysLate) + " days late");
+}
+BENCHMARK(BM_DispatchLatePopups)
+    ->ArgNames({"popups", "days"})
+    ->Args({1000, 3})
+    ->Args({1000, 5000})
+    ->Unit(benchmark::kMillisecond);
 
 // One dispatch, collected by callgrind; TZ as the caller has it.
 int OneDispatch(int count) {

@@ -2,7 +2,8 @@
 # What a screen reader reads of the real program, through the desktop's accessibility bus on a
 # private session bus: the desktop clock's time and date; the main view's three lines as one text
 # and the count line on its own; the names of the Big Event dialog's fields; a reminder's pop-up
-# as an alert whose text is its message, with its Acknowledge button.
+# as an alert whose text is its message (and the line that says it is late), with its Acknowledge
+# button.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 faketime_env
@@ -84,8 +85,9 @@ check_within "the dialog is closed" 5 no_dialog '^The Big Event$'
 
 popup_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 check_within "the pop-up shows at the first dispatch" 40 popup_window
-check_within "the pop-up is an alert that reads its message" 10 \
-    reads alert 'Take the bins out\\nbefore noon' 'Take the bins out\\nbefore noon'
+# Due at 09:00 and fired after 09:05: late, so its last line says when it was due.
+check_within "the pop-up is an alert that reads its message and when it was due" 10 \
+    reads alert 'Take the bins out\\nbefore noon\\nDue 09:00, Mon Jan 5' 'Take the bins out\\nbefore noon\\nDue 09:00, Mon Jan 5'
 check "with its Acknowledge button" reads "push button" "Acknowledge"
 keys "$(popup_window)" Return
 check_within "acknowledged" 5 sh -c "! xdotool search --all --onlyvisible --pid $pid --name '^Reminder\$' >/dev/null"

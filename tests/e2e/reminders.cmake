@@ -20,3 +20,6 @@ endif()
 varnolet_add_e2e_test(NAME e2e_reminders_sound SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_sound.sh TIMEOUT 120)
 # The pop-up's window-manager hints, its size from the profile, brought back when minimized.
 varnolet_add_e2e_test(NAME e2e_reminders_popup_wm SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_popup_wm.sh TIMEOUT 120)
+# Desktop notifications beside the pop-up (a recording server on a private session bus), and a
+# late reminder's "Due ..." line in the window and the notification, across a restart.
+varnolet_add_e2e_test(NAME e2e_reminders_notify SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_notify.sh TIMEOUT 120)

@@ -33,7 +33,7 @@ std::string Describe(const std::vector<Message>& messages) {
 PendingPopups::Entries Popups(const std::vector<Message>& messages) {
     PendingPopups::Entries entries;
     for (const Message& lines : messages) {
-        PendingPopups::Entry entry{std::make_unique<CEvent>(), true};
+        PendingPopups::Entry entry{std::make_unique<CEvent>(), true, {}};
         entry.reminder->m_bPopUp = 1;
         entry.reminder->m_astrMessage = lines;
         entries.push_back(std::move(entry));
@@ -89,17 +89,20 @@ TEST(PendingPopupsFormat, VersionTagCountThenFlagAndSettingsRecordEach) {
     whole.m_nFrequency = FREQ_WEEKLY;
     whole.m_bBeep = whole.m_bPlayWav = whole.m_bLaunch = 1;
     whole.m_nReserved2 = -7;
+    entries[1].late = LateNote{whole.m_time, 0x0102};
     const auto record = [](CEvent& e) {
         auto ar = CArchive::ForStoring();
         e.Serialize(ar);
         return ar.Bytes();
     };
     const std::string tag(PendingPopups::kVersionTag);
-    EXPECT_EQ(tag, "Varnolet pending pop-ups 2");
+    EXPECT_EQ(tag, "Varnolet pending pop-ups 3");
     const std::string want = std::string(1, static_cast<char>(tag.size())) + tag +
                              std::string("\x02\x00\x00\x00", 4) +                        // two reminders
                              std::string("\x00\x00", 2) + record(*entries[0].reminder) + // actions done
-                             std::string("\x01\x00", 2) + record(whole);                 // actions due
+                             std::string("\x00\x00\x00\x00", 4) +                        // on time
+                             std::string("\x01\x00", 2) + record(whole) +                // actions due
+                             std::string("\x02\x01\x00\x00", 4);                         // 258 missed
     const std::string got = PendingPopups::Encode(entries);
     EXPECT_EQ(got, want) << FirstDifference(got, want);
 }
@@ -158,6 +161,45 @@ TEST(PendingPopupsFormat, WholeRemindersComeBackWithTheirFlags) {
     EXPECT_NE(damage.find("actions flag"), std::string::npos) << damage;
 }
 
+// A late pop-up's count of missed occurrences comes back with it, its due moment being the
+// record's; the second version, without counts, reads as pop-ups that were on time; a count beyond
+// what the program ever counts is damage.
+TEST(PendingPopupsFormat, TheLateCountComesBackAndTheSecondVersionStillReads) {
+    PendingPopups::Entries entries = Popups({{"pills"}, {"tea"}});
+    entries[0].reminder->m_time = CTimeValue(1'798'000'000);
+    entries[0].late = LateNote{entries[0].reminder->m_time, 3};
+    const std::string bytes = PendingPopups::Encode(entries);
+    PendingPopups::Entries back;
+    std::string damage;
+    ASSERT_TRUE(PendingPopups::Decode(bytes, back, damage)) << damage;
+    ASSERT_EQ(back.size(), 2U);
+    EXPECT_EQ(back[0].late.missed, 3U);
+    EXPECT_EQ(back[0].late.due, CTimeValue(1'798'000'000));
+    EXPECT_FALSE(back[1].late.IsLate());
+
+    // The second version: the same records without the counts.
+    const auto record = [](CEvent& e) {
+        auto ar = CArchive::ForStoring();
+        e.Serialize(ar);
+        return ar.Bytes();
+    };
+    const std::string tag(PendingPopups::kNoLateTag);
+    const std::string second = std::string(1, static_cast<char>(tag.size())) + tag +
+                               std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x00", 2) +
+                               record(*entries[0].reminder);
+    ASSERT_TRUE(PendingPopups::Decode(second, back, damage)) << damage;
+    ASSERT_EQ(back.size(), 1U);
+    EXPECT_EQ(back[0].reminder->m_astrMessage, Message{"pills"});
+    EXPECT_TRUE(back[0].actionsDue);
+    EXPECT_FALSE(back[0].late.IsLate());
+
+    std::string beyond = bytes;
+    const std::size_t count = bytes.size() - 4 - 4 - 2 - record(*entries[1].reminder).size();
+    beyond.replace(count, 4, std::string("\xE9\x03\x00\x00", 4)); // 1001
+    EXPECT_FALSE(PendingPopups::Decode(beyond, back, damage));
+    EXPECT_NE(damage.find("late count"), std::string::npos) << damage;
+}
+
 struct RoundTripCase {
     const char* what;
     std::vector<Message> messages;
@@ -212,7 +254,7 @@ struct DamageCase {
 TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
     const std::string good = EncodeMessages({{"first"}, {"second", "line"}});
     std::string otherVersion = good;
-    otherVersion[otherVersion.find('2')] = '9';
+    otherVersion[PendingPopups::kVersionTag.size()] = '9'; // the tag's number, after its length
     const std::vector<DamageCase> cases = {
         {"empty file", ""},
         {"cut inside the last message", good.substr(0, good.size() - 2)},

@@ -14,7 +14,8 @@
 // Doubles of the reminder scheduler's store and sinks that write down, in one shared list of
 // lines, what the scheduler asked for and in which order:
 //   "SaveReminders", "SavePending <first line>|<first line>*|..." (a '*' marks a reminder whose
-//   actions are still due; "(none)" when nothing waits), "Show <first line>", "Hide", "Beep",
+//   actions are still due; "(none)" when nothing waits), "Show <first line>" (with " [<late
+//   line>]" when it has one), "Hide", "Beep",
 //   "PlayWave <path>", "StartProgram <command line>", "StopWave".
 // A wave ends at once unless holdWaves is set; then EndWave() ends the one playing.
 namespace remsinks {
@@ -65,15 +66,17 @@ private:
 class Popup final : public IReminderPopup {
 public:
     explicit Popup(Recorder& r) : m_r(r) {}
-    void ShowReminder(const CEvent& reminder) override {
+    void ShowReminder(const CEvent& reminder, const std::string& lateLine) override {
         shown = FirstLine(reminder);
-        m_r.Record("Show " + shown);
+        shownLate = lateLine;
+        m_r.Record("Show " + shown + (lateLine.empty() ? std::string() : " [" + lateLine + "]"));
     }
     void HideReminder() override {
         shown.clear();
         m_r.Record("Hide");
     }
-    std::string shown; // empty while hidden
+    std::string shown;     // empty while hidden
+    std::string shownLate; // the late line shown with it
 
 private:
     Recorder& m_r;

@@ -371,7 +371,7 @@ TEST_F(ReminderSchedulerTest, FilesAreWrittenOncePerDispatchAndOncePerAcknowledg
     const Calls& calls = m_run->recorder.calls;
     ASSERT_GE(calls.size(), 4U);
     EXPECT_EQ(calls[0], "SaveReminders");
-    EXPECT_EQ(calls[1], "Show p999");
+    EXPECT_EQ(calls[1], "Show p999 [Due 10:14, Tue Mar 12]") << "fired 90 s after its minute: late";
     EXPECT_EQ(calls[2].substr(0, 22), "SavePending p999|p998*") << "the shown one's actions are done";
     EXPECT_EQ(calls[3], "Beep") << "the plain one's";
     EXPECT_EQ(calls[4], "Beep") << "the shown one's";
@@ -381,7 +381,7 @@ TEST_F(ReminderSchedulerTest, FilesAreWrittenOncePerDispatchAndOncePerAcknowledg
     m_run->recorder.calls.clear();
     Scheduler().Acknowledge();
     EXPECT_EQ(m_run->recorder.Only("SavePending").size(), 1U);
-    EXPECT_EQ(m_run->recorder.calls.front(), "Show p998");
+    EXPECT_EQ(m_run->recorder.calls.front(), "Show p998 [Due 10:14, Tue Mar 12]");
     EXPECT_EQ(m_run->recorder.calls.back(), "Beep");
     EXPECT_EQ(m_run->recorder.Only("SaveReminders").size(), 0U);
 }
@@ -413,6 +413,45 @@ TEST_F(ReminderSchedulerTest, WaitingPopUpKeepsItsActionsAcrossARestart) {
     EXPECT_EQ(Actions(), (Calls{"PlayWave /snd/waits.wav", "StartProgram /opt/waits"}));
     Scheduler().Acknowledge();
     EXPECT_FALSE(std::filesystem::exists(m_dir / "varnolet.pending")) << m_dir.Listing();
+}
+
+// A Daily 09:00 pop-up last moved on to Sunday 09:00 fires on Tuesday at 10:15: its line says
+// when it was due and that three occurrences went by; one fired in its own minute has none. The
+// line comes back with the pop-up at the next start, and the one that was on time says when it
+// was due once it comes back later.
+TEST_F(ReminderSchedulerTest, ALatePopUpSaysWhenItWasDueAlsoAfterARestart) {
+    std::string problem;
+    m_run->store.file.LoadPending(problem);
+    Add({.name = "pills",
+         .due = LibcLocal(2024, 3, 10, 9, 0, 0),
+         .frequency = FREQ_DAILY,
+         .popUp = true,
+         .hour = 9});
+    Add({.name = "tea", .due = LibcLocal(2024, 3, 12, 10, 15, 0), .popUp = true});
+    ASSERT_EQ(Scheduler().Dispatch(), 2);
+    EXPECT_EQ(m_run->recorder.Only("Show"), Calls{"Show tea"}) << "fired 30 s into its minute: on time";
+    Scheduler().Acknowledge();
+    EXPECT_EQ(m_run->recorder.Only("Show").back(), "Show pills [Due 09:00, Sun Mar 10 (3 missed)]");
+    EXPECT_EQ(Doc().GetEvent(0)->m_time.GetTime(), LibcLocal(2024, 3, 13, 9, 0, 0)) << "moved on as ever";
+    m_run.reset(); // SIGTERM
+
+    m_clock.AdvanceSeconds(2 * 3600);
+    m_run = std::make_unique<ProgramRun>(m_cfg);
+    Scheduler().Restore(m_run->store.file.LoadPending(problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(m_run->recorder.Only("Show"), Calls{"Show pills [Due 09:00, Sun Mar 10 (3 missed)]"});
+
+    // An on-time pop-up left unacknowledged, back two hours later.
+    Scheduler().Acknowledge();
+    Add({.name = "walk", .due = m_now + 2 * 3600, .popUp = true});
+    ASSERT_EQ(Scheduler().Dispatch(), 1);
+    EXPECT_EQ(m_run->popup.shownLate, "");
+    m_run.reset();
+    m_clock.AdvanceSeconds(2 * 3600);
+    m_run = std::make_unique<ProgramRun>(m_cfg);
+    Scheduler().Restore(m_run->store.file.LoadPending(problem));
+    EXPECT_EQ(m_run->popup.shown, "walk");
+    EXPECT_EQ(m_run->popup.shownLate, "Due 12:15, Tue Mar 12");
 }
 
 TEST_F(ReminderSchedulerTest, ShutdownStopsThePlayingWaveAndDropsWhatWaitsBehindIt) {

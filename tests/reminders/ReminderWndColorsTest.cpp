@@ -31,7 +31,7 @@ TEST(ReminderWndColors, ReadableUnderADarkTheme) {
     CProfile profile(QString::fromStdString(dir / "varnolet.ini"));
     CReminderWnd wnd(profile);
     wnd.CreatePopup();
-    wnd.ShowReminder(*remtest::Make({.name = "Dentist", .popUp = true}));
+    wnd.ShowReminder(*remtest::Make({.name = "Dentist", .popUp = true}), {});
 
     const QImage shown = wnd.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(TextContrast::Hex(shown.pixel(1, 1)), "#FFFFFF") << "the ground is white";

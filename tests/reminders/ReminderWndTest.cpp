@@ -237,6 +237,37 @@ TEST_F(ReminderWndTest, LinesArePaintedOneLineHeightApartFromOneLineHeightDown) 
     EXPECT_TRUE(black) << "no black pixel in row " << *line1 + cyLine / 2;
 }
 
+// A reminder that fired three hours late has one more line, on the line after its message, and a
+// screen reader's alert says it too; the next one, on time, has none.
+TEST_F(ReminderWndTest, ALateReminderShowsWhenItWasDueBelowItsMessage) {
+    Create();
+    const std::int64_t now = m_clock.NowMilliseconds() / 1000; // Saturday 9 March 2024, 17:00 in Berlin
+    auto late = Make({.name = "LATE", .due = now - 3 * 3600, .popUp = true});
+    late->m_astrMessage.push_back("TWO");
+    m_doc.AddEvent(Make({.name = "ONTIME", .due = now, .popUp = true}));
+    m_doc.AddEvent(std::move(late));
+    ASSERT_EQ(m_scheduler->Dispatch(), 2);
+    ASSERT_EQ(Shown(*m_wnd), "LATE");
+    EXPECT_EQ(m_wnd->GetLateLine(), QStringLiteral("Due 14:00, Sat Mar 9"));
+    EXPECT_EQ(m_wnd->AccessibleText(), QStringLiteral("LATE\nTWO\nDue 14:00, Sat Mar 9"));
+
+    const int cyLine = m_wnd->GetLineHeight();
+    ASSERT_GT(m_wnd->GetAcknowledgeButton()->geometry().top(), 4 * cyLine) << "the window is too small";
+    const QImage img = m_wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::optional<int> first = FirstInkedRow(img, cyLine, 2 * cyLine);
+    const std::optional<int> third = FirstInkedRow(img, 3 * cyLine, 4 * cyLine);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(third.has_value()) << "nothing painted on the line after the message";
+    EXPECT_LE(*third - *first, 2 * cyLine) << "the line right after the message's two";
+
+    m_wnd->OnAcknowledge();
+    ASSERT_EQ(Shown(*m_wnd), "ONTIME");
+    EXPECT_TRUE(m_wnd->GetLateLine().isEmpty());
+    EXPECT_EQ(m_wnd->AccessibleText(), QStringLiteral("ONTIME"));
+    const QImage onTime = m_wnd->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(FirstInkedRow(onTime, 2 * cyLine, 4 * cyLine), std::nullopt) << "nothing below its one line";
+}
+
 TEST_F(ReminderWndTest, ThreeQueuedRemindersNeedThreeAcknowledgements) {
     Create();
     const QPoint placed = m_wnd->pos();
