@@ -4,11 +4,14 @@
 #include "CMainFrame.h"
 #include "CProfile.h"
 #include "CReminderWnd.h"
+#include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
+#include "ClockToolTip.h"
 #include "CommandRouter.h"
 #include "DialogColors.h"
+#include "DockPanels.h"
 #include "FontConversion.h"
 #include "IServices.h"
 #include "Menus.h"
@@ -21,7 +24,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +42,12 @@ const QString kPreviewPages = QStringLiteral("PreviewPages");
 QString RecentKey(int index) {
     return QStringLiteral("File%1").arg(index + 1);
 }
+
+const char* const kHowToSeeTheClock =
+    "Varnolet shows its clock as the icon of its minimized window, but this desktop has neither a "
+    "system tray nor a panel to show that icon.\n\n"
+    "To see the clock, choose Setup > Icon > DeskTop and minimize the window: the clock then floats "
+    "in a small window of its own above the others. Double-click it to come back here.";
 } // namespace
 
 CVarnoletApp::CVarnoletApp(CProfile& profile, std::string exeDir)
@@ -59,6 +71,8 @@ bool CVarnoletApp::InitInstance() {
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
     m_doc->m_strCfgPath = SettingsFilePath(m_exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const bool firstStart =
+        !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_doc->m_strCfgPath)));
     m_doc->ReadSettingsFile();
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
@@ -71,6 +85,10 @@ bool CVarnoletApp::InitInstance() {
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());
     m_router->SetTargets({view, m_frame.get(), this});
+    m_frame->SetCommandRouter(m_router.get());
+    m_frame->TrayClock().SetToolTipSource([this](CTimeValue now) {
+        return m_doc != nullptr ? ToQString(ClockToolTip(*m_doc, now)) : QString();
+    });
 
     view->OnCreate();
     // 5. The title.
@@ -78,6 +96,9 @@ bool CVarnoletApp::InitInstance() {
     // The program comes up as a clock: the view's first drawing is what shows the frame,
     // mapped straight as an icon (or hidden behind the desktop clock).
     view->FirstDraw();
+    if (firstStart) {
+        QTimer::singleShot(0, this, &CVarnoletApp::SayHowToSeeTheClock);
+    }
     // After the clock is up, so that a restored pop-up comes up in front of it.
     RestorePendingPopups();
     // The clock follows the system's zone while it runs, unless TZ names one.
@@ -110,6 +131,21 @@ void CVarnoletApp::RestorePendingPopups() {
         }
     });
     popup->Requeue(messages);
+}
+
+void CVarnoletApp::SayHowToSeeTheClock() {
+    if (m_doc == nullptr || m_frame == nullptr || m_bShuttingDown) {
+        return;
+    }
+    const bool trayOrPanel = m_clockPlacesCheck
+                                 ? m_clockPlacesCheck()
+                                 : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
+    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+        return;
+    }
+    m_frame->RestoreFromClock();
+    Services().MessageBox(m_frame.get(), QString::fromLatin1(kHowToSeeTheClock), QStringLiteral("Varnolet"),
+                          MessageIcon::Information);
 }
 
 void CVarnoletApp::RequestShutdown() {
