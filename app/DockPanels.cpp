@@ -53,15 +53,24 @@ bool HasDockPanel(xcb_connection_t* c, xcb_window_t root) {
     }
     const std::vector<xcb_window_t> windows = TopLevels(c, root, Atom(c, "_NET_CLIENT_LIST"));
     // All the questions first, then the answers: one round trip, not one a window.
-    std::vector<xcb_get_property_cookie_t> cookies;
-    cookies.reserve(windows.size());
+    struct Questions {
+        xcb_get_property_cookie_t type;
+        xcb_get_property_cookie_t wmClass;
+    };
+    std::vector<Questions> questions;
+    questions.reserve(windows.size());
     for (const xcb_window_t w : windows) {
-        cookies.push_back(xcb_get_property(c, 0, w, type, XCB_ATOM_ATOM, 0, 32));
+        questions.push_back({xcb_get_property(c, 0, w, type, XCB_ATOM_ATOM, 0, 32),
+                             xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64)});
     }
     bool found = false;
-    for (const auto cookie : cookies) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-        if (found || reply == nullptr || reply->format != 32) {
+    for (const Questions& q : questions) {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, q.type, nullptr));
+        const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, q.wmClass, nullptr));
+        // A window manager's own dock for dock apps (openbox has one, empty) is no program's
+        // panel: it has no WM_CLASS.
+        if (found || reply == nullptr || reply->format != 32 || wmClass == nullptr ||
+            xcb_get_property_value_length(wmClass.get()) == 0) {
             continue;
         }
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

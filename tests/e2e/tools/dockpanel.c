@@ -3,6 +3,7 @@
  * taskbar: it stands for one in the tests that ask whether a panel is there. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <stdio.h>
 
 int main(void) {
@@ -18,6 +19,8 @@ int main(void) {
     Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(d, w, type, XA_ATOM, 32, PropModeReplace, (unsigned char*)&dock, 1);
     XStoreName(d, w, "dockpanel");
+    XClassHint hint = {"dockpanel", "DockPanel"};
+    XSetClassHint(d, w, &hint);
     XSelectInput(d, w, StructureNotifyMask);
     XMapWindow(d, w);
     for (;;) {
