@@ -126,7 +126,8 @@ TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
         if (c.says) {
             ASSERT_EQ(services.calls.size(), 1u);
             EXPECT_EQ(services.calls[0].rfind("MessageBox Varnolet|", 0), 0u) << services.calls[0];
-            EXPECT_NE(services.calls[0].find("Setup > Icon > DeskTop"), std::string::npos) << services.calls[0];
+            EXPECT_NE(services.calls[0].find("Setup > Icon > DeskTop"), std::string::npos)
+                << services.calls[0];
             EXPECT_TRUE(app->m_pMainFrame->IsFrameShowing()) << "the main window is back to choose it in";
         } else {
             EXPECT_TRUE(services.calls.empty()) << services.calls.front();

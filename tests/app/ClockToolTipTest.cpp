@@ -50,8 +50,9 @@ TEST(ClockToolTip, DateNextReminderAndCount) {
     doc.m_events.push_back(std::move(off));
     doc.m_timeBigEvent = CTimeValue(2026, 12, 25, 0, 0, 0);
     doc.m_bShowWeeks = 1;
-    EXPECT_EQ(ClockToolTip(doc, now),
-              "Mon Jan 05, 2026\nNext reminder: 14:00 Tue Jan 06, Call the dentist\n50 Weeks, 3 Days till Launch");
+    EXPECT_EQ(
+        ClockToolTip(doc, now),
+        "Mon Jan 05, 2026\nNext reminder: 14:00 Tue Jan 06, Call the dentist\n50 Weeks, 3 Days till Launch");
 
     doc.m_events.push_back(std::move(today));
     EXPECT_EQ(ClockToolTip(doc, now).substr(17, 25), "Next reminder: 09:30\n50 W");
