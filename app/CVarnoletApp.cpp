@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,9 @@ const char* const kHowToSeeTheClock =
     "system tray nor a panel to show that icon.\n\n"
     "To see the clock, choose Setup > Icon > DeskTop and minimize the window: the clock then floats "
     "in a small window of its own above the others. Double-click it to come back here.";
+// How long the message waits for the main window to be back on the screen: 2 s at most.
+constexpr int kExposeWaitMs = 50;
+constexpr int kExposeTries = 40;
 } // namespace
 
 CVarnoletApp::CVarnoletApp(CProfile& profile, std::string exeDir)
@@ -144,6 +148,19 @@ void CVarnoletApp::SayHowToSeeTheClock() {
         return;
     }
     m_frame->RestoreFromClock();
+    SayOverTheWindow(kExposeTries);
+}
+
+// Once the window manager has put the main window back, so that the message is placed over it.
+void CVarnoletApp::SayOverTheWindow(int triesLeft) {
+    if (m_frame == nullptr || m_bShuttingDown) {
+        return;
+    }
+    const QWindow* handle = m_frame->windowHandle();
+    if (triesLeft > 0 && (handle == nullptr || !handle->isExposed())) {
+        QTimer::singleShot(kExposeWaitMs, this, [this, triesLeft] { SayOverTheWindow(triesLeft - 1); });
+        return;
+    }
     Services().MessageBox(m_frame.get(), QString::fromLatin1(kHowToSeeTheClock), QStringLiteral("Varnolet"),
                           MessageIcon::Information);
 }

@@ -67,6 +67,7 @@ private:
     // Pop-ups the last run left unacknowledged come back, messages only; from now on the queue is
     // kept in its file beside the settings file whenever it changes.
     void RestorePendingPopups();
+    void SayOverTheWindow(int triesLeft);
     void LoadStdProfileSettings();
     void SaveStdProfileSettings();
     void AddToRecentFileList(const QString& path);

@@ -9,6 +9,7 @@
 #include "Resource.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -122,7 +123,12 @@ TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
         services.calls.clear();
         Start([&c] { return c.trayOrPanel; });
         EXPECT_TRUE(app->m_pMainFrame->isMinimized()) << "the clock comes up first";
-        QCoreApplication::processEvents();
+        // The message waits for the main window to be back on the screen.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000 && (c.says ? services.calls.empty() : waited.elapsed() < 200)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         if (c.says) {
             ASSERT_EQ(services.calls.size(), 1u);
             EXPECT_EQ(services.calls[0].rfind("MessageBox Varnolet|", 0), 0u) << services.calls[0];
