@@ -1,9 +1,9 @@
 #include "CVarnoletApp.h"
 
 #include "CAboutDlg.h"
+#include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
-#include "CReminderWnd.h"
 #include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
@@ -18,7 +18,7 @@
 #include "PendingPopups.h"
 #include "Pictures.h"
 #include "Resource.h"
-#include "SettingsLocation.h"
+#include "SettingsFileIo.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -54,8 +54,8 @@ constexpr int kExposeWaitMs = 50;
 constexpr int kExposeTries = 40;
 } // namespace
 
-CVarnoletApp::CVarnoletApp(CProfile& profile, std::string exeDir)
-    : m_profile(profile), m_exeDir(std::move(exeDir)) {}
+CVarnoletApp::CVarnoletApp(CProfile& profile, std::string settingsPath)
+    : m_profile(profile), m_settingsPath(std::move(settingsPath)) {}
 
 CVarnoletApp::~CVarnoletApp() {
     ExitInstance();
@@ -74,10 +74,15 @@ bool CVarnoletApp::InitInstance() {
     // 3./4. The document with its settings file, the frame and the view inside it.
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
-    m_doc->m_strCfgPath = SettingsFilePath(m_exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    const bool firstStart =
-        !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_doc->m_strCfgPath)));
+    m_doc->m_strCfgPath = m_settingsPath;
+    const bool firstStart = !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_settingsPath)));
+    // What a write cut short by a crash or a full disk left beside the files goes first; the
+    // lock held by main() keeps every other writer of them out.
+    SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
+    SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     m_doc->ReadSettingsFile();
+    m_doc->SetWriteFailureListener(
+        [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
@@ -109,32 +114,66 @@ bool CVarnoletApp::InitInstance() {
     if (!zoneFile.isEmpty()) {
         m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view);
     }
+    if (!m_doc->WriteRefusal().empty()) {
+        // Told at once, once the clock is up, not at the first change.
+        QTimer::singleShot(0, this, [this] {
+            if (m_doc != nullptr) {
+                OnWriteFailed(m_doc->m_strCfgPath, m_doc->WriteRefusal());
+            }
+        });
+    }
     return true;
 }
 
-void CVarnoletApp::RestorePendingPopups() {
-    CReminderWnd* popup = m_pView != nullptr ? m_pView->GetReminderWnd() : nullptr;
-    if (popup == nullptr || m_doc->m_strCfgPath.empty()) {
+void CVarnoletApp::OnWriteFailed(const std::string& path, const std::string& reason) {
+    const bool refused = m_doc != nullptr && path == m_doc->m_strCfgPath && !m_doc->WriteRefusal().empty();
+    const QString outcome =
+        refused
+            ? QStringLiteral("The file is left as it is; changes made while Varnolet runs now are not saved.")
+            : QStringLiteral("Varnolet keeps running with your changes and saves them with the next change "
+                             "that can be written, and when it ends.");
+    QWidget* owner = m_frame != nullptr && m_frame->isVisible() ? m_frame.get() : nullptr;
+    m_failureReporter.Report(owner, QFile::decodeName(QByteArray::fromStdString(path)),
+                             QString::fromLocal8Bit(reason.c_str()), outcome);
+}
+
+bool CVarnoletApp::LastWriteFailed() const {
+    return m_doc != nullptr ? m_doc->LastWriteFailed() : m_bLastWriteFailed;
+}
+
+void CVarnoletApp::BringUp() {
+    if (m_frame == nullptr) {
         return;
     }
-    const std::string path = PendingPopups::PathBeside(m_doc->m_strCfgPath);
-    std::vector<PendingPopups::Message> messages;
+    QWidget* target = m_frame.get();
+    if (m_frame->DeskClock().isVisible()) {
+        target = &m_frame->DeskClock(); // the clock the user chose to see
+    } else {
+        m_frame->showNormal();
+    }
+    target->raise();
+    target->activateWindow();
+    // A dialog that is open stays in front of its owner.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void CVarnoletApp::RestorePendingPopups() {
+    if (m_pView == nullptr) {
+        return;
+    }
     std::string problem;
-    const bool mayReplace = PendingPopups::Read(path, messages, problem);
+    m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
     }
-    if (!mayReplace) {
-        return; // what the file holds is not ours to overwrite; this run's pop-ups are not kept
-    }
-    popup->SetPendingCallback([path](const CReminderWnd::Messages& pending) {
-        std::string error;
-        if (!PendingPopups::Write(path, pending, error)) {
-            std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n", path.c_str(),
-                         error.c_str());
-        }
-    });
-    popup->Requeue(messages);
+}
+
+void CVarnoletApp::RequestShutdownFromSession() {
+    m_failureReporter.SetInteractive(false);
+    RequestShutdown();
 }
 
 void CVarnoletApp::SayHowToSeeTheClock() {
@@ -184,8 +223,16 @@ void CVarnoletApp::ExitInstance() {
     m_pView = nullptr;
     m_pMainFrame = nullptr;
     m_frame.reset();
-    // Then the document, which writes the settings file.
+    // Then the document: its settings file is written here rather than in its destructor, so
+    // that a failure is reported while the program can still tell the user.
     m_pDoc = nullptr;
+    if (m_doc != nullptr) {
+        if (!m_doc->m_strCfgPath.empty()) {
+            m_doc->WriteSettingsFile();
+            m_doc->m_strCfgPath.clear();
+        }
+        m_bLastWriteFailed = m_doc->LastWriteFailed();
+    }
     m_doc.reset();
     SaveStdProfileSettings();
     m_profile.Sync();
@@ -193,7 +240,10 @@ void CVarnoletApp::ExitInstance() {
 
 void CVarnoletApp::CommitData() {
     if (m_doc != nullptr) {
+        // The session manager waits for this: a failure is said on stderr, a box can come later.
+        m_failureReporter.SetInteractive(false);
         m_doc->WriteSettingsFile();
+        m_failureReporter.SetInteractive(true);
     }
     SaveStdProfileSettings();
     m_profile.Sync();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDataFailureReporter.h"
 #include "CommandRouting.h"
 
 #include <QObject>
@@ -25,8 +26,8 @@ class CVarnoletApp : public QObject, public ICommandTarget {
 public:
     static constexpr int kRecentFiles = 4;
 
-    // exeDir is where the settings file is kept when it is writable.
-    CVarnoletApp(CProfile& profile, std::string exeDir);
+    // settingsPath: the settings file (SettingsLocation chooses it; the caller holds its lock).
+    CVarnoletApp(CProfile& profile, std::string settingsPath);
     ~CVarnoletApp() override;
     CVarnoletApp(const CVarnoletApp&) = delete;
     CVarnoletApp& operator=(const CVarnoletApp&) = delete;
@@ -35,6 +36,15 @@ public:
     bool InitInstance();
     // Asks the event loops to end; ExitInstance then tears down. Safe to call more than once.
     void RequestShutdown();
+    // The same when the session ends or a termination signal came: nobody may be there to answer
+    // a message box.
+    void RequestShutdownFromSession();
+    // A second start asked this copy to come up: the main window restored, or the desktop clock
+    // raised when that is what shows.
+    void BringUp();
+    // Whether the last write of the settings failed (the shutdown write, once shut down): the
+    // program's exit status says it.
+    bool LastWriteFailed() const;
     // Shutdown: the frame with its view (they write their profile keys), then the document
     // (it writes the settings file), then the framework's profile settings.
     void ExitInstance();
@@ -64,8 +74,8 @@ public:
     int m_nPreviewPages = 0;
 
 private:
-    // Pop-ups the last run left unacknowledged come back, messages only; from now on the queue is
-    // kept in its file beside the settings file whenever it changes.
+    // Pop-ups the last run left unacknowledged come back, whole; from now on the waiting ones are
+    // kept in their file beside the settings file.
     void RestorePendingPopups();
     void SayOverTheWindow(int triesLeft);
     void LoadStdProfileSettings();
@@ -73,9 +83,12 @@ private:
     void AddToRecentFileList(const QString& path);
     void OnFileOpen();
     void OnFileSave();
+    void OnWriteFailed(const std::string& path, const std::string& reason);
 
     CProfile& m_profile;
-    std::string m_exeDir;
+    std::string m_settingsPath;
+    CDataFailureReporter m_failureReporter;
+    bool m_bLastWriteFailed = false;
     std::unique_ptr<CVarnoletDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CCommandRouter> m_router;

@@ -32,8 +32,9 @@ struct Parser {
                                QStringLiteral("Show the name and version and exit.")};
     QCommandLineOption check{QStringLiteral("check"),
                              QStringLiteral("Tell whether the display, the system tray, the sound device, "
-                                            "the bell and the settings file are in order, and exit "
-                                            "(status 0 when they are, 1 when not).")};
+                                            "the bell and the settings file are in order and whether a "
+                                            "copy of the clock runs for that file, and exit (status 0 "
+                                            "when all is in order, 1 when not).")};
     QCommandLineOption autostart{QStringLiteral("autostart"),
                                  QStringLiteral("Start the clock at login (on) or no longer (off), "
                                                 "through an entry in ~/.config/autostart/, and exit."),

@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 
+#include "CInstanceLock.h"
 #include "CVarnoletDoc.h"
 #include "DisplayChoice.h"
 #include "DockPanels.h"
@@ -138,6 +139,18 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         problems << QStringLiteral("settings file");
     }
 
+    if (!facts.settingsNote.isEmpty()) {
+        out << QStringLiteral("settings file: %1").arg(facts.settingsNote);
+    }
+    // Either way no fault: a start hands over to the copy that runs.
+    if (!facts.copyRunning) {
+        out << QStringLiteral("running copy: none for this settings file");
+    } else if (facts.copyPid > 0) {
+        out << QStringLiteral("running copy: yes, process %1 (a start brings it up)").arg(facts.copyPid);
+    } else {
+        out << QStringLiteral("running copy: yes (a start brings it up)");
+    }
+
     if (!x) {
         out << QStringLiteral("clock: unknown (no display)");
     } else if (facts.deskTop) {
@@ -217,10 +230,13 @@ int RunDiagnostics(int argc, char** argv) {
 
     facts.soundOpens = AlsaDefaultDeviceOpens(facts.soundError);
     const std::string exeDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const std::string path = SettingsFilePath(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(path));
+    const SettingsFileChoice choice =
+        ChooseSettingsFile(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(choice.path));
+    facts.settingsNote = QString::fromLocal8Bit(choice.note.c_str());
     facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
-    facts.deskTop = SettingsChooseDeskTop(path);
+    facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
+    facts.deskTop = SettingsChooseDeskTop(choice.path);
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {

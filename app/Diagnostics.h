@@ -22,6 +22,9 @@ struct DiagnosticFacts {
     QString settingsPath;           // where the settings file is kept
     bool settingsWritable = false;  // it can be replaced there
     QString settingsProblem;        // why it cannot
+    QString settingsNote;           // why a portable copy beside the program is not used
+    bool copyRunning = false;       // a copy of the program holds this settings file's lock
+    long copyPid = 0;               // its process id, when it said
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that

@@ -1,3 +1,5 @@
+#include "CInstanceChannel.h"
+#include "CInstanceLock.h"
 #include "CProfile.h"
 #include "CShutdownSignals.h"
 #ifdef VARNOLET_TEST_HOOK
@@ -6,6 +8,8 @@
 #include "CVarnoletApp.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
+#include "SettingsLocation.h"
+#include "SingleInstance.h"
 #include "VarnoletVersion.h"
 
 #include <QApplication>
@@ -13,10 +17,13 @@
 #include <QFile>
 #include <QSessionManager>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 int main(int argc, char** argv) {
     // --help, --version, --check and --autostart are answered before any display is needed.
@@ -56,14 +63,34 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     CShutdownSignals terminationSignals;
+    // A write past the file size limit then fails like a full disk, instead of killing the
+    // program with the settings unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    // One copy per settings file: its lock is taken before the document reads the file.
+    const SettingsFileChoice settings =
+        ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                           std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!settings.note.empty()) {
+        std::fprintf(stderr, "varnolet: %s\n", settings.note.c_str());
+    }
+    const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
+    const QString serverName =
+        CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonical)));
+    CInstanceLock lock;
+    if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
+        return *handedOver;
+    }
+
     CProfile profile(CProfile::DefaultPath());
-    CVarnoletApp app(profile, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    CVarnoletApp app(profile, settings.path);
 #ifdef VARNOLET_TEST_HOOK
     // Builds that run the end-to-end tests only: a release never reads VARNOLET_TEST_LOG.
     const std::unique_ptr<CTestHook> hook = CTestHook::FromEnvironment(app);
 #endif
 
-    QObject::connect(&terminationSignals, &CShutdownSignals::requested, &app, &CVarnoletApp::RequestShutdown);
+    QObject::connect(&terminationSignals, &CShutdownSignals::requested, &app,
+                     &CVarnoletApp::RequestShutdownFromSession);
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app,
                      [&app](QSessionManager& /*manager*/) { app.CommitData(); });
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, &CVarnoletApp::RequestShutdown);
@@ -71,7 +98,21 @@ int main(int argc, char** argv) {
     if (!app.InitInstance()) {
         return 1;
     }
+    // Later starts for this settings file hand over to this copy.
+    CInstanceChannel channel([&app](const QByteArray& command) {
+        if (command == "raise") {
+            app.BringUp();
+            return QByteArrayLiteral("ok");
+        }
+        return QByteArrayLiteral("error unknown command");
+    });
+    QString channelError;
+    if (lock.Held() && !channel.Listen(serverName, channelError)) {
+        std::fprintf(stderr, "varnolet: later starts cannot hand over to this copy: %s\n",
+                     qPrintable(channelError));
+    }
     const int status = QApplication::exec();
     app.ExitInstance();
-    return status;
+    // The settings that could not be saved make the exit status.
+    return status != 0 ? status : (app.LastWriteFailed() ? 1 : 0);
 }

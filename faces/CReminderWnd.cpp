@@ -2,6 +2,7 @@
 
 #include "CDC.h"
 #include "CProfile.h"
+#include "DialogColors.h"
 #include "Text.h"
 
 #include <QApplication>
@@ -26,9 +27,8 @@ constexpr int kDefaultSize = 250;
 
 } // namespace
 
-CReminderWnd::CReminderWnd(CProfile& profile, ActionCallback actions)
-    : QWidget(nullptr), m_profile(profile), m_actions(std::move(actions)),
-      m_cx(profile.GetProfileInt(kSection, kWidth, kDefaultSize)),
+CReminderWnd::CReminderWnd(CProfile& profile)
+    : QWidget(nullptr), m_profile(profile), m_cx(profile.GetProfileInt(kSection, kWidth, kDefaultSize)),
       m_cy(profile.GetProfileInt(kSection, kHeight, kDefaultSize)), m_nSavedHeight(m_cy),
       m_nSavedWidth(m_cx) {
     InstallAccessibleTextFactory();
@@ -45,7 +45,8 @@ void CReminderWnd::CreatePopup() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Reminder"));
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
+    // The program's own colours on a white ground, whatever the desktop's theme.
+    QPalette pal = DialogPalette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
@@ -71,41 +72,20 @@ void CReminderWnd::CreatePopup() {
     m_cxChar = metrics.averageCharWidth();
 }
 
-void CReminderWnd::Enqueue(std::unique_ptr<CEvent> pEvent) {
-    if (!pEvent) {
-        return;
-    }
-    m_queue.push_back(std::move(pEvent));
-    NotifyPending();
-    if (m_queue.size() == 1) {
+void CReminderWnd::ShowReminder(const CEvent& reminder) {
+    m_shown = reminder.Clone();
+    if (isVisible()) {
+        update();
+    } else {
         ShowFirst();
     }
+    // A screen reader says the message as soon as it is shown.
+    AnnounceAlert(this);
 }
 
-void CReminderWnd::Requeue(const Messages& messages) {
-    if (messages.empty()) {
-        return;
-    }
-    const bool wasEmpty = m_queue.empty();
-    for (const std::vector<std::string>& lines : messages) {
-        // A fresh record has every action off: only the pop-up itself comes back.
-        auto entry = std::make_unique<CEvent>();
-        entry->m_bPopUp = 1;
-        entry->m_astrMessage = lines;
-        m_queue.push_back(std::move(entry));
-    }
-    NotifyPending();
-    if (wasEmpty) {
-        ShowFirst();
-    }
-}
-
-CReminderWnd::Messages CReminderWnd::PendingMessages() const {
-    Messages messages;
-    for (std::size_t i = static_cast<std::size_t>(m_nCurrent); i < m_queue.size(); ++i) {
-        messages.push_back(m_queue[i]->m_astrMessage);
-    }
-    return messages;
+void CReminderWnd::HideReminder() {
+    m_shown.reset();
+    hide();
 }
 
 void CReminderWnd::ShowFirst() {
@@ -115,44 +95,13 @@ void CReminderWnd::ShowFirst() {
     raise();
     activateWindow();
     QApplication::alert(this);
-    PresentEntry(0);
-}
-
-void CReminderWnd::NotifyPending() const {
-    if (m_pending) {
-        m_pending(PendingMessages());
-    }
-}
-
-void CReminderWnd::PresentEntry(int n) {
-    if (n < 0 || n >= GetQueueSize()) {
-        return;
-    }
-    const CEvent& entry = *m_queue[static_cast<std::size_t>(n)];
-    m_nCurrent = n;
-    // Painted at once, so that the message is on screen while a wave file holds the thread.
-    repaint();
-    // A screen reader says the message as soon as it is shown, before any sound plays.
-    AnnounceAlert(this);
-    if (m_actions) {
-        m_actions(entry);
-    }
-    m_nCurrent = n;
     update();
 }
 
 void CReminderWnd::OnAcknowledge() {
-    ++m_nCurrent;
-    if (m_nCurrent < GetQueueSize()) {
-        NotifyPending();
-        PresentEntry(m_nCurrent);
-        return;
+    if (m_acknowledge) {
+        m_acknowledge();
     }
-    m_queue.clear();
-    m_queue.shrink_to_fit();
-    m_nCurrent = 0;
-    NotifyPending();
-    hide();
 }
 
 void CReminderWnd::OnSize(int cx, int cy) {
@@ -200,24 +149,23 @@ void CReminderWnd::resizeEvent(QResizeEvent* event) {
 }
 
 void CReminderWnd::paintEvent(QPaintEvent* /*event*/) {
-    if (m_nCurrent >= GetQueueSize()) {
+    if (m_shown == nullptr) {
         return;
     }
     QPainter painter(this);
     CDC dc(painter);
     int y = m_cyLine;
-    for (const std::string& line : m_queue[static_cast<std::size_t>(m_nCurrent)]->m_astrMessage) {
+    for (const std::string& line : m_shown->m_astrMessage) {
         dc.TextOut(0, y, ToQString(line));
         y += m_cyLine;
     }
 }
 
 QString CReminderWnd::AccessibleText() const {
-    const CEvent* entry = GetCurrentEntry();
-    if (entry == nullptr)
+    if (m_shown == nullptr)
         return {};
     QStringList lines;
-    for (const std::string& line : entry->m_astrMessage)
+    for (const std::string& line : m_shown->m_astrMessage)
         lines.append(ToQString(line));
     return lines.join(QLatin1Char('\n'));
 }

@@ -6,11 +6,15 @@
 #include "CReminderWnd.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
+#include "DialogColors.h"
 #include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
 #include "OptionCommands.h"
 #include "Pictures.h"
+#include "ReminderActions.h"
+#include "ReminderFileStore.h"
+#include "ReminderScheduler.h"
 #include "Resource.h"
 #include "TargetDateCommand.h"
 #include "Text.h"
@@ -43,20 +47,29 @@ std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
 CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
     : QWidget(nullptr), m_doc(doc), m_frame(frame),
       m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
-      m_pReminderWnd(std::make_unique<CReminderWnd>(profile, [](const CEvent& e) { ::PerformActions(e); })),
+      m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
+      m_pReminderActions(std::make_unique<ReminderActions>()),
+      m_pReminderStore(std::make_unique<ReminderFileStore>(doc)),
+      m_pScheduler(
+          std::make_unique<ReminderScheduler>(doc, *m_pReminderStore, *m_pReminderWnd, *m_pReminderActions)),
       m_pEventCommands(std::make_unique<CEventCommands>(doc, this)),
       m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
       m_pOptionCommands(std::make_unique<COptionCommands>(doc, *this, this)) {
     setObjectName(QStringLiteral("view"));
-    // The standard window colour under the picture: the palette's base, as text views have.
+    // The standard window colour under the picture: the palette's base, as text views have,
+    // white in the program's own palette whatever the desktop's theme.
+    setPalette(DialogPalette());
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    m_pReminderWnd->SetAcknowledgeCallback([this] { m_pScheduler->Acknowledge(); });
 }
 
-// The label font, then the pop-up (which writes its size to the profile); the count line goes
-// with the view's children.
+// The label font, then the reminders (a playing sound stops, and the pop-up writes its size to
+// the profile); the count line goes with the view's children.
 CVarnoletView::~CVarnoletView() {
     m_pLabelFont.reset();
+    m_pScheduler.reset();
+    m_pReminderActions.reset();
     m_pReminderWnd.reset();
 }
 
@@ -111,6 +124,10 @@ void CVarnoletView::UpdateCount() {
     if (m_pCountLine != nullptr) {
         m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }
+}
+
+void CVarnoletView::RestorePendingPopups(std::string& problem) {
+    m_pScheduler->Restore(m_pReminderStore->LoadPending(problem));
 }
 
 void CVarnoletView::CenterCountLine() {
@@ -245,15 +262,7 @@ void CVarnoletView::AlignBeat() {
 }
 
 int CVarnoletView::DispatchReminders() {
-    return ::DispatchReminders(m_doc, *this);
-}
-
-void CVarnoletView::Popup(std::unique_ptr<CEvent> pEvent) {
-    m_pReminderWnd->Enqueue(std::move(pEvent));
-}
-
-void CVarnoletView::PerformActions(const CEvent& e) {
-    ::PerformActions(e);
+    return m_pScheduler->Dispatch();
 }
 
 void CVarnoletView::OnDraw(CDC& dc) {

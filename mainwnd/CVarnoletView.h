@@ -4,7 +4,6 @@
 #include "CommandRouting.h"
 #include "IOptionHost.h"
 #include "LOGFONT.h"
-#include "ReminderDispatch.h"
 
 #include <QBasicTimer>
 #include <QFont>
@@ -14,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDC;
 class CEventCommands;
@@ -24,17 +24,17 @@ class CProfile;
 class CReminderWnd;
 class CTextLineWnd;
 class CVarnoletDoc;
+class ReminderActions;
+class ReminderFileStore;
+class ReminderScheduler;
 
 // The main view: the festive picture, "It's Been" / the count / "Since <caption>" (or "Only"
 // ... "Till <caption>") over it, and the program's heartbeat, a timer that beats once a second
 // on the second boundary. Every 30th beat runs the reminder dispatch; while the frame shows,
 // each beat refreshes the count, otherwise every 5th beat repaints the visible clock face. Its
-// first drawing minimizes the program to its clock. It owns the reminder pop-up.
-class CVarnoletView : public QWidget,
-                      public ICommandTarget,
-                      public IOptionHost,
-                      public IAccessibleText,
-                      private ReminderSink {
+// first drawing minimizes the program to its clock. It owns the reminder scheduler with its
+// pop-up, its actions and its store, and hands it the beat.
+class CVarnoletView : public QWidget, public ICommandTarget, public IOptionHost, public IAccessibleText {
     Q_OBJECT
 public:
     static constexpr int kReminderCycle = 30;
@@ -59,6 +59,9 @@ public:
     void FirstDraw();
     // The per-second refresh of the count; a change of direction repaints the whole view.
     void UpdateCount();
+    // Pop-ups the last run left unacknowledged come back; from now on the waiting ones are kept in
+    // the pending file beside the settings file. What went wrong is told in problem.
+    void RestorePendingPopups(std::string& problem);
 
     // The count line at its own size in the middle of the client area; nothing while a size is
     // not positive.
@@ -82,6 +85,7 @@ public:
 
     CTextLineWnd* GetCountLine() const { return m_pCountLine; }
     CReminderWnd* GetReminderWnd() const { return m_pReminderWnd.get(); }
+    ReminderScheduler& GetScheduler() const { return *m_pScheduler; }
     const QFont* GetLabelFont() const { return m_pLabelFont.get(); }
     // The label lines as they read now.
     QString TopLine() const;
@@ -110,10 +114,6 @@ private:
     // Draws one label line centred on the client's width with its top half its height above y.
     void DrawLabelLine(CDC& dc, const QString& text, int y);
 
-    // Where fired reminders go.
-    void Popup(std::unique_ptr<CEvent> pEvent) override;
-    void PerformActions(const CEvent& e) override;
-
     // (Re)arms the beat on the next second boundary of the program's clock.
     void AlignBeat();
 
@@ -123,6 +123,9 @@ private:
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;
     std::unique_ptr<CReminderWnd> m_pReminderWnd;
+    std::unique_ptr<ReminderActions> m_pReminderActions;
+    std::unique_ptr<ReminderFileStore> m_pReminderStore;
+    std::unique_ptr<ReminderScheduler> m_pScheduler;
     std::unique_ptr<CEventCommands> m_pEventCommands;
     std::unique_ptr<CTargetDateCommand> m_pTargetDate;
     std::unique_ptr<COptionCommands> m_pOptionCommands;

@@ -58,10 +58,11 @@ bool CEvent::operator==(const CEvent& other) const {
 
 namespace {
 
-// Truncation to the minute. Every zone offset in use since 1972 is a whole number of minutes, so
-// the local seconds of a moment are its count's seconds and no zone lookup is needed.
+// Truncation to the minute of a valid moment. Every zone offset in use since 1972 is a whole
+// number of minutes, so the local seconds of a moment are its count's seconds and no zone lookup
+// is needed. Plain arithmetic: the due test runs over every reminder at each dispatch.
 CTimeValue ToMinute(CTimeValue t) {
-    return t - CTimeDelta(t.GetTime() % 60);
+    return CTimeValue(t.GetTime() - t.GetTime() % 60);
 }
 
 bool KnownFrequency(std::int16_t f) {
@@ -71,13 +72,16 @@ bool KnownFrequency(std::int16_t f) {
 } // namespace
 
 bool CEvent::IsDue() {
+    return IsDueAt(CTimeValue::GetCurrentTime());
+}
+
+bool CEvent::IsDueAt(CTimeValue now) {
     // A moment of -1 has no minute, and a frequency this program does not know would never be
     // moved on after firing: either would fire on every test, so neither is ever due. The record
     // itself stays as it is, in the list and in the file.
     if (!m_time.IsValid() || !KnownFrequency(m_nFrequency)) {
         return false;
     }
-    const CTimeValue now = CTimeValue::GetCurrentTime();
     if (!now.IsValid()) {
         return false;
     }
@@ -111,6 +115,13 @@ void CEvent::ComputeNext() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
     std::tm tm{};
     if (!KnownFrequency(m_nFrequency) || !now.GetLocalTm(tm)) {
+        return;
+    }
+    ComputeNextAt(now, tm);
+}
+
+void CEvent::ComputeNextAt(CTimeValue now, const std::tm& tm) {
+    if (!KnownFrequency(m_nFrequency) || !now.IsValid()) {
         return;
     }
     const int y = tm.tm_year + 1900;

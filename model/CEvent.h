@@ -2,6 +2,8 @@
 
 #include "CTimeValue.h"
 
+#include <ctime>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,8 +35,13 @@ public:
 
     // Truncates m_time to its minute; due when that is not after the current minute.
     bool IsDue();
+    // The same against a current moment the caller read once for a whole list.
+    bool IsDueAt(CTimeValue now);
     // Moves m_time to the next occurrence after now.
     void ComputeNext();
+    // The same from a current moment and its local breakdown that the caller made once for a
+    // whole list.
+    void ComputeNextAt(CTimeValue now, const std::tm& localNow);
     static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
 
     void Serialize(CArchive& ar);

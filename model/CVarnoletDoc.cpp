@@ -192,14 +192,16 @@ void CVarnoletDoc::Serialize(CArchive& ar) {
 void CVarnoletDoc::ReadSettingsFile() {
     m_strVersion = "1.01";
     m_strFileVersion.clear();
+    m_strWriteRefusal.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadWholeFile(m_strCfgPath, bytes, error);
+    const auto result = SettingsFileIo::ReadRegularFile(m_strCfgPath, bytes, error);
     if (result != SettingsFileIo::ReadResult::Ok) {
-        if (result == SettingsFileIo::ReadResult::Failed) {
-            Say("cannot read settings file " + m_strCfgPath + " (" + error + "); using the defaults");
-        }
         SetDefaults();
+        if (result != SettingsFileIo::ReadResult::Missing) {
+            // What could not be read may still be the user's: it is never replaced.
+            RefuseWrites("it could not be read at start (" + error + ")");
+        }
         return;
     }
 
@@ -216,8 +218,13 @@ void CVarnoletDoc::ReadSettingsFile() {
     if (m_strFileVersion != m_strVersion) {
         SetDefaults();
         if (damage.empty()) {
-            damage = "format version \"" + m_strFileVersion + "\" is not " + m_strVersion;
+            damage = "format version \"" + SettingsFileIo::Printable(m_strFileVersion) + "\" is not " +
+                     m_strVersion;
         }
+    } else if (damage.empty() && ar.Position() != bytes.size()) {
+        // A count smaller than the records that follow it: the next write would drop the rest.
+        damage = std::to_string(bytes.size() - ar.Position()) + " bytes after the last reminder at byte " +
+                 std::to_string(ar.Position());
     }
     if (damage.empty()) {
         return;
@@ -225,10 +232,16 @@ void CVarnoletDoc::ReadSettingsFile() {
     // The next write replaces this file, so what it holds is kept aside first.
     const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
     if (copy.empty()) {
-        Say("settings file " + m_strCfgPath + " is unreadable (" + damage + "); no copy kept: " + error);
+        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
     } else {
-        Say("settings file " + m_strCfgPath + " is unreadable (" + damage + "); kept as " + copy);
+        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
     }
+}
+
+void CVarnoletDoc::RefuseWrites(const std::string& reason) {
+    m_strWriteRefusal = reason;
+    Say("settings file " + m_strCfgPath + ": " + reason +
+        "; it is left as it is, and changes made in this run " + "are not saved");
 }
 
 bool CVarnoletDoc::WriteSettingsFile() const {
@@ -236,7 +249,23 @@ bool CVarnoletDoc::WriteSettingsFile() const {
         Say("no settings file to write");
         return false;
     }
+    if (!m_strWriteRefusal.empty()) {
+        // Said once at start; every refused write is still a failed one.
+        WriteFailed(m_strCfgPath, m_strWriteRefusal);
+        return false;
+    }
     return SaveTo(m_strCfgPath);
+}
+
+void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {
+    m_onWriteFailed = std::move(listener);
+}
+
+void CVarnoletDoc::WriteFailed(const std::string& path, const std::string& reason) const {
+    m_bLastWriteFailed = true;
+    if (m_onWriteFailed) {
+        m_onWriteFailed(path, reason);
+    }
 }
 
 void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
@@ -263,7 +292,7 @@ void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
 bool CVarnoletDoc::LoadFrom(const std::string& path) {
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadWholeFile(path, bytes, error);
+    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
     if (result != SettingsFileIo::ReadResult::Ok) {
         Say("cannot open " + path +
             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
@@ -280,8 +309,8 @@ bool CVarnoletDoc::LoadFrom(const std::string& path) {
     }
     if (scratch.m_strFileVersion != m_strVersion) {
         m_strFileVersion = scratch.m_strFileVersion;
-        Say("cannot open " + path + ": format version \"" + scratch.m_strFileVersion + "\" is not " +
-            m_strVersion);
+        Say("cannot open " + path + ": format version \"" +
+            SettingsFileIo::Printable(scratch.m_strFileVersion) + "\" is not " + m_strVersion);
         return false;
     }
     TakeSettingsFrom(scratch);
@@ -294,7 +323,9 @@ bool CVarnoletDoc::SaveTo(const std::string& path) const {
     std::string error;
     if (!SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error)) {
         Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
+        WriteFailed(path, error);
         return false;
     }
+    m_bLastWriteFailed = false;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CArchive;
@@ -56,11 +57,22 @@ public:
     void Serialize(CArchive& ar);
 
     // The start-up read of m_strCfgPath: defaults when no file of this version was read; a
-    // damaged file is kept aside as <cfg>.bad (numbered when taken) and what was whole is kept.
+    // damaged file (bytes left after the last reminder are damage too) is kept aside as
+    // <cfg>.bad (numbered when taken) and what was whole is kept. A file that cannot be read, is
+    // no regular file, or is damaged and cannot be copied aside is never written over in this
+    // run: WriteRefusal() says why, and it is said once on stderr.
     void ReadSettingsFile();
     // Replaces m_strCfgPath atomically; false (and one line on stderr) when that failed, with
     // the old file left whole.
     bool WriteSettingsFile() const;
+    const std::string& WriteRefusal() const { return m_strWriteRefusal; }
+
+    // Called with the file and the reason each time a write of the settings (the settings file,
+    // or a file Save picked) fails, so that the user can be told.
+    using WriteFailureListener = std::function<void(const std::string& path, const std::string& reason)>;
+    void SetWriteFailureListener(WriteFailureListener listener);
+    // Whether the last write of the settings failed.
+    bool LastWriteFailed() const { return m_bLastWriteFailed; }
     // The Open and Save commands: the same layout to or from a file the user picked.
     bool LoadFrom(const std::string& path);
     bool SaveTo(const std::string& path) const;
@@ -85,6 +97,12 @@ public:
 
 private:
     void Store(CArchive& ar) const;
+    void RefuseWrites(const std::string& reason);
+    void WriteFailed(const std::string& path, const std::string& reason) const;
     // Every persistent field and the reminders, and the version read, from a document read whole.
     void TakeSettingsFrom(CVarnoletDoc& other);
+
+    std::string m_strWriteRefusal;
+    WriteFailureListener m_onWriteFailed;
+    mutable bool m_bLastWriteFailed = false;
 };

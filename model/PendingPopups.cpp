@@ -17,57 +17,82 @@ std::string PathBeside(const std::string& settingsPath) {
     return dir + std::string(kFileName);
 }
 
-std::string Encode(const std::vector<Message>& messages) {
+std::string Encode(std::span<const Entry> entries) {
     auto ar = CArchive::ForStoring();
     ar.WriteString(std::string(kVersionTag));
-    ar.WriteUInt32(static_cast<std::uint32_t>(messages.size()));
-    for (const Message& lines : messages) {
-        ar.WriteStringList(lines);
+    ar.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& entry : entries) {
+        ar.WriteInt16(entry.actionsDue ? 1 : 0);
+        entry.reminder->Serialize(ar);
     }
     return ar.Bytes();
 }
 
-bool Decode(std::string_view bytes, std::vector<Message>& messages, std::string& damage) {
-    messages.clear();
+namespace {
+
+// The first version's message: a pop-up whose actions are never run again.
+Entry MessageOnly(Message lines) {
+    Entry entry{std::make_unique<CEvent>(), false};
+    entry.reminder->m_bPopUp = 1;
+    entry.reminder->m_astrMessage = std::move(lines);
+    return entry;
+}
+
+Entry WholeReminder(CArchive& ar) {
+    const std::int16_t due = ar.ReadInt16();
+    if (due != 0 && due != 1) {
+        throw CArchiveException("an actions flag of " + std::to_string(due));
+    }
+    Entry entry{std::make_unique<CEvent>(), due == 1};
+    entry.reminder->Serialize(ar);
+    return entry;
+}
+
+} // namespace
+
+bool Decode(std::string_view bytes, Entries& entries, std::string& damage) {
+    entries.clear();
     auto ar = CArchive::ForLoading(bytes);
-    std::vector<Message> read;
+    Entries read;
     try {
         const std::string tag = ar.ReadString();
-        if (tag != kVersionTag) {
-            damage = "not a pending pop-ups file of this version";
+        const bool whole = tag == kVersionTag;
+        if (!whole && tag != kMessagesOnlyTag) {
+            damage = "not a pending pop-ups file of a known version";
             return false;
         }
         const std::uint32_t count = ar.ReadUInt32();
         for (std::uint32_t i = 0; i < count; ++i) {
-            read.push_back(ar.ReadStringList());
+            read.push_back(whole ? WholeReminder(ar) : MessageOnly(ar.ReadStringList()));
         }
     } catch (const CArchiveException& e) {
         damage = std::string(e.what()) + " at byte " + std::to_string(ar.Position());
         return false;
     }
     if (ar.Position() != bytes.size()) {
-        damage = "unexpected bytes after the last message at byte " + std::to_string(ar.Position());
+        damage = "unexpected bytes after the last reminder at byte " + std::to_string(ar.Position());
         return false;
     }
-    messages = std::move(read);
+    entries = std::move(read);
     return true;
 }
 
-bool Read(const std::string& path, std::vector<Message>& messages, std::string& problem) {
-    messages.clear();
+bool Read(const std::string& path, Entries& entries, std::string& problem) {
+    entries.clear();
     problem.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadWholeFile(path, bytes, error);
+    // Only a regular file of a bounded size is read; anything else is left where it is.
+    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
     if (result == SettingsFileIo::ReadResult::Missing) {
         return true;
     }
-    if (result == SettingsFileIo::ReadResult::Failed) {
+    if (result != SettingsFileIo::ReadResult::Ok) {
         problem = "cannot read pending pop-ups file " + path + " (" + error + "); not restored";
         return false;
     }
     std::string damage;
-    if (Decode(bytes, messages, damage)) {
+    if (Decode(bytes, entries, damage)) {
         return true;
     }
     const std::string copy = SettingsFileIo::KeepCopyAside(path, bytes, error);
@@ -84,15 +109,16 @@ bool Read(const std::string& path, std::vector<Message>& messages, std::string& 
     return true;
 }
 
-bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error) {
-    if (messages.empty()) {
+bool Write(const std::string& path, std::span<const Entry> entries, std::string& error,
+           const std::string& modeFrom) {
+    if (entries.empty()) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             error = std::string("cannot remove: ") + std::strerror(errno);
             return false;
         }
         return true;
     }
-    return SettingsFileIo::WriteFileAtomically(path, Encode(messages), error);
+    return SettingsFileIo::WriteFileAtomically(path, Encode(entries), error, modeFrom);
 }
 
 } // namespace PendingPopups

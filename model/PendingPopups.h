@@ -1,38 +1,60 @@
 #pragma once
 
+#include "CEvent.h"
+
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The reminder messages that were popped up but not yet acknowledged, kept in a small file beside
-// the settings file so that they come back after a restart. Only the messages are kept: a message
-// brought back is shown again, but its bell, sound and program are never repeated.
+// The pop-up reminders that fired but were not yet acknowledged, kept in a small file beside the
+// settings file so that they come back after a restart: by then the reminders themselves have
+// left the settings file (or moved on to their next occurrence). Each is kept whole, so that one
+// still waiting behind another beeps, plays and launches when its turn comes; one whose actions
+// had run (or begun) is shown again but never repeats them.
 //
-// The file: a version tag, a 32-bit count, then each message as a string list, in the settings
-// file's own encodings. A file that does not read whole is set aside and never trusted.
+// The file: a version tag and a 32-bit count, then for each reminder a 16-bit flag (1: its actions
+// are still to run) and the reminder in the settings file's own record layout. The first version
+// held only each message as a string list; it is still read, as messages without actions. A file
+// that does not read whole is set aside and never trusted.
 namespace PendingPopups {
 
 using Message = std::vector<std::string>; // a reminder's message lines (Windows-1252 bytes)
 
+// One pop-up reminder waiting for acknowledgement.
+struct Entry {
+    std::unique_ptr<CEvent> reminder;
+    // Its bell, wave and program are still to run when it is shown.
+    bool actionsDue = false;
+};
+using Entries = std::vector<Entry>;
+
 inline constexpr std::string_view kFileName = "varnolet.pending";
-inline constexpr std::string_view kVersionTag = "Varnolet pending pop-ups 1";
+inline constexpr std::string_view kVersionTag = "Varnolet pending pop-ups 2";
+// The first version: message lines only.
+inline constexpr std::string_view kMessagesOnlyTag = "Varnolet pending pop-ups 1";
 
 // The file in the settings file's directory.
 std::string PathBeside(const std::string& settingsPath);
 
-std::string Encode(const std::vector<Message>& messages);
-// False, with what is wrong in damage, unless bytes are a whole file of this version and nothing
-// more.
-bool Decode(std::string_view bytes, std::vector<Message>& messages, std::string& damage);
+// Always the current version.
+std::string Encode(std::span<const Entry> entries);
+// False, with what is wrong in damage, unless bytes are a whole file of either version and
+// nothing more.
+bool Decode(std::string_view bytes, Entries& entries, std::string& damage);
 
-// The messages kept in path into messages; none when it is missing. A damaged file is copied
+// The entries kept in path into entries; none when it is missing. A damaged file is copied
 // aside (".bad", ".bad.1", ...) and removed, so that it is reported once. Either way nothing of a
 // bad file is returned, and problem tells what happened, for one line on stderr.
-// False when the file is still there but was not read (it cannot be read, or no copy of a damaged
-// one could be kept): the caller must not replace it then.
-bool Read(const std::string& path, std::vector<Message>& messages, std::string& problem);
+// False when the file is still there but was not read (it cannot be read, is no regular file or
+// too large, or no copy of a damaged one could be kept): the caller must not replace it then.
+bool Read(const std::string& path, Entries& entries, std::string& problem);
 
-// Replaces path atomically with the messages; with none the file is removed.
-bool Write(const std::string& path, const std::vector<Message>& messages, std::string& error);
+// Replaces path atomically with the entries; with none the file is removed. The file takes the
+// permission bits of modeFrom (the settings file), so reminders are never readable by more
+// people than the settings they came from.
+bool Write(const std::string& path, std::span<const Entry> entries, std::string& error,
+           const std::string& modeFrom = {});
 
 } // namespace PendingPopups

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,27 +43,99 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The regular file a symbolic link names, so that replacing it keeps the link; otherwise path
-// itself. A link to anything but a regular file (a device, say) is never followed: the rename
-// would put a regular file in that place.
-std::string Target(const std::string& path) {
+std::string BaseNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// What a write replaces: path itself when it is missing or a regular file, the regular file a
+// symbolic link names (so that the link is kept). Empty, with the reason, for anything else: a
+// rename over it would put a regular file where a directory, a device or a link was.
+std::string Target(const std::string& path, std::string& error) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char buf[PATH_MAX];
-        struct stat target {};
-        if (::realpath(path.c_str(), buf) != nullptr && ::stat(buf, &target) == 0 &&
-            S_ISREG(target.st_mode)) {
-            return buf;
+    if (::lstat(path.c_str(), &st) != 0) {
+        return path; // missing (or unreachable, which the write itself reports)
+    }
+    if (S_ISREG(st.st_mode)) {
+        return path;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        error = std::string("it is ") + KindOf(st.st_mode) + ", not replaced";
+        return {};
+    }
+    char buf[PATH_MAX];
+    struct stat target {};
+    if (::realpath(path.c_str(), buf) == nullptr || ::stat(buf, &target) != 0) {
+        error = "it is a link to a missing file, not replaced";
+        return {};
+    }
+    if (!S_ISREG(target.st_mode)) {
+        error = std::string("it is a link to ") + KindOf(target.st_mode) + ", not replaced";
+        return {};
+    }
+    return buf;
+}
+
+mode_t NewFileMode(const std::string& target, const std::string& modeFrom) {
+    struct stat st {};
+    if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 0777;
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+    constexpr std::size_t kRandomChars = 6; // mkostemp's XXXXXX
+    if (name.size() != base.size() + 1 + kRandomChars || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.') {
+        return false;
+    }
+    bool lower = false;
+    bool upper = false;
+    bool digit = false;
+    for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        lower = lower || (c >= 'a' && c <= 'z');
+        upper = upper || (c >= 'A' && c <= 'Z');
+        digit = digit || (c >= '0' && c <= '9');
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
         }
     }
-    return path;
+    // A name the user may have given a copy ("varnolet.cfg.backup", "varnolet.cfg.202401") is not
+    // taken for one: the random part is rarely all small letters or all digits, and a temporary
+    // file left now and then is harmless, a lost copy is not.
+    return upper || (lower && digit);
 }
 
 } // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                           std::size_t maxBytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, deaf to every signal.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadResult::Missing;
@@ -70,9 +144,22 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
         return ReadResult::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText("cannot read", errno);
+        ::close(fd);
+        return ReadResult::Failed;
     }
+    if (!S_ISREG(st.st_mode)) {
+        error = std::string("it is ") + KindOf(st.st_mode) + ", not read";
+        ::close(fd);
+        return ReadResult::NotRegular;
+    }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -82,10 +169,18 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
             }
             error = ErrnoText("cannot read", errno);
             ::close(fd);
+            bytes.clear();
             return ReadResult::Failed;
         }
         if (n == 0) {
             break;
+        }
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            error = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
+            ::close(fd);
+            bytes.clear();
+            return ReadResult::TooLarge;
         }
         bytes.append(buf, static_cast<std::size_t>(n));
     }
@@ -93,8 +188,17 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     return ReadResult::Ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string target = Target(path);
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    const ReadResult result = ReadRegularFile(path, bytes, error);
+    return result == ReadResult::NotRegular || result == ReadResult::TooLarge ? ReadResult::Failed : result;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         const std::string& modeFrom) {
+    const std::string target = Target(path, error);
+    if (target.empty()) {
+        return false;
+    }
     std::string tmpl = target + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -105,20 +209,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     const std::string tmp(name.data());
 
-    // The new file keeps the old one's permissions; a first file gets the usual ones.
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
     int err = 0;
     const char* step = nullptr;
-    // Not fatal when it fails: the file is still written, with the temporary file's permissions.
-    static_cast<void>(::fchmod(fd, mode));
+    // Set before any byte is written. Not fatal when it fails (a file system without permission
+    // bits): the file is still written, with the temporary file's own 0600.
+    static_cast<void>(::fchmod(fd, NewFileMode(target, modeFrom)));
     if (!WriteAll(fd, bytes, err)) {
         step = "cannot write";
     } else if (::fsync(fd) != 0) {
@@ -181,6 +276,57 @@ std::string KeepCopyAside(const std::string& path, const std::string& bytes, std
     }
     error = "too many copies kept already";
     return {};
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    std::string ignored;
+    std::string target = Target(path, ignored);
+    if (target.empty()) {
+        target = path;
+    }
+    const std::string dir = DirectoryOf(target);
+    const std::string base = BaseNameOf(target);
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name, base)) {
+            continue;
+        }
+        const std::string full = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::unlink(full.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(d);
+    return removed;
+}
+
+std::string Printable(const std::string& bytes, std::size_t maxBytes) {
+    std::string out;
+    const std::size_t n = bytes.size() < maxBytes ? bytes.size() : maxBytes;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\\' || c == '"') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c >= 0x20 && c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char esc[5];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            out += esc;
+        }
+    }
+    if (n < bytes.size()) {
+        out += "...";
+    }
+    return out;
 }
 
 } // namespace SettingsFileIo

@@ -1,24 +1,59 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// The file operations behind the settings file: whole reads, atomic replacement and keeping a
-// damaged file aside. Each reports its failure as text for the caller's one line on stderr.
+// The file operations behind the settings file and the files beside it: bounded reads of regular
+// files, atomic replacement, keeping a damaged file aside and clearing what an interrupted write
+// left. Each reports its failure as text for the caller's one line on stderr.
 namespace SettingsFileIo {
 
-enum class ReadResult { Ok, Missing, Failed };
+// More than any settings or pending file the program writes: a settings file holds at most
+// 32,767 reminders, each a few hundred bytes in ordinary use. The bound keeps a reader from
+// growing without end (a link to /dev/zero, a huge file of the wrong kind).
+inline constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
 
-// The whole file into bytes. Missing: the file does not exist.
+enum class ReadResult {
+    Ok,
+    Missing,    // the name does not exist
+    NotRegular, // a directory, FIFO, device or socket (or a link to one): never opened for reading
+    TooLarge,   // longer than the bound
+    Failed,     // it exists but could not be read (permissions, an I/O error)
+};
+
+// The whole of a regular file into bytes, at most maxBytes of it. A FIFO is never opened in a way
+// that blocks, and a device is never read.
+ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                           std::size_t maxBytes = kMaxFileBytes);
+
+// ReadRegularFile for callers that only tell "missing" from "cannot be read": NotRegular and
+// TooLarge come back as Failed, with the reason in error.
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Replaces path with bytes through a temporary file in the same directory (written, flushed,
 // synced, then renamed over path), so that path holds either its old or its new contents, never a
-// mix. A symbolic link is followed, so the file it names is replaced and the link kept. On failure
-// the temporary file is removed and path is left as it was.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// mix. A symbolic link to a regular file is followed, so the file it names is replaced and the
+// link kept. Anything else that is not a regular file (a directory, a device, a FIFO, a link to
+// one, a dangling link) is never replaced. The new file takes the permission bits of modeFrom
+// when that names an existing file (the settings file, for the files beside it), else keeps the
+// old one's, else gets the usual 0666 less the umask. On failure the temporary file is removed
+// and path is left as it was.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         const std::string& modeFrom = {});
 
 // Writes bytes to path + ".bad", or ".bad.1", ".bad.2", ... when that exists already, never
 // replacing an earlier copy. Returns the name used, empty on failure.
 std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error);
+
+// Removes the temporary files that a write of path interrupted by a crash, a SIGKILL or a full
+// disk left behind: regular files of this user named exactly path + "." + six letters or digits,
+// the writer's own pattern (but not all small letters or all digits, which could be a copy the
+// user named), beside the file the writer replaces. Only while no other writer of
+// path can run (the program's lock is held). Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
+// Bytes read from a file made fit for one line of a message: printable ASCII as it is, anything
+// else (and the backslash and double quote) as an escape, cut after maxBytes with "...".
+std::string Printable(const std::string& bytes, std::size_t maxBytes = 40);
 
 } // namespace SettingsFileIo

@@ -43,23 +43,30 @@ std::string ConfigHome(const char* xdgConfigHome, const char* home) {
     return {};
 }
 
-std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome, const char* home) {
+SettingsFileChoice ChooseSettingsFile(const std::string& exeDir, const char* xdgConfigHome,
+                                      const char* home) {
     const std::string beside = Join(exeDir, "varnolet.cfg");
     const std::string dirToTest = exeDir.empty() ? "." : exeDir;
     struct stat st {};
-    if (::stat(dirToTest.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        ::access(dirToTest.c_str(), W_OK) == 0) {
-        return beside;
+    const bool portable = ::lstat(beside.c_str(), &st) == 0;
+    const bool writable = ::access(dirToTest.c_str(), W_OK) == 0;
+    if (portable && writable) {
+        return {beside, {}};
     }
     const std::string base = ConfigHome(xdgConfigHome, home);
     if (base.empty()) {
-        return beside;
+        return {beside, {}};
     }
     const std::string dir = Join(base, "varnolet");
     // When the directory cannot be made, the path is still the right one: reading finds no file
     // and writing says why it failed.
     MakeDirectories(dir);
-    return Join(dir, "varnolet.cfg");
+    SettingsFileChoice choice{Join(dir, "varnolet.cfg"), {}};
+    if (portable) {
+        choice.note =
+            beside + " is not used: its folder is not writable; the settings file is " + choice.path;
+    }
+    return choice;
 }
 
 std::string ProfileFilePath(const char* xdgConfigHome, const char* home) {

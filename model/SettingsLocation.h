@@ -5,11 +5,22 @@
 // Where the program keeps its files. The environment is passed in (null or empty when a variable
 // is unset), so that the choice can be tested without touching the process's own.
 
-// The settings file: "varnolet.cfg" beside the executable when that directory is writable, as the
-// program has always kept it; otherwise $XDG_CONFIG_HOME/varnolet/varnolet.cfg (by default
-// ~/.config/varnolet/), whose directory is created when needed, so an installed program loses
-// nothing. Beside the executable as a last resort when neither variable gives a directory.
-std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome, const char* home);
+// Where the settings file is kept, and the one line to say when a file beside the executable is
+// there but cannot be used.
+struct SettingsFileChoice {
+    std::string path;
+    std::string note; // empty, or why the portable copy beside the executable is not used
+};
+
+// The settings file: "varnolet.cfg" beside the executable only as a portable copy, when such a file
+// is there already and that directory is writable; otherwise $XDG_CONFIG_HOME/varnolet/varnolet.cfg
+// (by default ~/.config/varnolet/), whose directory is created when needed. A build folder or
+// ~/.local/bin is no place for the user's reminders. Beside the executable as a last resort when
+// neither variable gives a directory.
+SettingsFileChoice ChooseSettingsFile(const std::string& exeDir, const char* xdgConfigHome, const char* home);
+inline std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome, const char* home) {
+    return ChooseSettingsFile(exeDir, xdgConfigHome, home).path;
+}
 
 // The window-place profile: $XDG_CONFIG_HOME/varnolet.ini, by default ~/.config/varnolet.ini.
 // Empty when neither variable gives a directory.

@@ -101,16 +101,9 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
             widget->hide();
     }
 
-    // Tab order is table order; a label's mnemonic moves the focus to the control after it.
-    QWidget* previous = nullptr;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        const DialogControl& control = m_template.controls[i];
-        if (!TakesFocus(control.kind))
-            continue;
-        if (previous != nullptr)
-            setTabOrder(previous, m_controls[i]);
-        previous = m_controls[i];
-    }
+    SetTableTabOrder();
+    for (QButtonGroup* group : m_tabStopGroups)
+        MakeRadioGroupTabStop(group);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         const DialogControl& control = m_template.controls[i];
         if (!IsLabel(control.kind) || std::strchr(control.text, '&') == nullptr)
@@ -151,10 +144,68 @@ void CDialog::NameFieldsForScreenReaders() {
     }
 }
 
+// Tab order is table order; a label's mnemonic moves the focus to the control after it.
+void CDialog::SetTableTabOrder() {
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const DialogControl& control = m_template.controls[i];
+        if (!TakesFocus(control.kind))
+            continue;
+        if (previous != nullptr)
+            setTabOrder(previous, m_controls[i]);
+        previous = m_controls[i];
+    }
+}
+
+// A group of radio buttons whose first button is a tab stop is one tab stop: Tab lands on the
+// checked button (on the first while none is checked), and the arrow keys move within the group.
+void CDialog::MakeRadioGroupTabStop(QButtonGroup* group) {
+    const auto update = [group] {
+        QAbstractButton* stop = group->checkedButton();
+        if (stop == nullptr && !group->buttons().isEmpty())
+            stop = group->buttons().front();
+        for (QAbstractButton* button : group->buttons())
+            button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    connect(group, &QButtonGroup::buttonToggled, this, update);
+    update();
+    for (QAbstractButton* button : group->buttons())
+        button->installEventFilter(this);
+}
+
+// An arrow key on a radio button moves to the next (Right, Down) or previous (Left, Up) enabled
+// button of its group, round at the ends, and checks it, as a click would.
+bool CDialog::MoveWithinRadioGroup(QAbstractButton* radio, int key) {
+    QButtonGroup* group = radio->group();
+    if (group == nullptr)
+        return false;
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1
+                     : key == Qt::Key_Left || key == Qt::Key_Up  ? -1
+                                                                 : 0;
+    if (step == 0)
+        return false;
+    const QList<QAbstractButton*> buttons = group->buttons();
+    const auto count = static_cast<int>(buttons.size());
+    const int from = static_cast<int>(buttons.indexOf(radio));
+    for (int k = 1; k < count; ++k) {
+        QAbstractButton* next = buttons[((from + step * k) % count + count) % count];
+        if (next->isEnabled() && !next->isHidden()) {
+            next->setFocus(Qt::TabFocusReason);
+            next->click();
+            return true;
+        }
+    }
+    return true;
+}
+
 CDialog::~CDialog() {
     m_ending = true;
     for (const auto& [object, id] : m_focusIds)
         object->removeEventFilter(this);
+    for (QButtonGroup* group : m_tabStopGroups) {
+        for (QAbstractButton* button : group->buttons())
+            button->removeEventFilter(this);
+    }
 }
 
 QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& radioGroup) {
@@ -200,6 +251,8 @@ QWidget* CDialog::CreateControl(const DialogControl& control, QButtonGroup*& rad
         if (radioGroup == nullptr || Has(control, kGroup)) {
             radioGroup = new QButtonGroup(this);
             radioGroup->setExclusive(true);
+            if (Has(control, kTabStop))
+                m_tabStopGroups.push_back(radioGroup);
         }
         radioGroup->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, [this, id] { Notify(id, Notification::Clicked); });
@@ -338,6 +391,11 @@ void CDialog::Notify(int id, Notification code) {
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* radio = qobject_cast<QRadioButton*>(watched);
+        radio != nullptr && event->type() == QEvent::KeyPress) {
+        if (MoveWithinRadioGroup(radio, static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
     const auto found = m_focusIds.find(watched);
     if (found != m_focusIds.end()) {
         if (event->type() == QEvent::FocusOut) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
 
 // Scroll codes of OnVScroll, as the classic scroll bar sends them.
@@ -31,9 +32,10 @@ enum class Notification {
 // id, kind, text, place, size and style; the tab order is the table order. A combo box keeps the
 // template's width and takes the height of its selection field: the template's height is that of
 // the dropped-down list. Radio buttons that follow one another form one exclusive group, split
-// where one carries kGroup. A label's '&' mnemonic moves the focus to the control after it. An
-// Icon control shows the application's window icon. The dialog and its controls get the dialog
-// colours (DialogColors.h). The template's own x and y are not used.
+// where one carries kGroup; a group whose first button carries kTabStop is one tab stop (on its
+// checked button) and the arrow keys move and check within it. A label's '&' mnemonic moves the focus to the
+// control after it. An Icon control shows the application's window icon. The dialog and its controls get the
+// dialog colours (DialogColors.h). The template's own x and y are not used.
 //
 // The dialog is not placed before OnInitDialog runs: OnInitDialog may move it (the frame's
 // CenterOnScreen does); if nothing moves it, Qt centres it over its parent when it shows.
@@ -104,6 +106,9 @@ protected:
 
 private:
     QWidget* CreateControl(const DialogControl& control, QButtonGroup*& radioGroup);
+    void SetTableTabOrder();
+    void MakeRadioGroupTabStop(QButtonGroup* group);
+    bool MoveWithinRadioGroup(QAbstractButton* radio, int key);
     void Notify(int id, Notification code);
     void NameFieldsForScreenReaders();
     bool Quiet() const { return m_quiet > 0 || m_ending; }
@@ -112,8 +117,9 @@ private:
     std::vector<QWidget*> m_controls; // in table order
     QFont m_font;
     DialogBaseUnits m_units;
-    std::map<int, QWidget*> m_items;    // controls with an id other than -1
-    std::map<QObject*, int> m_focusIds; // edits and combo boxes, watched for focus-out
+    std::map<int, QWidget*> m_items;            // controls with an id other than -1
+    std::map<QObject*, int> m_focusIds;         // edits and combo boxes, watched for focus-out
+    std::vector<QButtonGroup*> m_tabStopGroups; // radio groups that are one tab stop each
     int m_quiet = 0;
     bool m_ending = false;
     bool m_ended = false;

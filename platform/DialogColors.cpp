@@ -3,25 +3,55 @@
 #include <QApplication>
 #include <QWidget>
 
-QPalette DialogPalette() {
-    QPalette palette = QApplication::palette();
-    const QColor gray(192, 192, 192);
+namespace {
+
+// The roles of one colour group, in the classic look.
+struct GroupColors {
+    QColor text;   // WindowText, Text, ButtonText
+    QColor base;   // an edit's or a list's ground
+    QColor window; // the dialog's and a button's face
+};
+
+void SetGroup(QPalette& palette, QPalette::ColorGroup group, const GroupColors& colors) {
+    const QColor white(255, 255, 255);
     const QColor black(0, 0, 0);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, gray);
-        palette.setColor(group, QPalette::WindowText, black);
-        palette.setColor(group, QPalette::Button, gray);
-        palette.setColor(group, QPalette::ButtonText, black);
-        palette.setColor(group, QPalette::Text, black);
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Window, gray);
-    palette.setColor(QPalette::Disabled, QPalette::Button, gray);
-    // Greyed text must still read on the grey: the desktop's own disabled grey is about as
-    // light as the background and would make a disabled label vanish.
-    const QColor darkGray(128, 128, 128);
-    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(QPalette::Disabled, role, darkGray);
-    }
+    palette.setColor(group, QPalette::Window, colors.window);
+    palette.setColor(group, QPalette::WindowText, colors.text);
+    palette.setColor(group, QPalette::Base, colors.base);
+    palette.setColor(group, QPalette::AlternateBase, colors.base);
+    palette.setColor(group, QPalette::Text, colors.text);
+    palette.setColor(group, QPalette::PlaceholderText, QColor(128, 128, 128));
+    palette.setColor(group, QPalette::Button, colors.window);
+    palette.setColor(group, QPalette::ButtonText, colors.text);
+    palette.setColor(group, QPalette::BrightText, white);
+    // The bevels of buttons, frames and check boxes: white light, grey and black shadows.
+    palette.setColor(group, QPalette::Light, white);
+    palette.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+    palette.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+    palette.setColor(group, QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(group, QPalette::Shadow, black);
+    palette.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(group, QPalette::HighlightedText, white);
+    palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(group, QPalette::ToolTipText, black);
+    palette.setColor(group, QPalette::Link, QColor(0, 0, 255));
+    palette.setColor(group, QPalette::LinkVisited, QColor(128, 0, 128));
+}
+
+} // namespace
+
+// Built from nothing rather than from the desktop's palette: a role left to the theme would be
+// the theme's (a dark base under black text, say).
+QPalette DialogPalette() {
+    QPalette palette;
+    const QColor gray(192, 192, 192);
+    const GroupColors normal{QColor(0, 0, 0), QColor(255, 255, 255), gray};
+    SetGroup(palette, QPalette::Active, normal);
+    SetGroup(palette, QPalette::Inactive, normal);
+    // Greyed text must still read on the grey and on an edit's white: the desktop's own
+    // disabled grey is about as light as the background and would make a disabled label vanish.
+    SetGroup(palette, QPalette::Disabled, {QColor(128, 128, 128), QColor(255, 255, 255), gray});
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(128, 128, 128));
     return palette;
 }
 

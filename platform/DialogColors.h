@@ -4,10 +4,12 @@
 
 class QWidget;
 
-// Every dialog and message box of the program has the background RGB(192, 192, 192) and black
-// text. Edits and lists keep their white ground, as they always had.
+// The program's own palette for its windows: every dialog and message box has the background
+// RGB(192, 192, 192) and black text, edits and lists a white ground, selections navy with white
+// text, greyed text RGB(128, 128, 128). Every role of every colour group is set, so that the
+// classic look holds whatever the desktop's theme (a dark theme included).
 
-// The application's palette with the dialog colours put into the window and button roles.
+// The complete palette, independent of the application's.
 QPalette DialogPalette();
 
 // Gives one widget (a dialog, a message box) and its children the dialog colours.

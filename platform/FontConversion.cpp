@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -127,34 +128,52 @@ QFont FontFromLogFont(const LOGFONT& lf) {
 
 // Every field whose present value already converts to what the font says is left as it is,
 // so that a record survives a round trip byte for byte; the others take the font's values.
-// A new size also resets lfWidth to 0 (the face's own proportions), as an old average width
-// belongs to the old size.
 void LogFontFromFont(const QFont& font, LOGFONT& lf) {
-    const QFont previous = FontFromLogFont(lf);
+    ApplyFontChanges(FontFromLogFont(lf), font, lf);
+}
 
-    const int pixels = RequestedPixelSize(font);
-    if (RequestedPixelSize(previous) != pixels) {
+// A new size also resets lfWidth to 0 (the face's own proportions), as an old average width
+// belongs to the old size. A new face brings its own pitch and family.
+void ApplyFontChanges(const QFont& before, const QFont& after, LOGFONT& lf) {
+    const int pixels = RequestedPixelSize(after);
+    if (RequestedPixelSize(before) != pixels) {
         lf.lfHeight = ClampToInt16(-pixels);
         lf.lfWidth = 0;
     }
-    if (previous.weight() != font.weight()) {
-        lf.lfWeight = ClampToInt16(static_cast<int>(font.weight()));
+    if (before.weight() != after.weight()) {
+        lf.lfWeight = ClampToInt16(static_cast<int>(after.weight()));
     }
-    if ((lf.lfItalic != 0) != font.italic()) {
-        lf.lfItalic = font.italic() ? 1 : 0;
+    if (before.italic() != after.italic()) {
+        lf.lfItalic = after.italic() ? 1 : 0;
     }
-    if ((lf.lfUnderline != 0) != font.underline()) {
-        lf.lfUnderline = font.underline() ? 1 : 0;
+    if (before.underline() != after.underline()) {
+        lf.lfUnderline = after.underline() ? 1 : 0;
     }
-    if ((lf.lfStrikeOut != 0) != font.strikeOut()) {
-        lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    if (before.strikeOut() != after.strikeOut()) {
+        lf.lfStrikeOut = after.strikeOut() ? 1 : 0;
     }
-    if (previous.styleHint() != font.styleHint() || previous.fixedPitch() != font.fixedPitch()) {
-        lf.lfPitchAndFamily = PitchAndFamilyFor(font);
+    const bool newFace = before.family() != after.family();
+    if (newFace || before.styleHint() != after.styleHint() || before.fixedPitch() != after.fixedPitch()) {
+        lf.lfPitchAndFamily = PitchAndFamilyFor(after);
     }
-    if (previous.family() != font.family()) {
-        SetFaceName(lf, FromQString(font.family()));
+    if (newFace) {
+        SetFaceName(lf, FromQString(after.family()));
     }
+}
+
+// The face the record resolves to under its installed name, at the nearest whole point size,
+// in the style the face itself names: what a font chooser can list and select.
+QFont ChooserFontFromLogFont(const LOGFONT& lf) {
+    const QFont wanted = FontFromLogFont(lf);
+    const QFontInfo resolved(wanted);
+    QFont shown(resolved.family());
+    shown.setPointSize(std::max(1, static_cast<int>(std::lround(resolved.pointSizeF()))));
+    shown.setWeight(wanted.weight());
+    shown.setItalic(wanted.italic());
+    shown.setStyleName(resolved.styleName());
+    shown.setUnderline(wanted.underline());
+    shown.setStrikeOut(wanted.strikeOut());
+    return shown;
 }
 
 void InstallFontSubstitutions() {

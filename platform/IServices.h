@@ -4,8 +4,11 @@
 #include "LOGFONT.h"
 
 #include <QString>
+
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // Answers of message boxes and dialogs, as the program has always numbered them.
@@ -25,6 +28,16 @@ public:
     virtual void Beep() = 0;
     // Plays a wave file to its end (blocking); false when it cannot be played, at once.
     virtual bool PlayWave(const QString& path) = 0;
+    // Plays a wave file to its end without holding the caller, after any sound started this way
+    // before it; ended(played) is then called through context's event loop, unless context has
+    // gone or the sound was stopped. Here it plays at once, for doubles that record PlayWave.
+    virtual void PlayWaveInBackground(const QString& path, QObject* context,
+                                      std::function<void(bool)> ended) {
+        (void)context;
+        ended(PlayWave(path));
+    }
+    // Stops the sounds of PlayWaveInBackground at once (shutdown); their ended is never called.
+    virtual void StopBackgroundWaves() {}
     // Starts a command line (shell-style quoting, no shell, program searched on PATH),
     // detached in its own session; false when it cannot be started.
     virtual bool StartProgram(const QString& commandLine) = 0;

@@ -1,9 +1,10 @@
 #include "RealServices.h"
 
+#include "CFontChooser.h"
 #include "ColorConversion.h"
-#include "FontConversion.h"
 #include "ProgramLauncher.h"
 #include "WavePlayer.h"
+#include "WaveThread.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,17 +13,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,14 +43,12 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-int PointSizeOf(const QFont& font) {
-    if (font.pointSize() > 0) {
-        return font.pointSize();
-    }
-    return static_cast<int>(std::lround(QFontInfo(font).pointSizeF()));
-}
-
 } // namespace
+
+RealServices::RealServices() = default;
+
+// The sound thread ends before the services it calls back through.
+RealServices::~RealServices() = default;
 
 void RealServices::Beep() {
     QApplication::beep();
@@ -72,6 +69,35 @@ bool RealServices::PlayWave(const QString& path) {
     }
     std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
     return false;
+}
+
+void RealServices::PlayWaveInBackground(const QString& path, QObject* context,
+                                        std::function<void(bool)> ended) {
+    if (m_waves == nullptr) {
+        m_waves = std::make_unique<WaveThread>();
+    }
+    // The pointer is only handed back to the context's own thread, which alone may look at it.
+    QPointer<QObject> guard(context);
+    m_waves->Play(QFile::encodeName(path).toStdString(), [path, guard, ended = std::move(ended)](
+                                                             bool played, const std::string& reason) {
+        if (!played) {
+            std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, ended, played] {
+                if (guard != nullptr) {
+                    ended(played);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RealServices::StopBackgroundWaves() {
+    if (m_waves != nullptr) {
+        m_waves->Stop();
+    }
 }
 
 bool RealServices::StartProgram(const QString& commandLine) {
@@ -98,21 +124,13 @@ std::optional<COLORREF> RealServices::ChooseColor(QWidget* owner, COLORREF initi
     return FromQColor(chosen);
 }
 
-// QFontDialog has no size limits: a size chosen outside minPoints..maxPoints is brought to
-// the nearest limit rather than refused.
 bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) {
     // Every installed face, scalable or bitmap: the screen fonts. Only existing faces are listed.
-    QFontDialog dialog(FontFromLogFont(lf), owner);
-    if (dialog.exec() != QDialog::Accepted) {
+    CFontChooser chooser(lf, minPoints, maxPoints, owner);
+    if (chooser.exec() != QDialog::Accepted) {
         return false;
     }
-    QFont chosen = dialog.selectedFont();
-    const int points = PointSizeOf(chosen);
-    const int clamped = ClampPointSize(points, minPoints, maxPoints);
-    if (clamped != points) {
-        chosen.setPointSize(clamped);
-    }
-    LogFontFromFont(chosen, lf);
+    chooser.ApplyTo(lf);
     return true;
 }
 
@@ -164,11 +182,4 @@ QString RealServices::HelpFilePath() {
         }
     }
     return {};
-}
-
-int RealServices::ClampPointSize(int points, int minPoints, int maxPoints) {
-    if (maxPoints <= 0 || minPoints > maxPoints) {
-        return points;
-    }
-    return std::clamp(points, minPoints, maxPoints);
 }

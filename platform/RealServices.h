@@ -2,12 +2,25 @@
 
 #include "IServices.h"
 
+#include <memory>
+
+class WaveThread;
+
 // The services the program runs with: the desktop's bell, ALSA, detached programs, Qt's
 // message box and choosers, the browser for the user guide.
 class RealServices final : public IServices {
 public:
+    RealServices();
+    ~RealServices() override;
+    RealServices(const RealServices&) = delete;
+    RealServices& operator=(const RealServices&) = delete;
+
     void Beep() override;
     bool PlayWave(const QString& path) override;
+    // On the sound thread; a failure says one line on stderr.
+    void PlayWaveInBackground(const QString& path, QObject* context,
+                              std::function<void(bool)> ended) override;
+    void StopBackgroundWaves() override;
     bool StartProgram(const QString& commandLine) override;
     int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override;
     std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
@@ -20,7 +33,7 @@ public:
     // help/index.html (an installed copy, wherever it was moved), the install prefix's, then (in
     // builds with tests) the source tree's res/help/index.html. Empty when none.
     static QString HelpFilePath();
-    // A chosen font size brought into minPoints..maxPoints (no limit when maxPoints <= 0 or the
-    // range is empty).
-    static int ClampPointSize(int points, int minPoints, int maxPoints);
+
+private:
+    std::unique_ptr<WaveThread> m_waves; // made with the first background sound
 };

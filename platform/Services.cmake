@@ -7,11 +7,15 @@ set(_varnolet_services_sources
   ColorConversion.h
   CDC.h CDC.cpp
   FontConversion.h FontConversion.cpp
+  CFontChooser.h CFontChooser.cpp
   CProfile.h CProfile.cpp
   IServices.h IServices.cpp
+  CDataFailureReporter.h CDataFailureReporter.cpp
   RealServices.h RealServices.cpp
   WavePlayer.h WavePlayer.cpp
+  WaveThread.h WaveThread.cpp
   ProgramLauncher.h ProgramLauncher.cpp
+  ReminderActions.h ReminderActions.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})

@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <memory>
@@ -40,10 +41,13 @@ std::unique_ptr<snd_pcm_t, PcmCloser> OpenDefaultDevice(std::string& reason) {
 
 constexpr unsigned kLatencyMicroseconds = 200000;
 constexpr sf_count_t kChunkFrames = 4096;
+// A write blocks while the device's buffer is full; this many writes a second at the least keep
+// a stop request from waiting long, whatever the rate.
+constexpr unsigned kWritesPerSecond = 20;
 
 } // namespace
 
-bool WavePlayer::Play(const std::string& path, std::string& reason) {
+bool WavePlayer::Play(const std::string& path, std::string& reason, const std::atomic<bool>* stop) {
     // The whole file is checked before the device is touched: a bad file fails at once.
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
@@ -76,15 +80,22 @@ bool WavePlayer::Play(const std::string& path, std::string& reason) {
     }
 
     std::vector<short> buffer(static_cast<std::size_t>(kChunkFrames) * channels);
+    const snd_pcm_uframes_t maxWrite = std::max(1U, rate / kWritesPerSecond);
+    const auto stopped = [&] { return stop != nullptr && stop->load(); };
     for (;;) {
+        if (stopped()) {
+            snd_pcm_drop(pcm.get());
+            reason = "stopped";
+            return false;
+        }
         const sf_count_t frames = sf_readf_short(file.get(), buffer.data(), kChunkFrames);
         if (frames <= 0) {
             break;
         }
         const short* data = buffer.data();
         auto left = static_cast<snd_pcm_uframes_t>(frames);
-        while (left > 0) {
-            const snd_pcm_sframes_t written = snd_pcm_writei(pcm.get(), data, left);
+        while (left > 0 && !stopped()) {
+            const snd_pcm_sframes_t written = snd_pcm_writei(pcm.get(), data, std::min(left, maxWrite));
             if (written < 0) {
                 // An underrun (the thread was held up) or a suspend is recovered; anything
                 // else ends the sound.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 // Plays a sound file to its end through ALSA's "default" device, which desktop sound servers
@@ -9,7 +10,9 @@ public:
     // Blocks until the last sample has been played (drained). A file that cannot be opened or
     // decoded, or a device that cannot be opened, fails at once with the reason in `reason`.
     // Nothing is played in place of a file that fails.
-    static bool Play(const std::string& path, std::string& reason);
+    // With stop, setting it from another thread ends the sound within a tenth of a second or so:
+    // what is still buffered is dropped, and Play fails with the reason "stopped".
+    static bool Play(const std::string& path, std::string& reason, const std::atomic<bool>* stop = nullptr);
 
     // Whether the device Play uses opens now, with alsa-lib's reason when it does not.
     static bool DefaultDeviceOpens(std::string& reason);

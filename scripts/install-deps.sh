@@ -12,6 +12,7 @@ packages=(
   tzdata faketime
   # a private message bus for the time-zone watcher's test of timedated's announcement
   dbus-daemon
+  valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
   # a small XEmbed system tray, for the tray clock's test
@@ -26,6 +27,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
+  # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)
+  qt6-gtk-platformtheme
 )
 
 sudo_cmd=()

@@ -1,25 +1,54 @@
 // One dispatch over 10,000 enabled reminders of which none is due: what the view's timer costs
 // every 30 seconds with a large list. Run with TZ set and unset (unset, glibc's localtime looks
-// at /etc/localtime on many calls). Target: well under 10 ms.
+// at /etc/localtime on many calls). Target: well under 10 ms. And one dispatch of 1,000 and
+// 5,000 pop-ups due at once, with both files written as the program writes them.
+//
+// `bench_dispatch --one-dispatch [N]` runs one dispatch over N reminders (default 10,000) after a
+// warm-up, with callgrind's collection switched on for that dispatch only, so that
+// bench/dispatch/instructions.sh counts its instructions; outside valgrind it just runs it.
 #include "CEvent.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
-#include "ReminderDispatch.h"
+#include "IReminderActions.h"
+#include "IReminderPopup.h"
+#include "IReminderStore.h"
+#include "ReminderFileStore.h"
+#include "ReminderScheduler.h"
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 // Nothing is due, so nothing should arrive; counted to prove it.
-class CountingSink final : public ReminderSink {
+class CountingSink final : public IReminderStore, public IReminderPopup, public IReminderActions {
 public:
-    void Popup(std::unique_ptr<CEvent> /*pEvent*/) override { ++m_nFired; }
-    void PerformActions(const CEvent& /*e*/) override { ++m_nFired; }
+    void SaveReminders() override { ++m_nFired; }
+    void SavePending(std::span<const PendingPopups::Entry> /*waiting*/) override { ++m_nFired; }
+    void ShowReminder(const CEvent& /*reminder*/) override { ++m_nFired; }
+    void HideReminder() override { ++m_nFired; }
+    void Beep() override { ++m_nFired; }
+    void PlayWave(const std::string& /*path*/, std::function<void()> ended) override {
+        ++m_nFired;
+        ended();
+    }
+    void StartProgram(const std::string& /*commandLine*/) override { ++m_nFired; }
+    void StopWave() override {}
     int m_nFired = 0;
 };
 
@@ -56,9 +85,10 @@ void BM_DispatchNoneDue(benchmark::State& state) {
     CVarnoletDoc doc; // no settings path: nothing is ever written
     FillDoc(doc, static_cast<int>(state.range(0)));
     CountingSink sink;
+    ReminderScheduler scheduler(doc, sink, sink, sink);
     int fired = 0;
     for (auto _ : state) {
-        fired += DispatchReminders(doc, sink);
+        fired += scheduler.Dispatch();
     }
     if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != state.range(0)) {
         state.SkipWithError("a reminder fired or went: the list was meant to hold none due");
@@ -79,4 +109,70 @@ BENCHMARK(BM_DispatchNoneDue)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// Many One Time pop-ups due at once, with the settings file and the pending file written as the
+// program writes them (once each per dispatch, whatever the number of pop-ups).
+void BM_DispatchPopupsDue(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    char tmpl[] = "/tmp/varnolet-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl) != nullptr ? tmpl : "/tmp";
+    for (auto _ : state) {
+        state.PauseTiming();
+        CVarnoletDoc doc;
+        doc.m_strCfgPath = dir + "/varnolet.cfg";
+        FillDoc(doc, count);
+        for (const auto& e : doc.m_events) {
+            e->m_nFrequency = FREQ_ONETIME;
+            e->m_time = CTimeValue(1'000'000'000); // long past
+        }
+        ReminderFileStore store(doc);
+        std::string problem;
+        store.LoadPending(problem);
+        CountingSink sink;
+        ReminderScheduler scheduler(doc, store, sink, sink);
+        state.ResumeTiming();
+        if (scheduler.Dispatch() != count) {
+            state.SkipWithError("not every pop-up fired");
+        }
+        state.PauseTiming();
+        doc.m_strCfgPath.clear();
+        state.ResumeTiming();
+    }
+    ::unlink((dir + "/varnolet.cfg").c_str());
+    ::unlink((dir + "/varnolet.pending").c_str());
+    ::rmdir(dir.c_str());
+    state.SetLabel(std::to_string(count) + " pop-ups");
+}
+BENCHMARK(BM_DispatchPopupsDue)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One dispatch, collected by callgrind; TZ as the caller has it.
+int OneDispatch(int count) {
+    CVarnoletDoc doc;
+    FillDoc(doc, count);
+    CountingSink sink;
+    ReminderScheduler scheduler(doc, sink, sink, sink);
+    scheduler.Dispatch(); // warm-up: the zone is loaded, the caches are filled
+    CALLGRIND_TOGGLE_COLLECT;
+    const int fired = scheduler.Dispatch();
+    CALLGRIND_TOGGLE_COLLECT;
+    if (fired != 0 || sink.m_nFired != 0 || doc.GetEventCount() != count) {
+        std::fprintf(stderr, "bench_dispatch: a reminder fired or went\n");
+        return 1;
+    }
+    std::printf("one dispatch over %d reminders\n", count);
+    return 0;
+}
+
 } // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--one-dispatch") == 0) {
+        return OneDispatch(argc >= 3 ? std::atoi(argv[2]) : 10000);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,8 +9,10 @@
 #include "Resource.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +38,7 @@ protected:
     }
     void Start(std::function<bool()> clockPlaces = [] { return true; }) {
         profile = std::make_unique<CProfile>(iniPath);
-        app = std::make_unique<CVarnoletApp>(*profile, exeDir);
+        app = std::make_unique<CVarnoletApp>(*profile, exeDir + "/varnolet.cfg");
         app->SetClockPlacesCheck(std::move(clockPlaces));
         ASSERT_TRUE(app->InitInstance());
     }
@@ -258,5 +261,136 @@ TEST_F(App, ShiftF1EntersWhatsThisMode) {
     EXPECT_TRUE(app->Router()->Route(ID_CONTEXT_HELP));
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
+    Stop();
+}
+
+namespace {
+
+int CountCalls(const std::vector<std::string>& calls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+// The program's own lines on stderr (Qt's platform plugin adds some of its own).
+int VarnoletLines(const std::string& err) {
+    int n = 0;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size());
+        n += err.compare(at, 10, "varnolet: ") == 0 ? 1 : 0;
+        at = end + 1;
+    }
+    return n;
+}
+
+} // namespace
+
+// Every failed save reaches the user once per session in a message box naming the file and the
+// reason; the program keeps working, and the last write decides the exit status.
+TEST_F(App, FailedSavesAreShownOnceAndTheLastWriteCounts) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("picked")));
+    const QString opened = WriteSettings("picked/opened.cfg", "Opened Event");
+    Start();
+    // The settings file's folder goes away under the running program.
+    ASSERT_TRUE(QDir(QString::fromStdString(exeDir)).removeRecursively());
+    services.openFileAnswers.push_back(opened);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_OPEN)); // read, then committed: the write fails
+    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Opened Event") << "keeps working";
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("picked"))).removeRecursively());
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE)); // Ctrl+S to the file opened
+    EXPECT_TRUE(app->LastWriteFailed());
+    app->ExitInstance();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VarnoletLines(err), 3) << "each failure is said on stderr:\n" << err;
+
+    ASSERT_EQ(CountCalls(services.calls, "MessageBox "), 1) << "one box per session";
+    const std::string box =
+        *std::find_if(services.calls.begin(), services.calls.end(),
+                      [](const std::string& c) { return c.rfind("MessageBox ", 0) == 0; });
+    EXPECT_EQ(box.rfind("MessageBox Settings Not Saved|", 0), 0u) << box;
+    EXPECT_NE(box.find(CfgPath().toStdString()), std::string::npos) << box;
+    EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
+    EXPECT_NE(box.find("|Exclamation"), std::string::npos) << box;
+    EXPECT_TRUE(app->LastWriteFailed()) << "the shutdown write failed: the exit status says it";
+}
+
+TEST_F(App, SavesThatWorkLeaveNoBoxAndAGoodExit) {
+    Start();
+    app->ExitInstance();
+    EXPECT_EQ(CountCalls(services.calls, "MessageBox "), 0);
+    EXPECT_FALSE(app->LastWriteFailed());
+}
+
+// A settings file that cannot be read is never written over: the user is told at start, and the
+// shutdown write is refused without a second box.
+TEST_F(App, UnreadableSettingsAreToldAtStartAndNeverReplaced) {
+    ASSERT_TRUE(QDir().mkpath(CfgPath())); // a folder where the file should be
+    testing::internal::CaptureStderr();
+    Start();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CountCalls(services.calls, "MessageBox Settings Not Saved|"), 1);
+    EXPECT_NE(services.calls.back().find("changes made while Varnolet runs now are not saved"),
+              std::string::npos)
+        << services.calls.back();
+    app->ExitInstance();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VarnoletLines(err), 1) << err;
+    EXPECT_EQ(CountCalls(services.calls, "MessageBox "), 1);
+    EXPECT_TRUE(QFileInfo(CfgPath()).isDir());
+    EXPECT_TRUE(app->LastWriteFailed());
+}
+
+// The session's end has nobody to answer a box: stderr and the exit status say it.
+TEST_F(App, ShutdownFromTheSessionShowsNoBox) {
+    Start();
+    ASSERT_TRUE(QDir(QString::fromStdString(exeDir)).removeRecursively());
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, app.get(), [this] { app->RequestShutdownFromSession(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    app->ExitInstance();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountCalls(services.calls, "MessageBox "), 0);
+    EXPECT_TRUE(app->LastWriteFailed());
+}
+
+// A second start asks the running copy to come up: the main window, or the desktop clock when
+// that is what shows.
+TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
+    Start();
+    ASSERT_TRUE(app->m_pMainFrame->isMinimized());
+    app->BringUp();
+    EXPECT_FALSE(app->m_pMainFrame->isMinimized());
+    EXPECT_TRUE(app->m_pMainFrame->isVisible());
+    Stop();
+
+    CVarnoletDoc desk;
+    desk.m_bDeskTop = 1;
+    ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
+    Start();
+    app->BringUp();
+    EXPECT_TRUE(app->m_pMainFrame->DeskClock().isVisible());
+    EXPECT_FALSE(app->m_pMainFrame->isVisible()) << "the desktop clock is what the user chose to see";
+    Stop();
+}
+
+// While the program runs, the box comes up from the event loop: the code that wrote (a reminder
+// about to fire, a dialog closing) goes on first.
+TEST_F(App, TheBoxWaitsForTheEventLoop) {
+    const QString opened = WriteSettings("opened.cfg", "Opened Event");
+    Start();
+    ASSERT_TRUE(QDir(QString::fromStdString(exeDir)).removeRecursively());
+    services.openFileAnswers.push_back(opened);
+    int boxesWhenOpenReturned = -1;
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, app.get(), [&] {
+        app->Router()->Route(ID_FILE_OPEN);
+        boxesWhenOpenReturned = CountCalls(services.calls, "MessageBox ");
+        QTimer::singleShot(0, app.get(), [] { QCoreApplication::exit(0); });
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxesWhenOpenReturned, 0) << "Ctrl+O went on without waiting for the box";
+    EXPECT_EQ(CountCalls(services.calls, "MessageBox Settings Not Saved|"), 1);
+    app->m_pDoc->m_strCfgPath.clear();
     Stop();
 }

@@ -37,8 +37,8 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          true,
          {"display: :0 (an X server answers)", "XWayland: no", "system tray: yes",
           "sound: ALSA's default device opens", "bell: on (volume 50 %)",
-          "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)", "clock: seen in the system tray",
-          "all is well"}},
+          "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)",
+          "running copy: none for this settings file", "clock: seen in the system tray", "all is well"}},
         {"no tray is no fault where a panel shows the window's icon",
          [](DiagnosticFacts& f) {
              f.trayAvailable = false;
@@ -106,6 +106,21 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          false,
          {"settings file: /home/u/.config/varnolet/varnolet.cfg (not writable: it is not a regular file)",
           "not all is well: settings file"}},
+        {"a running copy is no fault",
+         [](DiagnosticFacts& f) {
+             f.copyRunning = true;
+             f.copyPid = 4242;
+         },
+         true,
+         {"running copy: yes, process 4242 (a start brings it up)", "all is well"}},
+        {"a portable copy that is not used is said",
+         [](DiagnosticFacts& f) {
+             f.settingsNote = QStringLiteral("/opt/v/varnolet.cfg is not used: its folder is not writable; "
+                                             "the settings file is /home/u/.config/varnolet/varnolet.cfg");
+         },
+         true,
+         {"settings file: /opt/v/varnolet.cfg is not used: its folder is not writable; the settings file is "
+          "/home/u/.config/varnolet/varnolet.cfg"}},
         {"several problems are all named",
          [](DiagnosticFacts& f) {
              f.soundOpens = false;
@@ -119,7 +134,9 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         c.change(facts);
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
-        EXPECT_EQ(report.lines.size(), 8) << c.name << ":\n" << report.lines.join('\n').toStdString();
+        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 9 : 10)
+            << c.name << ":\n"
+            << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {
             EXPECT_TRUE(report.lines.contains(line))
                 << c.name << ": no line \"" << line.toStdString() << "\" in\n"

@@ -49,7 +49,7 @@ touch "$WORK/blocker"
 err=$(XDG_CONFIG_HOME=$WORK/blocker nodisp --autostart on 2>&1 >/dev/null); rc=$?
 check_eq "--autostart on where no folder can be: status 1" 1 echo "$rc"
 check_eq "--autostart on where no folder can be: one line" "varnolet: cannot create the folder $WORK/blocker/autostart" echo "$err"
-check "none of these wrote a settings file" test ! -e "$dir/varnolet.cfg"
+check "none of these wrote a settings file" test ! -e "$dir/varnolet.cfg" -a ! -e "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 
 # --check on the test's X server (openbox, no tray, no panel; ALSA's default is the capture file).
 out=$(cd "$WORK" && "$exe" --check 2>"$WORK/check.err"); rc=$?
@@ -59,11 +59,12 @@ check_eq "--check: XWayland" "XWayland: no" sed -n 2p <<<"$out"
 check_eq "--check: no tray" "system tray: no (the clock shows in the window's icon only)" sed -n 3p <<<"$out"
 check_eq "--check: sound" "sound: ALSA's default device opens" sed -n 4p <<<"$out"
 check "--check: bell on" grep -qx 'bell: on (volume [0-9]* %)' <<<"$(sed -n 5p <<<"$out")"
-check_eq "--check: settings file" "settings file: $dir/varnolet.cfg (writable)" sed -n 6p <<<"$out"
-check "--check: clock" grep -q '^clock: cannot be seen ' <<<"$(sed -n 7p <<<"$out")"
-check_eq "--check: verdict" "not all is well: clock" sed -n 8p <<<"$out"
+check_eq "--check: settings file" "settings file: $XDG_CONFIG_HOME/varnolet/varnolet.cfg (writable)" sed -n 6p <<<"$out"
+check_eq "--check: no copy runs" "running copy: none for this settings file" sed -n 7p <<<"$out"
+check "--check: clock" grep -q '^clock: cannot be seen ' <<<"$(sed -n 8p <<<"$out")"
+check_eq "--check: verdict" "not all is well: clock" sed -n 9p <<<"$out"
 check "--check: nothing on stderr" test ! -s "$WORK/check.err"
-check "--check: no settings file written" test ! -e "$dir/varnolet.cfg"
+check "--check: no settings file written" test ! -e "$dir/varnolet.cfg" -a ! -e "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 
 # No sound device: said, and status 1.
 out=$(cd "$WORK" && ALSA_CONFIG_PATH=$E2E_ALSA/none.conf "$exe" --check 2>"$WORK/check.err"); rc=$?
@@ -73,11 +74,11 @@ check_eq "--check without sound: verdict" "not all is well: sound, clock" tail -
 check "--check without sound: no ALSA chatter on stderr" test ! -s "$WORK/check.err"
 
 # The settings place taken by a folder (root may write anywhere, so permissions prove nothing).
-mkdir "$dir/varnolet.cfg"
+mkdir "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 out=$(cd "$WORK" && "$exe" --check 2>/dev/null); rc=$?
-rmdir "$dir/varnolet.cfg"
+rmdir "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 check_eq "--check, settings unwritable: status 1" 1 echo "$rc"
-check_eq "--check, settings unwritable: said" "settings file: $dir/varnolet.cfg (not writable: it is not a regular file)" sed -n 6p <<<"$out"
+check_eq "--check, settings unwritable: said" "settings file: $XDG_CONFIG_HOME/varnolet/varnolet.cfg (not writable: it is not a regular file)" sed -n 6p <<<"$out"
 
 # Without a display: said, status 1, the other lines still there.
 out=$(nodisp --check 2>/dev/null); rc=$?

@@ -75,11 +75,13 @@ check_within "F1 asked the desktop to open a page" 5 test -s "$WORK/opened"
 check_eq "the page is the installed guide" "file://$prefix/share/varnolet/help/index.html" head -n 1 "$WORK/opened"
 check "TERM ends it" stop_program inst
 check_eq "exit status" 0 echo "${PROG_RC[inst]:-}"
-check "the settings file is beside the installed program" test -s "$prefix/bin/varnolet.cfg"
+check "the settings file is in the configuration folder" test -s "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
+check "no data written into the installed bin folder" test ! -e "$prefix/bin/varnolet.cfg"
 
 # The uninstall target removes what was installed and nothing of the user's.
 check "the uninstall target runs" cmake --build "$VARNOLET_BUILD_DIR" --target uninstall
 left=$(cd "$prefix" && find . -type f | sort)
-check_eq "only the user's settings file is left" "./bin/varnolet.cfg" echo "$left"
+check_eq "nothing is left in the prefix" "" echo "$left"
 check "the program's own folders are gone" test ! -e "$share/varnolet" -a ! -e "$share/doc/varnolet"
+check "the user's settings file is kept" test -s "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 finish

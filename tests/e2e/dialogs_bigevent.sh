@@ -61,9 +61,9 @@ echo "the clock reads about $(date -d "@$(fake_now)" +%T); the Big Event is to b
 [ "$(date -d "@$target" +%F)" = 2026-01-05 ] && [ "$hour" = 9 ] ||
     { check "the moment falls in the morning hour of the start (typing took too long)" false; finish; }
 
-# The focus starts on OK. Tab order: OK, Cancel, Month, Day, Year, hour, minute, second, caption
-# (A.M. and P.M. are no tab stops: A.M. stays checked).
-keys "$d" Tab Tab Home Tab Down Tab Down Tab ctrl+a
+# The focus starts on OK. Tab order: OK, Cancel, Month, Day, Year, the A.M./P.M. pair (one tab
+# stop: A.M. stays checked), hour, minute, second, caption.
+keys "$d" Tab Tab Home Tab Down Tab Down Tab Tab ctrl+a
 type_into "$d" "$hour"
 keys "$d" Tab ctrl+a
 type_into "$d" "$minute"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Scheduled reminders made and removed through the real menus and dialogs, by keyboard only.
 # Events > Schedule (New): "Disabled" unchecked, the date, hour and minute of a One Time reminder
-# two minutes ahead typed and chosen with the arrows, Pop-Up with a message of two lines, then
+# two minutes ahead typed and chosen with the arrows, an afternoon hour: P.M. chosen with an arrow
+# key in the A.M./P.M. pair, an hour of 13 refused with "INVALID TIME" and the focus back in the
+# hour to type it again, Pop-Up with a message of two lines, then
 # -Finished- by its mnemonic from inside the message. The settings file holds it at once; it pops
 # up with its message when due and, fired, leaves the file, and Events > Browse is then disabled.
 # A second Schedule (New) finished at once adds the default disabled reminder; Browse, ->Delete<-
@@ -18,7 +20,7 @@ hook=$WORK/log/main.hook
 "$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
 
 speed=10
-start='2026-03-04 10:28:00' # a Wednesday, UTC
+start='2026-03-04 14:28:00' # a Wednesday afternoon, UTC
 start_s=$(date -d "$start" +%s)
 dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
 reminder_count_is() {
@@ -38,12 +40,13 @@ check_within "main window iconic at start" 5 iconic "$w"
 restore "$w"
 check_within "restored" 5 normal "$w"
 
-# Two minutes ahead of the clock, on the minute: within the same morning hour by far.
+# Two minutes ahead of the clock, on the minute: within the same afternoon hour by far.
 due=$(( ($(fake_now) / 60 + 2) * 60 ))
 hour=$(date -d "@$due" +%-H)
+shown_hour=$(date -d "@$due" +%-I) # as the dialog shows it, beside A.M./P.M.
 minute=$(date -d "@$due" +%M)
 echo "the clock reads about $(date -d "@$(fake_now)" +%T); the reminder is for $(date -d "@$due" '+%F %R')"
-[ "$hour" = 10 ] || { check "the reminder falls in the morning hour of the start (typing took too long)" false; finish; }
+[ "$hour" = 14 ] || { check "the reminder falls in the afternoon hour of the start (typing took too long)" false; finish; }
 
 keys "$w" alt+e s
 check_within "Events > Schedule (New) opens the dialog" 5 dialog '^Scheduled Reminder$'
@@ -51,11 +54,18 @@ d=$(dialog '^Scheduled Reminder$')
 check "the dialog is active" poll 3 is_active "$d"
 # The focus starts on -Finished-; every field control is disabled, so Tab reaches "Disabled".
 keys "$d" Tab space
-# Back from "Disabled" through minute, hour, Month and Day to Frequency (One Time already), then
-# forward in the template's order: Day, Month, hour, minute; A.M. and P.M. are no tab stops.
-keys "$d" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-keys "$d" Tab Down Down Down Tab Down Down Tab ctrl+a
-type_into "$d" "$hour"
+# Back from "Disabled" through minute, hour, the A.M./P.M. pair, Month and Day to Frequency (One
+# Time already), then forward in the template's order: Day, Month, the pair (one tab stop, on
+# A.M.: Right checks P.M.), hour, minute.
+keys "$d" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys "$d" Tab Down Down Down Tab Down Down Tab Right Tab ctrl+a
+type_into "$d" 13
+check_within "an hour of 13 is refused" 5 dialog '^INVALID TIME$'
+keys "$(dialog '^INVALID TIME$')" Return
+check_within "Enter closes the message" 5 no_dialog '^INVALID TIME$'
+# The focus is back in the hour, which now reads 1: typed over, it takes the hour.
+keys "$d" ctrl+a
+type_into "$d" "$shown_hour"
 keys "$d" Tab ctrl+a
 type_into "$d" "$minute"
 # On past "Disabled" and ->Delete<- to Pop-Up: checked, it sends the focus to the message.

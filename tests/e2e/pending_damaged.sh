@@ -6,31 +6,32 @@ source "$(dirname "$0")/shell_lib.sh"
 start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 
 dir=$(copy_program main)
+mkdir -p "$CONFIG_DIR"
 popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 # The version tag cut off in the middle.
-printf '\032Varnolet pend' >"$dir/varnolet.pending"
-cp "$dir/varnolet.pending" "$WORK/damaged"
+printf '\032Varnolet pend' >"$CONFIG_DIR/varnolet.pending"
+cp "$CONFIG_DIR/varnolet.pending" "$WORK/damaged"
 
 start_program main
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "main window iconic at start" 5 iconic "$w"
-check "one line on stderr" wait_log main "^varnolet: pending pop-ups file $dir/varnolet.pending is unreadable .*kept as $dir/varnolet.pending.bad\$" 3
+check "one line on stderr" wait_log main "^varnolet: pending pop-ups file $CONFIG_DIR/varnolet.pending is unreadable .*kept as $CONFIG_DIR/varnolet.pending.bad\$" 3
 check_eq "only that line" 1 sh -c "wc -l <'$(prog_err main)'"
-check "the damaged bytes are kept" cmp "$WORK/damaged" "$dir/varnolet.pending.bad"
-check "the damaged file is gone" test ! -e "$dir/varnolet.pending"
+check "the damaged bytes are kept" cmp "$WORK/damaged" "$CONFIG_DIR/varnolet.pending.bad"
+check "the damaged file is gone" test ! -e "$CONFIG_DIR/varnolet.pending"
 sleep 1
 check_not "no pop-up" popup_window "$pid"
 check "SIGTERM ends the program" stop_program main
 check_eq "exit status" 0 echo "${PROG_RC[main]:-}"
-check_eq "the settings file as usual (default file)" 204 settings_size "$dir"
+check_eq "the settings file as usual (default file)" 204 settings_size "$CONFIG_DIR"
 
 start_program main
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "the next start: iconic" 5 iconic "$w"
 sleep 1
-check "the next start: nothing set aside again" test ! -e "$dir/varnolet.pending.bad.1"
+check "the next start: nothing set aside again" test ! -e "$CONFIG_DIR/varnolet.pending.bad.1"
 check_eq "the next start: nothing more on stderr" 1 sh -c "wc -l <'$(prog_err main)'"
 check "SIGTERM ends the program" stop_program main
 finish

@@ -14,3 +14,7 @@ if(VARNOLET_SOAK)
   varnolet_add_e2e_test(NAME e2e_reminders_soak SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_soak.sh TIMEOUT 900
                         LABELS soak)
 endif()
+
+# A wave file played on the sound thread: the clock goes on, the order of the actions holds, and
+# a shutdown stops the sound at once (a private PulseAudio server plays it in real time).
+varnolet_add_e2e_test(NAME e2e_reminders_sound SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_sound.sh TIMEOUT 120)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A first start without settings: the main window comes up iconic, titled with the date, its
 # icon the clock face with the border; restored, it is titled after the Big Event; File > Exit
-# by keyboard writes the default settings file beside the program and the profile keys.
+# by keyboard writes the default settings file into the configuration folder (never beside the
+# program, which has no portable copy) and the profile keys.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
@@ -16,7 +17,7 @@ check "the program saw itself iconic" grep -q '^STATE iconic' "$WORK/log/main.ho
 check "never shown Normal on the way" sh -c "! grep -q '^STATE normal' '$WORK/log/main.hook'"
 check_eq "the main window the program logged" "$(printf 0x%x "$w")" sh -c "sed -n 's/^WINID mainFrame //p' '$WORK/log/main.hook' | head -n 1"
 check_eq "iconic title is the date" "Jan 05" window_title "$w"
-check "no settings file until shutdown" test ! -e "$dir/varnolet.cfg"
+check "no settings file until shutdown" test ! -e "$CONFIG_DIR/varnolet.cfg"
 
 # The icon is the face as the program paints it off-screen for the same minute.
 icon_png "$w" "$WORK/icon.png" 64x64 >/dev/null
@@ -51,7 +52,8 @@ check_within "restored for the menu" 5 normal "$w"
 keys "$w" alt+f x
 check "File > Exit ends the program" wait_exit main 5
 check_eq "exit status" 0 echo "${PROG_RC[main]:-}"
-check_eq "default settings file beside the program" 204 settings_size "$dir"
+check_eq "default settings file in the configuration folder" 204 settings_size "$CONFIG_DIR"
+check "nothing written beside the program" test ! -e "$dir/varnolet.cfg"
 check_eq "profile DESKTOP/XPOS" 0 profile_value DESKTOP XPOS
 check_eq "profile DESKTOP/YPOS" 0 profile_value DESKTOP YPOS
 check "nothing on stderr" test ! -s "$(prog_err main)"

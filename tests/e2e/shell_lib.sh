@@ -18,6 +18,8 @@ profile_value() { # profile_value SECTION KEY
         "$XDG_CONFIG_HOME/varnolet.ini" 2>/dev/null
 }
 settings_size() { stat -c %s "$1/varnolet.cfg" 2>/dev/null; }
+# Where a program without a portable varnolet.cfg beside it keeps its settings.
+CONFIG_DIR=$XDG_CONFIG_HOME/varnolet
 
 # ---- a fast fake clock and the program's dialogs, for tests that drive the real dialogs ----
 # Set speed, start_s (the faked start, seconds since 1970) and launched_ms (now_ms at the

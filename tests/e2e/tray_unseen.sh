@@ -9,6 +9,7 @@ faketime_env
 
 dir=$(copy_program main)
 exe=$(prog_exe main)
+cfg=$XDG_CONFIG_HOME/varnolet/varnolet.cfg
 clock_line() { (cd "$WORK" && "$exe" --check 2>>"$WORK/log/check.err") | grep '^clock: '; }
 check_status() { (cd "$WORK" && "$exe" --check >/dev/null 2>>"$WORK/log/check.err"); echo $?; }
 
@@ -30,7 +31,7 @@ activate "$box" && xdotool key Return
 check_within "Return closes the message" 5 no_dialog '^Varnolet$'
 check "the main window stays" normal "$w"
 check "SIGTERM ends the program" stop_program main
-check "the settings file is written" test -s "$dir/varnolet.cfg"
+check "the settings file is written" test -s "$cfg"
 
 # Said once: the next start is the clock as always.
 start_program main "${FAKE_ENV[@]}"
@@ -46,7 +47,7 @@ check "SIGTERM ends it" stop_program main
 track_pid $!
 check_within "the panel is up" 5 grep -q ready "$WORK/log/dock.out"
 check_eq "--check with a panel" "clock: seen as the window's icon on a panel" clock_line
-rm -f "$dir/varnolet.cfg"
+rm -f "$cfg"
 start_program main "${FAKE_ENV[@]}"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
@@ -57,7 +58,7 @@ check "SIGTERM ends it" stop_program main
 kill "$(jobs -p | tail -n 1)" 2>/dev/null
 
 # The desktop clock chosen: seen, whatever the desktop has.
-"$(tool make_settings)" "$dir/varnolet.cfg" --desktop
+"$(tool make_settings)" "$cfg" --desktop
 check_within "the panel is gone" 5 sh -c "! xdotool search --name '^dockpanel$' >/dev/null"
 check_eq "--check with DeskTop on" "clock: seen as the desktop clock (Setup > Icon > DeskTop is on)" clock_line
 check "--check said nothing on stderr" test ! -s "$WORK/log/check.err"

@@ -19,7 +19,7 @@ dir=$(copy_program main)
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-01-05 09:05:05"
 w=$(wait_window "$(prog_pid main)" 5 managed)
 check "first run ends on TERM" stop_program main
-check "first run wrote the settings" test -s "$dir/varnolet.cfg"
+check "first run wrote the settings" test -s "$CONFIG_DIR/varnolet.cfg"
 
 # The second run starts five seconds before the Big Event.
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-01-05 09:05:00" VARNOLET_TEST_LOG="$hook"

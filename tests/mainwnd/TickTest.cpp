@@ -5,6 +5,7 @@
 #include "CDeskClockWnd.h"
 #include "CEvent.h"
 #include "CReminderWnd.h"
+#include "ReminderScheduler.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ TEST_F(Tick, PopUpReminderGoesToThePopUpWindow) {
     AddDueReminder(true);
     Ticks(30);
     CReminderWnd& wnd = *view->GetReminderWnd();
-    EXPECT_EQ(wnd.GetQueueSize(), 1);
+    EXPECT_EQ(view->GetScheduler().GetQueueSize(), 1);
     EXPECT_TRUE(wnd.isVisible());
     EXPECT_EQ(Beeps(), 1) << "the presented reminder's actions did not run";
     wnd.OnAcknowledge();

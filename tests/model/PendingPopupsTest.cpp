@@ -1,8 +1,11 @@
 #include "PendingPopups.h"
+#include "CArchive.h"
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,6 +29,40 @@ std::string Describe(const std::vector<Message>& messages) {
     return out.empty() ? "(none)" : out;
 }
 
+// Pop-ups with these messages and every other field at its default, their actions still due.
+PendingPopups::Entries Popups(const std::vector<Message>& messages) {
+    PendingPopups::Entries entries;
+    for (const Message& lines : messages) {
+        PendingPopups::Entry entry{std::make_unique<CEvent>(), true};
+        entry.reminder->m_bPopUp = 1;
+        entry.reminder->m_astrMessage = lines;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<Message> MessagesOf(const PendingPopups::Entries& entries) {
+    std::vector<Message> messages;
+    for (const PendingPopups::Entry& e : entries) {
+        messages.push_back(e.reminder->m_astrMessage);
+    }
+    return messages;
+}
+
+// The file's handling, told in messages.
+bool WriteMessages(const std::string& path, const std::vector<Message>& messages, std::string& error) {
+    return PendingPopups::Write(path, Popups(messages), error);
+}
+bool ReadMessages(const std::string& path, std::vector<Message>& messages, std::string& problem) {
+    PendingPopups::Entries entries;
+    const bool result = PendingPopups::Read(path, entries, problem);
+    messages = MessagesOf(entries);
+    return result;
+}
+std::string EncodeMessages(const std::vector<Message>& messages) {
+    return PendingPopups::Encode(Popups(messages));
+}
+
 class PendingPopupsTest : public ::testing::Test {
 protected:
     TempDir m_dir;
@@ -39,15 +76,86 @@ TEST(PendingPopupsPath, BesideTheSettingsFile) {
     EXPECT_EQ(PendingPopups::PathBeside("varnolet.cfg"), "varnolet.pending");
 }
 
-// The layout is the file's contract with the next run of the program: pinned byte for byte.
-TEST(PendingPopupsFormat, VersionTagCountThenStringLists) {
+// The layout is the file's contract with the next run of the program: pinned byte for byte. Each
+// reminder is its flag and then exactly the record the settings file holds.
+TEST(PendingPopupsFormat, VersionTagCountThenFlagAndSettingsRecordEach) {
+    PendingPopups::Entries entries = Popups({{"Hi", ""}, {}});
+    entries[0].actionsDue = false;
+    CEvent& whole = *entries[1].reminder;
+    whole.m_time = CTimeValue(1'710'000'000);
+    whole.m_strWavFile = "/snd/bell.wav";
+    whole.m_strWorkDir = "/usr/bin/";
+    whole.m_strProgram = "xmessage hi";
+    whole.m_nFrequency = FREQ_WEEKLY;
+    whole.m_bBeep = whole.m_bPlayWav = whole.m_bLaunch = 1;
+    whole.m_nReserved2 = -7;
+    const auto record = [](CEvent& e) {
+        auto ar = CArchive::ForStoring();
+        e.Serialize(ar);
+        return ar.Bytes();
+    };
     const std::string tag(PendingPopups::kVersionTag);
+    EXPECT_EQ(tag, "Varnolet pending pop-ups 2");
     const std::string want = std::string(1, static_cast<char>(tag.size())) + tag +
-                             std::string("\x02\x00\x00\x00", 4) +   // two messages
-                             std::string("\x02\x00\x02Hi\x00", 6) + // "Hi", ""
-                             std::string("\x00\x00", 2);            // no lines
-    const std::string got = PendingPopups::Encode({{"Hi", ""}, {}});
+                             std::string("\x02\x00\x00\x00", 4) +                        // two reminders
+                             std::string("\x00\x00", 2) + record(*entries[0].reminder) + // actions done
+                             std::string("\x01\x00", 2) + record(whole);                 // actions due
+    const std::string got = PendingPopups::Encode(entries);
     EXPECT_EQ(got, want) << FirstDifference(got, want);
+}
+
+// The first version held each message only; it still reads, as pop-ups without any action, so
+// that what an earlier run showed is never rung or launched again.
+TEST(PendingPopupsFormat, TheFirstVersionReadsAsMessagesWithoutActions) {
+    const std::string tag(PendingPopups::kMessagesOnlyTag);
+    const std::string bytes = std::string(1, static_cast<char>(tag.size())) + tag +
+                              std::string("\x02\x00\x00\x00", 4) +   // two messages
+                              std::string("\x02\x00\x02Hi\x00", 6) + // "Hi", ""
+                              std::string("\x00\x00", 2);            // no lines
+    PendingPopups::Entries entries;
+    std::string damage;
+    ASSERT_TRUE(PendingPopups::Decode(bytes, entries, damage)) << damage;
+    EXPECT_EQ(MessagesOf(entries), (std::vector<Message>{{"Hi", ""}, {}}));
+    for (const PendingPopups::Entry& e : entries) {
+        EXPECT_FALSE(e.actionsDue);
+        EXPECT_EQ(e.reminder->m_bPopUp, 1);
+        EXPECT_EQ(e.reminder->m_bBeep + e.reminder->m_bPlayWav + e.reminder->m_bLaunch, 0);
+    }
+    // A cut first-version file is damage like any other.
+    EXPECT_FALSE(PendingPopups::Decode(bytes.substr(0, bytes.size() - 1), entries, damage));
+    EXPECT_TRUE(entries.empty());
+}
+
+// Every field of a waiting reminder comes back, and so does whether its actions are due.
+TEST(PendingPopupsFormat, WholeRemindersComeBackWithTheirFlags) {
+    PendingPopups::Entries entries = Popups({{"Tea", "is ready"}, {"Call"}});
+    CEvent& e = *entries[0].reminder;
+    e.m_time = CTimeValue(2'000'000'000);
+    e.m_strWavFile = "/home/u/Sounds/kettle 2.wav";
+    e.m_strWorkDir = "/opt/My Tools/";
+    e.m_strProgram = "notify --loud 'two words'";
+    e.m_nFrequency = FREQ_MONTHLY;
+    e.m_nMonth = 12;
+    e.m_nDay = 31;
+    e.m_nHour = 23;
+    e.m_nMinute = 59;
+    e.m_bEnabled = e.m_bBeep = e.m_bPlayWav = e.m_bLaunch = 1;
+    e.m_nReserved1 = 1234;
+    entries[1].actionsDue = false;
+    PendingPopups::Entries back;
+    std::string damage;
+    ASSERT_TRUE(PendingPopups::Decode(PendingPopups::Encode(entries), back, damage)) << damage;
+    ASSERT_EQ(back.size(), 2U);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_TRUE(*back[i].reminder == *entries[i].reminder) << i;
+        EXPECT_EQ(back[i].reminder->m_time, entries[i].reminder->m_time) << i;
+        EXPECT_EQ(back[i].actionsDue, entries[i].actionsDue) << i;
+    }
+    // A flag that is neither 0 nor 1 is damage.
+    std::string bad = PendingPopups::Encode(entries);
+    bad[PendingPopups::kVersionTag.size() + 5] = '\x02';
+    EXPECT_FALSE(PendingPopups::Decode(bad, back, damage));
+    EXPECT_NE(damage.find("actions flag"), std::string::npos) << damage;
 }
 
 struct RoundTripCase {
@@ -68,10 +176,10 @@ TEST_F(PendingPopupsTest, WhatIsWrittenIsReadBackAndNothingElseIsLeft) {
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        ASSERT_TRUE(PendingPopups::Write(m_path, c.messages, error)) << error;
+        ASSERT_TRUE(WriteMessages(m_path, c.messages, error)) << error;
         std::string problem;
         std::vector<Message> back;
-        EXPECT_TRUE(PendingPopups::Read(m_path, back, problem));
+        EXPECT_TRUE(ReadMessages(m_path, back, problem));
         EXPECT_EQ(problem, "");
         EXPECT_EQ(back, c.messages) << "read " << Describe(back).substr(0, 200);
         EXPECT_EQ(m_dir.Listing(), "varnolet.pending"); // no temporary file, nothing set aside
@@ -80,17 +188,17 @@ TEST_F(PendingPopupsTest, WhatIsWrittenIsReadBackAndNothingElseIsLeft) {
 
 TEST_F(PendingPopupsTest, NoMessagesRemoveTheFile) {
     std::string error;
-    ASSERT_TRUE(PendingPopups::Write(m_path, {{"waiting"}}, error)) << error;
-    ASSERT_TRUE(PendingPopups::Write(m_path, {}, error)) << error;
+    ASSERT_TRUE(WriteMessages(m_path, {{"waiting"}}, error)) << error;
+    ASSERT_TRUE(WriteMessages(m_path, {}, error)) << error;
     EXPECT_EQ(m_dir.Listing(), "");
     // Nothing to remove is no failure.
-    EXPECT_TRUE(PendingPopups::Write(m_path, {}, error)) << error;
+    EXPECT_TRUE(WriteMessages(m_path, {}, error)) << error;
 }
 
 TEST_F(PendingPopupsTest, AMissingFileGivesNothingAndSaysNothing) {
     std::string problem = "stale";
     std::vector<Message> messages = {{"stale"}};
-    EXPECT_TRUE(PendingPopups::Read(m_path, messages, problem));
+    EXPECT_TRUE(ReadMessages(m_path, messages, problem));
     EXPECT_EQ(messages, std::vector<Message>{});
     EXPECT_EQ(problem, "");
     EXPECT_EQ(m_dir.Listing(), "");
@@ -102,9 +210,9 @@ struct DamageCase {
 };
 
 TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
-    const std::string good = PendingPopups::Encode({{"first"}, {"second", "line"}});
+    const std::string good = EncodeMessages({{"first"}, {"second", "line"}});
     std::string otherVersion = good;
-    otherVersion[otherVersion.find('1')] = '2';
+    otherVersion[otherVersion.find('2')] = '9';
     const std::vector<DamageCase> cases = {
         {"empty file", ""},
         {"cut inside the last message", good.substr(0, good.size() - 2)},
@@ -112,7 +220,7 @@ TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
         {"a later version", otherVersion},
         {"one byte more", good + "x"},
         {"a count beyond the messages",
-         PendingPopups::Encode({{"a"}}).replace(PendingPopups::kVersionTag.size() + 1, 1, "\x07")},
+         EncodeMessages({{"a"}}).replace(PendingPopups::kVersionTag.size() + 1, 1, "\x07")},
         {"something else entirely", "[REMINDER]\nWIDTH=250\n"},
     };
     for (const DamageCase& c : cases) {
@@ -122,7 +230,7 @@ TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
         WriteFile(m_path, c.bytes);
         std::string problem;
         std::vector<Message> messages;
-        EXPECT_TRUE(PendingPopups::Read(m_path, messages, problem)) << "set aside: the place is free";
+        EXPECT_TRUE(ReadMessages(m_path, messages, problem)) << "set aside: the place is free";
         EXPECT_EQ(messages, std::vector<Message>{}) << Describe(messages);
         EXPECT_NE(problem.find("is unreadable"), std::string::npos) << problem;
         EXPECT_NE(problem.find("kept as " + m_path + ".bad"), std::string::npos) << problem;
@@ -130,7 +238,7 @@ TEST_F(PendingPopupsTest, ADamagedFileIsSetAsideOnceAndNothingOfItIsTrusted) {
         const std::string kept = ReadFile(m_dir / "varnolet.pending.bad");
         EXPECT_EQ(kept, c.bytes) << FirstDifference(kept, c.bytes);
         // Set aside once: the next start finds no file and says nothing.
-        EXPECT_TRUE(PendingPopups::Read(m_path, messages, problem));
+        EXPECT_TRUE(ReadMessages(m_path, messages, problem));
         EXPECT_EQ(messages, std::vector<Message>{});
         EXPECT_EQ(problem, "");
     }
@@ -141,7 +249,7 @@ TEST_F(PendingPopupsTest, AnEarlierCopyAsideIsNeverReplaced) {
     WriteFile(m_path, "new damage");
     std::string problem;
     std::vector<Message> messages;
-    EXPECT_TRUE(PendingPopups::Read(m_path, messages, problem));
+    EXPECT_TRUE(ReadMessages(m_path, messages, problem));
     EXPECT_NE(problem.find("kept as " + m_path + ".bad.1"), std::string::npos) << problem;
     EXPECT_EQ(ReadFile(m_dir / "varnolet.pending.bad"), "older damage");
     EXPECT_EQ(ReadFile(m_dir / "varnolet.pending.bad.1"), "new damage");
@@ -157,7 +265,7 @@ TEST_F(PendingPopupsTest, ADamagedFileThatCannotBeCopiedStays) {
     }
     std::string problem;
     std::vector<Message> messages;
-    EXPECT_FALSE(PendingPopups::Read(m_path, messages, problem));
+    EXPECT_FALSE(ReadMessages(m_path, messages, problem));
     EXPECT_EQ(messages, std::vector<Message>{});
     EXPECT_NE(problem.find("no copy kept"), std::string::npos) << problem;
     EXPECT_EQ(ReadFile(m_path), "damage");
@@ -165,26 +273,61 @@ TEST_F(PendingPopupsTest, ADamagedFileThatCannotBeCopiedStays) {
 
 // Something that cannot be read at all is not damage: it is left as it is, and the caller is
 // told not to replace it.
+// A FIFO would block the start for good and a device would never end: only a regular file is read.
 TEST_F(PendingPopupsTest, AnUnreadableFileIsLeftAlone) {
-    fs::create_directory(m_path);
-    std::string problem;
-    std::vector<Message> messages;
-    EXPECT_FALSE(PendingPopups::Read(m_path, messages, problem));
-    EXPECT_EQ(messages, std::vector<Message>{});
-    EXPECT_NE(problem.find("cannot read pending pop-ups file " + m_path), std::string::npos) << problem;
-    EXPECT_TRUE(fs::is_directory(m_path));
-    EXPECT_EQ(m_dir.Listing(), "varnolet.pending");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [&] { fs::create_directory(m_path); }, "it is a directory"},
+        {"a FIFO", [&] { ::mkfifo(m_path.c_str(), 0600); }, "it is a FIFO"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", m_path); }, "it is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_path);
+        c.make();
+        std::string problem;
+        std::vector<Message> messages;
+        EXPECT_FALSE(ReadMessages(m_path, messages, problem));
+        EXPECT_EQ(messages, std::vector<Message>{});
+        EXPECT_NE(problem.find("cannot read pending pop-ups file " + m_path), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(m_path)));
+        EXPECT_EQ(m_dir.Listing(), "varnolet.pending");
+    }
+}
+
+// The messages are as private as the settings they come from, whatever the umask.
+TEST_F(PendingPopupsTest, TheFileTakesTheSettingsFilesPermissions) {
+    const std::string cfg = m_dir / "varnolet.cfg";
+    WriteFile(cfg, "settings");
+    const mode_t oldMask = ::umask(022);
+    // A file left 0644 by an earlier version is brought in line too.
+    std::string error;
+    ASSERT_TRUE(WriteMessages(m_path, {{"older"}}, error)) << error;
+    ASSERT_EQ(::chmod(m_path.c_str(), 0644), 0);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}}) {
+        ASSERT_EQ(::chmod(cfg.c_str(), mode), 0);
+        ASSERT_TRUE(PendingPopups::Write(m_path, Popups({{"Dentist at 3"}}), error, cfg)) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(PendingPopupsTest, AFailedWriteLeavesTheFileAsItWas) {
     std::string error;
-    ASSERT_TRUE(PendingPopups::Write(m_path, {{"kept"}}, error)) << error;
+    ASSERT_TRUE(WriteMessages(m_path, {{"kept"}}, error)) << error;
     const std::string missingDir = m_dir / "no-such-dir/varnolet.pending";
-    EXPECT_FALSE(PendingPopups::Write(missingDir, {{"lost"}}, error));
+    EXPECT_FALSE(WriteMessages(missingDir, {{"lost"}}, error));
     EXPECT_NE(error, "");
     std::string problem;
     std::vector<Message> messages;
-    EXPECT_TRUE(PendingPopups::Read(m_path, messages, problem)) << problem;
+    EXPECT_TRUE(ReadMessages(m_path, messages, problem)) << problem;
     EXPECT_EQ(messages, (std::vector<Message>{{"kept"}}));
 }
 

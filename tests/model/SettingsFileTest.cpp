@@ -1,9 +1,11 @@
 #include "CArchive.h"
 #include "CVarnoletDoc.h"
+#include "SettingsFileIo.h"
 #include "TestSupport.h"
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -289,7 +291,9 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
     const std::vector<Case> cases = {
         {"empty file", "", 0, true},
         {"count larger than the records", with(countAt, "\xFF\x7F"), 3, true},
-        {"negative count", with(countAt, std::string("\xFF\xFF", 2)), 0, false},
+        {"negative count before three records", with(countAt, std::string("\xFF\xFF", 2)), 0, true},
+        {"zero count before three records", with(countAt, std::string("\x00\x00", 2)), 0, true},
+        {"count smaller than the records", with(countAt, std::string("\x01\x00", 2)), 1, true},
         {"caption length past the end", with(5, std::string("\xFF\xFF\xFF", 3)), 0, true},
         {"line count past the end", with(good.size() - 8, std::string("\xFF\xFF", 2)), 2, true},
         {"random bytes after the version",
@@ -298,7 +302,8 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
                      5) +
              std::string(300, '\xA5'),
          0, true},
-        {"trailing garbage is ignored", good + "garbage", 3, false},
+        {"bytes after the last record", good + "garbage", 3, true},
+        {"zero count and nothing after it", good.substr(0, countAt) + std::string("\x00\x00", 2), 0, false},
         {"only a version",
          std::string("\x04"
                      "1.01",
@@ -313,6 +318,9 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         auto doc = Start(&err);
         EXPECT_EQ(doc->GetEventCount(), c.reminders) << c.name;
         EXPECT_EQ(fs::exists(cfg + ".bad"), c.damaged) << c.name;
+        if (c.damaged) {
+            EXPECT_EQ(ReadFile(cfg + ".bad"), c.bytes) << c.name << ": kept aside before any rewrite";
+        }
         EXPECT_EQ(CountLines(err), c.damaged ? 1 : 0) << c.name << ": " << err;
         EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
         doc->m_strCfgPath.clear();
@@ -446,6 +454,17 @@ TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Bytes(doc), mine);
 
+    // Ctrl+O on a FIFO or a device returns at once, reading nothing.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const std::string& picked : {dir / "fifo", std::string("/dev/zero")}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(doc.LoadFrom(picked));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find("not read"), std::string::npos) << err;
+        EXPECT_EQ(Bytes(doc), mine);
+    }
+
     std::string foreign = good;
     foreign.replace(0, 5,
                     std::string("\x04"
@@ -457,6 +476,240 @@ TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(doc.m_strFileVersion, "2.00");
     EXPECT_EQ(Bytes(doc), mine);
+}
+
+// Names that are no regular file are never read (a FIFO would block the start for good, a link to
+// /dev/zero would fill the memory) and never replaced by a file: one line, defaults, and every
+// write of this run refused, so that what is there stays as it is.
+TEST_F(SettingsFile, NoRegularFileIsReadOrReplaced) {
+    TempDir elsewhere;
+    fs::create_directory(elsewhere.Path() / "folder");
+    WriteFile(elsewhere / "folder/inside", "x");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ::mkfifo(cfg.c_str(), 0600); },
+         [&] { return fs::is_fifo(fs::symlink_status(cfg)); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", cfg); },
+         [&] { return fs::is_symlink(cfg) && fs::read_symlink(cfg) == "/dev/zero"; }},
+        {"a directory", [&] { fs::create_directory(cfg); },
+         [&] { return fs::is_directory(fs::symlink_status(cfg)); }},
+        {"a link to a directory", [&] { fs::create_directory_symlink(elsewhere / "folder", cfg); },
+         [&] {
+             return fs::is_symlink(cfg) && ReadFile(elsewhere / "folder/inside") == "x" &&
+                    std::distance(fs::directory_iterator(elsewhere / "folder"), fs::directory_iterator()) ==
+                        1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(cfg);
+        c.make();
+        std::string err;
+        auto doc = Start(&err);
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find("not saved"), std::string::npos) << err;
+        EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup");
+        EXPECT_NE(doc->WriteRefusal(), "");
+        std::vector<std::string> failures;
+        doc->SetWriteFailureListener([&](const std::string& path, const std::string& reason) {
+            failures.push_back(path + ": " + reason);
+        });
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(doc->WriteSettingsFile());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once, at start";
+        EXPECT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(doc->LastWriteFailed());
+        doc.reset(); // the shutdown write is refused too
+        EXPECT_TRUE(c.unchanged());
+        EXPECT_EQ(dir.Listing(), "varnolet.cfg") << "no copy, no temporary file";
+    }
+}
+
+// Even a write that was never refused (a settings path that became a link to a directory, say)
+// does not put a file in its place.
+TEST_F(SettingsFile, WriterNeverReplacesALinkToADirectory) {
+    TempDir elsewhere;
+    fs::create_directory_symlink(elsewhere.Path(), cfg);
+    CVarnoletDoc doc;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.SaveTo(cfg));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("link to a directory"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_symlink(cfg));
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+    EXPECT_EQ(elsewhere.Listing(), "");
+}
+
+// Reproducer: a file the user cannot read (mode 000; as root the test drops to "nobody", since
+// root reads anything) used to be replaced by the defaults at the first write. It is kept whole.
+TEST_F(SettingsFile, UnreadableFileIsNeverReplaced) {
+    CVarnoletDoc source;
+    FillDocument(source);
+    const std::string bytes = Bytes(source);
+    WriteFile(cfg, bytes);
+    ASSERT_EQ(::chmod(cfg.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0); // the folder is writable: only the file is closed
+    const std::string errFile = dir / "stderr.txt";
+    const int rc = testsupport::RunUnprivileged([&] {
+        if (std::freopen(errFile.c_str(), "w", stderr) == nullptr) {
+            return 2;
+        }
+        CVarnoletDoc doc;
+        doc.m_strCfgPath = cfg;
+        doc.ReadSettingsFile();
+        doc.m_strBigEventCaption = "A change of this run";
+        const bool written = doc.WriteSettingsFile();
+        return !written && doc.LastWriteFailed() && !doc.WriteRefusal().empty() ? 0 : 1;
+    });
+    ASSERT_NE(rc, 125) << "could not drop root's privileges";
+    EXPECT_EQ(rc, 0) << "the write must be refused and say so";
+    const std::string err = ReadFile(errFile);
+    fs::remove(errFile);
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_NE(err.find("Permission denied"), std::string::npos) << err;
+    EXPECT_NE(err.find("not saved"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(cfg), bytes) << FirstDifference(ReadFile(cfg), bytes);
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+}
+
+// A damaged file that cannot be copied aside (its folder refuses new files) is never written over.
+TEST_F(SettingsFile, DamagedFileWithoutACopyIsNeverReplaced) {
+    const std::string damaged = std::string("\x04"
+                                            "1.01\x05"
+                                            "ab",
+                                            8);
+    WriteFile(cfg, damaged);
+    ASSERT_EQ(::chmod(cfg.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const int rc = testsupport::RunUnprivileged([&] {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) {
+            return 2;
+        }
+        CVarnoletDoc doc;
+        doc.m_strCfgPath = cfg;
+        doc.ReadSettingsFile();
+        const bool refused = doc.WriteRefusal().find("no copy") != std::string::npos;
+        return refused && !doc.WriteSettingsFile() ? 0 : 1;
+    });
+    ::chmod(dir.Path().c_str(), 0700);
+    ASSERT_NE(rc, 125);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(cfg), damaged);
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+}
+
+TEST_F(SettingsFile, FileLargerThanTheBoundIsNotReadNorReplaced) {
+    WriteFile(cfg, "");
+    ASSERT_EQ(::truncate(cfg.c_str(), static_cast<off_t>(SettingsFileIo::kMaxFileBytes + 1)), 0);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_NE(err.find("larger than"), std::string::npos) << err;
+    EXPECT_FALSE(doc->WriteSettingsFile());
+    doc.reset();
+    EXPECT_EQ(fs::file_size(cfg), SettingsFileIo::kMaxFileBytes + 1);
+}
+
+// The version string is the file's own bytes: on stderr it is escaped, on one line and cut short.
+TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
+    const std::string version = "1.0\n\x1B[31mred\\" + std::string(200, 'v');
+    WriteFile(cfg, std::string(1, static_cast<char>(version.size())) + version);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(CountLines(err), 1) << err;
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+    EXPECT_NE(err.find("\"1.0\\x0A\\x1B[31mred\\\\vvv"), std::string::npos) << err;
+    EXPECT_NE(err.find("...\""), std::string::npos) << err;
+    EXPECT_LT(err.size(), 300u) << err;
+    doc->m_strCfgPath.clear();
+}
+
+TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
+    CVarnoletDoc doc;
+    std::vector<std::string> failures;
+    doc.SetWriteFailureListener(
+        [&](const std::string& path, const std::string& reason) { failures.push_back(path + "|" + reason); });
+    WriteFile(dir / "notadir", "x");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.SaveTo(dir / "notadir/picked.cfg"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind(dir / "notadir/picked.cfg|", 0), 0u) << failures[0];
+    EXPECT_NE(failures[0].find("Not a directory"), std::string::npos) << failures[0];
+    EXPECT_TRUE(doc.LastWriteFailed());
+    EXPECT_TRUE(doc.SaveTo(cfg));
+    EXPECT_FALSE(doc.LastWriteFailed()) << "a later write that works clears it";
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+// What an interrupted write leaves (the writer's temporary name) goes at the next start; nothing
+// else that merely looks like it does.
+TEST_F(SettingsFile, StaleTemporaryFilesOfTheWriterAreRemoved) {
+    // Removed: Ab3dE9, zz9zzz (the writer's pattern). Kept: names a user may give a copy (backup,
+    // 202401), other lengths and characters, other files, folders and links.
+    for (const char* name :
+         {"varnolet.cfg.Ab3dE9", "varnolet.cfg.zz9zzz", "varnolet.cfg.backup", "varnolet.cfg.202401",
+          "varnolet.cfg.bad", "varnolet.cfg.bad.1", "varnolet.cfg.Ab3dE90", "varnolet.cfg.Ab3d",
+          "varnolet.cfg.ab-cd1", "other.cfg.Ab3dE9", "varnolet.pending.Qw12Er"}) {
+        WriteFile(dir / name, "x");
+    }
+    fs::create_directory(dir / "varnolet.cfg.DIR123");
+    fs::create_symlink(dir / "other.cfg.Ab3dE9", dir / "varnolet.cfg.LNK123");
+    EXPECT_EQ(SettingsFileIo::RemoveStaleTemporaries(cfg), 2);
+    EXPECT_EQ(
+        dir.Listing(),
+        "other.cfg.Ab3dE9 varnolet.cfg.202401 varnolet.cfg.Ab3d varnolet.cfg.Ab3dE90 varnolet.cfg.DIR123 "
+        "varnolet.cfg.LNK123 varnolet.cfg.ab-cd1 varnolet.cfg.backup varnolet.cfg.bad varnolet.cfg.bad.1 "
+        "varnolet.pending.Qw12Er");
+    EXPECT_EQ(SettingsFileIo::RemoveStaleTemporaries(dir / "varnolet.pending"), 1);
+
+    // Through a link the writer works beside the file it names, and so does the clean-up.
+    TempDir real;
+    WriteFile(real / "varnolet.cfg", "settings");
+    WriteFile(real / "varnolet.cfg.k9K9k9", "left by a crash");
+    fs::remove(cfg);
+    fs::create_symlink(real / "varnolet.cfg", cfg);
+    EXPECT_EQ(SettingsFileIo::RemoveStaleTemporaries(cfg), 1);
+    EXPECT_EQ(real.Listing(), "varnolet.cfg");
+}
+
+TEST(ReadRegularFile, TellsWhatItWouldNotRead) {
+    TempDir dir;
+    std::string bytes;
+    std::string error;
+    using SettingsFileIo::ReadResult;
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile("/dev/zero", bytes, error), ReadResult::NotRegular);
+    EXPECT_EQ(error, "it is a device, not read");
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile(dir.Path().string(), bytes, error), ReadResult::NotRegular);
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile(dir / "missing", bytes, error), ReadResult::Missing);
+    WriteFile(dir / "ten", "0123456789");
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile(dir / "ten", bytes, error, 9), ReadResult::TooLarge);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile(dir / "ten", bytes, error, 10), ReadResult::Ok);
+    EXPECT_EQ(bytes, "0123456789");
+    // A file that reports no size (like those under /proc) is still held to the bound.
+    EXPECT_EQ(SettingsFileIo::ReadRegularFile("/proc/self/maps", bytes, error, 16), ReadResult::TooLarge);
+}
+
+TEST(Printable, EscapesCutsAndKeepsOneLine) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::size_t max;
+        std::string want;
+    } cases[] = {
+        {"plain text", "1.01", 40, "1.01"},
+        {"controls and high bytes", std::string("a\nb\r\0\x7F\xE9", 7), 40, "a\\x0Ab\\x0D\\x00\\x7F\\xE9"},
+        {"quote and backslash", "\"\\", 40, "\\\"\\\\"},
+        {"cut", "abcdef", 3, "abc..."},
+        {"exactly the bound", "abc", 3, "abc"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsFileIo::Printable(c.in, c.max), c.want) << c.name;
+    }
 }
 
 } // namespace

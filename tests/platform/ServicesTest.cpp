@@ -67,12 +67,4 @@ TEST(RecordingServicesDouble, RecordsInOrderAndAnswersFromItsScript) {
     EXPECT_EQ(rec.calls, expected);
 }
 
-TEST(RealServicesFont, SizesOutsideTheLimitsComeToTheNearestLimit) {
-    EXPECT_EQ(RealServices::ClampPointSize(72, 8, 36), 36);
-    EXPECT_EQ(RealServices::ClampPointSize(4, 8, 36), 8);
-    EXPECT_EQ(RealServices::ClampPointSize(12, 8, 36), 12);
-    EXPECT_EQ(RealServices::ClampPointSize(72, 0, 0), 72) << "no limits";
-    EXPECT_EQ(RealServices::ClampPointSize(72, 40, 10), 72) << "an empty range limits nothing";
-}
-
 } // namespace

@@ -2,6 +2,9 @@
 #include "EnvironmentScope.h"
 #include "RealServices.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <alsa/asoundlib.h>
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,45 @@ TEST_F(WavePlayerTest, ServiceSaysOneLineWhenASoundFails) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("varnolet: cannot play " + missing + ": ", 0), 0U) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+// In the background the sound plays whole on the sound thread, and the caller hears of its end
+// through its own event loop; a failure is the same one line on stderr, and nobody is told of a
+// sound whose context has gone.
+TEST_F(WavePlayerTest, BackgroundSoundPlaysWholeAndItsEndComesThroughTheEventLoop) {
+    const EnvironmentScope config("ALSA_CONFIG_PATH", CaptureConfig());
+    const EnvironmentScope capture("VARNOLET_TEST_CAPTURE", Capture());
+    const std::string wave = Dir() + "/sound.wav";
+    const std::vector<char> samples = WriteWave(wave, 2, 8000, 4000);
+    const std::string missing = Dir() + "/missing.wav";
+    RealServices services;
+    QObject context;
+    std::vector<std::string> ended;
+    testing::internal::CaptureStderr();
+    services.PlayWaveInBackground(QString::fromStdString(wave), &context,
+                                  [&](bool played) { ended.push_back(played ? "played" : "failed"); });
+    services.PlayWaveInBackground(QString::fromStdString(missing), &context,
+                                  [&](bool played) { ended.push_back(played ? "played" : "failed"); });
+    EXPECT_TRUE(ended.empty()) << "told before the event loop ran";
+    QElapsedTimer timer;
+    timer.start();
+    while (ended.size() < 2 && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ended, (std::vector<std::string>{"played", "failed"}));
+    EXPECT_TRUE(CapturedEquals(ReadBytes(Capture()), samples));
+    EXPECT_EQ(err.rfind("varnolet: cannot play " + missing + ": ", 0), 0U) << err;
+
+    auto gone = std::make_unique<QObject>();
+    bool told = false;
+    services.PlayWaveInBackground(QString::fromStdString(wave), gone.get(), [&](bool) { told = true; });
+    gone.reset();
+    timer.restart();
+    while (timer.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_FALSE(told);
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "CProfile.h"
+#include "CVarnoletDoc.h"
+#include "IClock.h"
+#include "IServices.h"
+#include "RecordingReminderSinks.h"
 #include "RecordingServices.h"
+#include "ReminderActions.h"
+#include "ReminderScheduler.h"
 #include "ReminderTestSupport.h"
 #include "TestSupport.h"
 
@@ -14,24 +20,24 @@
 using remtest::Make;
 using remtest::Shown;
 using Calls = std::vector<std::string>;
-using Messages = CReminderWnd::Messages;
+using Messages = std::vector<std::vector<std::string>>;
 
 namespace {
 
-std::string Describe(const Messages& messages) {
-    std::string out;
+// Entries as the first version of the pending file gives them back: messages, no actions.
+PendingPopups::Entries FromLastRun(const Messages& messages) {
+    PendingPopups::Entries entries;
     for (const auto& lines : messages) {
-        out += "{";
-        for (const std::string& line : lines) {
-            out += "[" + line + "]";
-        }
-        out += "}";
+        PendingPopups::Entry entry{std::make_unique<CEvent>(), false};
+        entry.reminder->m_bPopUp = 1;
+        entry.reminder->m_astrMessage = lines;
+        entries.push_back(std::move(entry));
     }
-    return out.empty() ? "(none)" : out;
+    return entries;
 }
 
-// The pop-up as the view makes it (the real action sequence against recorded services), with
-// the messages it reports as waiting written down in order.
+// The pop-up as the view makes it: the scheduler with the real window and the real actions
+// against recorded services, and the pending saves written down in order.
 class PendingQueueTest : public ::testing::Test {
 protected:
     ManualClock m_clock{1'710'000'000};
@@ -40,20 +46,35 @@ protected:
     ServicesScope m_servicesScope{m_services};
     testsupport::TempDir m_dir;
     CProfile m_profile{QString::fromStdString(m_dir / "varnolet.ini")};
-    std::unique_ptr<CReminderWnd> m_wnd =
-        std::make_unique<CReminderWnd>(m_profile, [](const CEvent& e) { PerformActions(e); });
-    std::vector<std::string> m_reports; // each report as Describe() writes it
+    CVarnoletDoc m_doc;
+    remsinks::Recorder m_recorder;
+    remsinks::Store m_store{m_recorder};
+    ReminderActions m_actions;
+    CReminderWnd m_wnd{m_profile};
+    std::unique_ptr<ReminderScheduler> m_scheduler =
+        std::make_unique<ReminderScheduler>(m_doc, m_store, m_wnd, m_actions);
 
     PendingQueueTest() {
-        m_wnd->CreatePopup();
-        m_wnd->SetPendingCallback([this](const Messages& m) { m_reports.push_back(Describe(m)); });
+        m_doc.m_strCfgPath = m_dir / "varnolet.cfg";
+        m_wnd.CreatePopup();
+        m_wnd.SetAcknowledgeCallback([this] { m_scheduler->Acknowledge(); });
     }
-    // A fired pop-up reminder with every action on.
+    ~PendingQueueTest() override {
+        m_scheduler.reset();
+        m_doc.m_strCfgPath.clear();
+    }
+    // A pop-up reminder with every action on fires.
     void Fire(const std::string& name) {
-        m_wnd->Enqueue(Make({.name = name, .popUp = true, .beep = true, .wav = true, .launch = true}));
+        m_doc.AddEvent(Make({.name = name,
+                             .due = m_clock.NowMilliseconds() / 1000,
+                             .popUp = true,
+                             .beep = true,
+                             .wav = true,
+                             .launch = true}));
+        ASSERT_EQ(m_scheduler->Dispatch(), 1);
     }
     std::vector<std::string> CurrentLines() const {
-        const CEvent* e = m_wnd->GetCurrentEntry();
+        const CEvent* e = m_wnd.GetCurrentEntry();
         return e != nullptr ? e->m_astrMessage : std::vector<std::string>{};
     }
 };
@@ -61,18 +82,18 @@ protected:
 // Messages brought back from the last run are shown at once with their lines, one after the
 // other, and none of them beeps, plays or launches again.
 TEST_F(PendingQueueTest, RequeuedMessagesShowTheirLinesAndRunNoAction) {
-    m_wnd->Requeue({{"Dentist", "at 3 pm"}, {"caf\xE9 \x80 5"}, {}});
-    EXPECT_TRUE(m_wnd->isVisible());
-    EXPECT_EQ(m_wnd->GetQueueSize(), 3);
+    m_scheduler->Restore(FromLastRun({{"Dentist", "at 3 pm"}, {"caf\xE9 \x80 5"}, {}}));
+    EXPECT_TRUE(m_wnd.isVisible());
+    EXPECT_EQ(m_scheduler->GetQueueSize(), 3);
     EXPECT_EQ(CurrentLines(), (std::vector<std::string>{"Dentist", "at 3 pm"}));
-    m_wnd->OnAcknowledge();
+    m_wnd.OnAcknowledge();
     EXPECT_EQ(CurrentLines(), (std::vector<std::string>{"caf\xE9 \x80 5"}));
-    m_wnd->GetAcknowledgeButton()->click();
-    EXPECT_EQ(m_wnd->GetQueueSize(), 3);
-    EXPECT_EQ(m_wnd->GetCurrent(), 2);
+    m_wnd.GetAcknowledgeButton()->click();
+    EXPECT_EQ(m_scheduler->GetQueueSize(), 3);
+    EXPECT_EQ(m_scheduler->GetCurrent(), 2);
     EXPECT_EQ(CurrentLines(), std::vector<std::string>{});
-    m_wnd->OnAcknowledge();
-    EXPECT_FALSE(m_wnd->isVisible());
+    m_wnd.OnAcknowledge();
+    EXPECT_FALSE(m_wnd.isVisible());
     EXPECT_EQ(m_services.calls, Calls{});
 
     // The recording is live: a reminder that fires now does its actions.
@@ -83,47 +104,67 @@ TEST_F(PendingQueueTest, RequeuedMessagesShowTheirLinesAndRunNoAction) {
 TEST_F(PendingQueueTest, RequeuedBehindAShownReminderWaitsAndStaysSilent) {
     Fire("now");
     m_services.calls.clear();
-    m_wnd->Requeue({{"from before"}});
-    EXPECT_EQ(Shown(*m_wnd), "now") << "the shown reminder stays";
-    m_wnd->OnAcknowledge();
-    EXPECT_EQ(Shown(*m_wnd), "from before");
+    m_scheduler->Restore(FromLastRun({{"from before"}}));
+    EXPECT_EQ(Shown(m_wnd), "now") << "the shown reminder stays";
+    m_wnd.OnAcknowledge();
+    EXPECT_EQ(Shown(m_wnd), "from before");
     EXPECT_EQ(m_services.calls, Calls{});
 }
 
-// Every change reports what still waits (the shown entry and those behind it), and the report
-// comes before the entry's actions, so that a crash inside one loses nothing.
-TEST_F(PendingQueueTest, EveryChangeReportsWhatWaitsBeforeAnyActionRuns) {
-    std::vector<std::string> atActions;
+// Every change saves what still waits (the shown entry and those behind it), and the save comes
+// before the entry's actions, so that a crash inside one loses nothing and repeats nothing.
+TEST_F(PendingQueueTest, EveryChangeSavesWhatWaitsBeforeAnyActionRuns) {
+    Calls atActions;
     m_services.onCall = [this, &atActions](const std::string& call) {
         if (call == "Beep") {
-            atActions.push_back(m_reports.empty() ? "(no report)" : m_reports.back());
+            const Calls saves = m_recorder.Only("SavePending");
+            atActions.push_back(saves.empty() ? "(no save)" : saves.back());
         }
     };
     Fire("A");
     Fire("B");
-    m_wnd->OnAcknowledge();
+    m_wnd.OnAcknowledge();
     Fire("C");
-    m_wnd->OnAcknowledge();
-    m_wnd->OnAcknowledge();
-    EXPECT_EQ(m_reports,
-              (std::vector<std::string>{"{[A]}", "{[A]}{[B]}", "{[B]}", "{[B]}{[C]}", "{[C]}", "(none)"}));
-    EXPECT_EQ(atActions, (std::vector<std::string>{"{[A]}", "{[B]}", "{[C]}"}));
+    m_wnd.OnAcknowledge();
+    m_wnd.OnAcknowledge();
+    EXPECT_EQ(m_recorder.Only("SavePending"),
+              (Calls{"SavePending A", "SavePending A|B*", "SavePending B", "SavePending B|C*",
+                     "SavePending C", "SavePending (none)"}));
+    EXPECT_EQ(atActions, (Calls{"SavePending A", "SavePending B", "SavePending C"}));
 }
 
-TEST_F(PendingQueueTest, RequeueReportsOnceAndNothingRequeuesNothing) {
-    m_wnd->Requeue({});
-    EXPECT_FALSE(m_wnd->isVisible());
-    EXPECT_EQ(m_reports, std::vector<std::string>{});
-    m_wnd->Requeue({{"one"}, {"two"}});
-    EXPECT_EQ(m_reports, std::vector<std::string>{"{[one]}{[two]}"});
+TEST_F(PendingQueueTest, RequeueSavesOnceAndNothingRequeuesNothing) {
+    m_scheduler->Restore({});
+    EXPECT_FALSE(m_wnd.isVisible());
+    EXPECT_EQ(m_recorder.calls, Calls{});
+    m_scheduler->Restore(FromLastRun({{"one"}, {"two"}}));
+    EXPECT_EQ(m_recorder.Only("SavePending"), Calls{"SavePending one|two"});
 }
 
-// Ending the program is no acknowledgement: what waits is not reported away.
-TEST_F(PendingQueueTest, DestroyingTheWindowLeavesTheLastReportStanding) {
+// Ending the program is no acknowledgement: what waits is not saved away.
+TEST_F(PendingQueueTest, EndingTheProgramLeavesTheLastSaveStanding) {
     Fire("A");
     Fire("B");
-    m_wnd.reset();
-    EXPECT_EQ(m_reports, (std::vector<std::string>{"{[A]}", "{[A]}{[B]}"}));
+    m_scheduler.reset();
+    EXPECT_EQ(m_recorder.Only("SavePending"), (Calls{"SavePending A", "SavePending A|B*"}));
+    EXPECT_TRUE(m_wnd.isVisible()) << "the window goes with the view, after the scheduler";
+}
+
+TEST_F(PendingQueueTest, FailingActionsDoNotStopTheOthersNorTheDispatch) {
+    m_services.playWaveDefault = false;
+    m_services.startProgramDefault = false;
+    for (const char* name : {"a", "b"}) {
+        m_doc.AddEvent(Make({.name = name,
+                             .due = m_clock.NowMilliseconds() / 1000,
+                             .beep = true,
+                             .wav = true,
+                             .launch = true}));
+    }
+    EXPECT_EQ(m_scheduler->Dispatch(), 2);
+    EXPECT_EQ(m_services.calls, (Calls{"Beep", "PlayWave /snd/b.wav", "StartProgram /opt/b", "Beep",
+                                       "PlayWave /snd/a.wav", "StartProgram /opt/a"}));
+    EXPECT_EQ(m_doc.GetEventCount(), 0);
+    EXPECT_FALSE(m_scheduler->ActionsPending());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "CEvent.h"
 #include "CReminderWnd.h"
-#include "ReminderDispatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,17 +41,6 @@ inline std::unique_ptr<CEvent> Make(const Reminder& r) {
     e->m_nMinute = r.minute;
     return e;
 }
-
-// The view's part: pop-up copies into the window, other actions at once.
-class WindowSink : public ReminderSink {
-public:
-    explicit WindowSink(CReminderWnd& wnd) : m_wnd(wnd) {}
-    void Popup(std::unique_ptr<CEvent> pEvent) override { m_wnd.Enqueue(std::move(pEvent)); }
-    void PerformActions(const CEvent& e) override { ::PerformActions(e); }
-
-private:
-    CReminderWnd& m_wnd;
-};
 
 // The first message line of the entry the window shows, or "(none)".
 inline std::string Shown(const CReminderWnd& wnd) {

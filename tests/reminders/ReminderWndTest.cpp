@@ -1,4 +1,11 @@
 #include "CProfile.h"
+#include "CVarnoletDoc.h"
+#include "IClock.h"
+#include "IServices.h"
+#include "RecordingReminderSinks.h"
+#include "RecordingServices.h"
+#include "ReminderActions.h"
+#include "ReminderScheduler.h"
 #include "ReminderTestSupport.h"
 #include "TestSupport.h"
 
@@ -39,27 +46,49 @@ QRect ExpectedButton(int cx, int cy, int cxChar, int cyLine) {
     return {left, top, 20 * cxChar, bottom - top};
 }
 
+// The pop-up as the view makes it: driven by the reminder scheduler, with the services' actions
+// against recorded services. Each reminder beeps, so that the bell says who was shown then.
 class ReminderWndTest : public ::testing::Test {
 protected:
+    ManualClock m_clock{1'710'000'000};
+    ClockScope m_clockScope{m_clock};
+    RecordingServices m_services;
+    ServicesScope m_servicesScope{m_services};
     testsupport::TempDir m_dir;
     QString m_ini = QString::fromStdString(m_dir / "varnolet.ini");
     std::unique_ptr<CProfile> m_profile = std::make_unique<CProfile>(m_ini);
     Calls m_actions;
+    CVarnoletDoc m_doc;
+    remsinks::Recorder m_recorder;
+    remsinks::Store m_store{m_recorder};
+    ReminderActions m_reminderActions;
     std::unique_ptr<CReminderWnd> m_wnd;
+    std::unique_ptr<ReminderScheduler> m_scheduler;
+
+    ReminderWndTest() {
+        m_doc.m_strCfgPath = m_dir / "varnolet.cfg";
+        m_services.onCall = [this](const std::string& call) {
+            m_actions.push_back(call + " while showing " + Shown(*m_wnd));
+        };
+    }
+    ~ReminderWndTest() override { m_doc.m_strCfgPath.clear(); }
 
     void Create() {
-        m_wnd = std::make_unique<CReminderWnd>(*m_profile, [this](const CEvent& e) {
-            m_actions.push_back(e.m_astrMessage.front() + " while showing " + Shown(*m_wnd));
-        });
+        m_wnd = std::make_unique<CReminderWnd>(*m_profile);
         m_wnd->CreatePopup();
+        m_scheduler = std::make_unique<ReminderScheduler>(m_doc, m_store, *m_wnd, m_reminderActions);
+        m_wnd->SetAcknowledgeCallback([this] { m_scheduler->Acknowledge(); });
     }
+    // A pop-up reminder fires.
     void Enqueue(const std::string& name, std::vector<std::string> lines = {}) {
-        auto e = Make({.name = name, .popUp = true});
+        auto e = Make({.name = name, .due = m_clock.NowMilliseconds() / 1000, .popUp = true, .beep = true});
         e->m_astrMessage.insert(e->m_astrMessage.end(), lines.begin(), lines.end());
-        m_wnd->Enqueue(std::move(e));
+        m_doc.AddEvent(std::move(e));
+        ASSERT_EQ(m_scheduler->Dispatch(), 1);
     }
     // The window is destroyed and the profile read back from its file.
     std::pair<int, int> SavedSize() {
+        m_scheduler.reset();
         m_wnd.reset();
         m_profile.reset();
         CProfile reread(m_ini);
@@ -189,7 +218,7 @@ TEST_F(ReminderWndTest, ThreeQueuedRemindersNeedThreeAcknowledgements) {
     Enqueue("two");
     Enqueue("three");
     EXPECT_TRUE(m_wnd->isVisible());
-    EXPECT_EQ(m_actions, Calls{"one while showing one"}) << "the waiting ones do nothing yet";
+    EXPECT_EQ(m_actions, Calls{"Beep while showing one"}) << "the waiting ones do nothing yet";
 
     m_wnd->GetAcknowledgeButton()->click();
     EXPECT_EQ(Shown(*m_wnd), "two");
@@ -198,17 +227,18 @@ TEST_F(ReminderWndTest, ThreeQueuedRemindersNeedThreeAcknowledgements) {
     EXPECT_TRUE(m_wnd->isVisible());
     m_wnd->OnAcknowledge();
     EXPECT_FALSE(m_wnd->isVisible());
-    EXPECT_EQ(m_wnd->GetQueueSize(), 0);
-    EXPECT_EQ(m_wnd->GetCurrent(), 0);
+    EXPECT_EQ(m_scheduler->GetQueueSize(), 0);
+    EXPECT_EQ(m_scheduler->GetCurrent(), 0);
+    EXPECT_EQ(m_wnd->GetCurrentEntry(), nullptr);
     EXPECT_EQ(m_actions,
-              (Calls{"one while showing one", "two while showing two", "three while showing three"}));
+              (Calls{"Beep while showing one", "Beep while showing two", "Beep while showing three"}));
 
     // The next one comes back where the window was, behind an empty queue.
     m_wnd->move(placed + QPoint(33, 44));
     Enqueue("four");
     EXPECT_TRUE(m_wnd->isVisible());
     EXPECT_EQ(m_wnd->pos(), placed + QPoint(33, 44));
-    EXPECT_EQ(m_wnd->GetQueueSize(), 1);
+    EXPECT_EQ(m_scheduler->GetQueueSize(), 1);
     EXPECT_EQ(Shown(*m_wnd), "four");
 }
 
@@ -233,7 +263,7 @@ TEST_F(ReminderWndTest, EnterAcknowledgesAndOtherKeysDoNot) {
         QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
         QApplication::sendEvent(m_wnd.get(), &press);
         expected += k.acknowledges ? 1 : 0;
-        EXPECT_EQ(m_wnd->GetCurrent(), expected) << k.what;
+        EXPECT_EQ(m_scheduler->GetCurrent(), expected) << k.what;
         EXPECT_TRUE(m_wnd->isVisible()) << k.what;
     }
 }
@@ -244,10 +274,10 @@ TEST_F(ReminderWndTest, CloseRequestKeepsTheWindowAndItsQueue) {
     Enqueue("two");
     EXPECT_FALSE(m_wnd->close());
     EXPECT_TRUE(m_wnd->isVisible());
-    EXPECT_EQ(m_wnd->GetQueueSize(), 2);
+    EXPECT_EQ(m_scheduler->GetQueueSize(), 2);
     m_wnd->OnAcknowledge();
     EXPECT_EQ(Shown(*m_wnd), "two");
-    EXPECT_EQ(m_actions, (Calls{"one while showing one", "two while showing two"}));
+    EXPECT_EQ(m_actions, (Calls{"Beep while showing one", "Beep while showing two"}));
 }
 
 TEST_F(ReminderWndTest, MinimizedWindowComesBackShownForTheNextReminder) {
@@ -261,14 +291,17 @@ TEST_F(ReminderWndTest, MinimizedWindowComesBackShownForTheNextReminder) {
     EXPECT_FALSE(m_wnd->isMinimized());
 }
 
-TEST_F(ReminderWndTest, PresentEntryOutsideTheQueueDoesNothing) {
+// Enter or a click while nothing shows (a hidden window keeps its button) changes nothing.
+TEST_F(ReminderWndTest, AcknowledgingWithNothingShownDoesNothing) {
     Create();
-    m_wnd->PresentEntry(0);
+    m_wnd->OnAcknowledge();
     Enqueue("one");
-    m_wnd->PresentEntry(1);
-    m_wnd->PresentEntry(-1);
-    EXPECT_EQ(m_actions, Calls{"one while showing one"});
-    EXPECT_EQ(m_wnd->GetCurrent(), 0);
+    m_wnd->OnAcknowledge();
+    m_wnd->OnAcknowledge();
+    EXPECT_FALSE(m_wnd->isVisible());
+    EXPECT_EQ(m_actions, Calls{"Beep while showing one"});
+    EXPECT_EQ(m_scheduler->GetCurrent(), 0);
+    EXPECT_EQ(m_recorder.Only("SavePending"), (Calls{"SavePending one", "SavePending (none)"}));
 }
 
 TEST_F(ReminderWndTest, SizeIsWrittenBackAsReadWhenNeverResized) {

@@ -1,9 +1,20 @@
 #include "BigEventTestSupport.h"
 
+#include "CFontChooser.h"
+#include "FontConversion.h"
 #include "OptionCommands.h"
+#include "RealServices.h"
 #include "Resource.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <cstdio>
 #include <cstring>
@@ -263,6 +274,67 @@ TEST_F(OptionCommandsTest, FontCancelledChangesNothing) {
     EXPECT_EQ(m_services.calls.size(), FontCases().size());
     EXPECT_TRUE(m_host.calls.empty()) << m_host.calls.front();
     EXPECT_FALSE(CfgWritten());
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "same" or where two files part: the offset and the bytes there.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pa == a.end() && pb == b.end())
+        return "same";
+    const auto offset = static_cast<std::size_t>(pa - a.begin());
+    char text[96];
+    std::snprintf(text, sizeof text, "byte %zu: 0x%02X before, 0x%02X after (sizes %zu, %zu)", offset,
+                  pa != a.end() ? static_cast<unsigned char>(*pa) : 0u,
+                  pb != b.end() ? static_cast<unsigned char>(*pb) : 0u, a.size(), b.size());
+    return text;
+}
+
+// The real chooser, opened by each font command on its own record and closed with OK at once,
+// gives the settings file back byte for byte.
+TEST_F(OptionCommandsTest, FontOkWithNothingTouchedKeepsTheSettingsFileByteForByte) {
+    RealServices real;
+    ServicesScope realChooser(real);
+    LOGFONT& background = *m_doc->GetLogFont(FONT_BACKGROUND);
+    background.lfHeight = -11;
+    background.lfWeight = 700;
+    background.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strcpy(background.lfFaceName, "MS Sans Serif");
+    LOGFONT& time = *m_doc->GetLogFont(FONT_TIME);
+    time.lfHeight = 24; // a cell height
+    time.lfItalic = 1;
+    time.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
+    std::strcpy(time.lfFaceName, "Times New Roman");
+    ASSERT_TRUE(m_doc->WriteSettingsFile());
+    const std::string before = FileBytes(CfgPath());
+    ASSERT_FALSE(before.empty());
+
+    for (const FontCase& c : FontCases()) {
+        SCOPED_TRACE(c.name);
+        const LOGFONT record = *m_doc->GetLogFont(c.index);
+        QString shownFamily;
+        int shownPoints = 0;
+        auto* timer = new QTimer(&m_owner);
+        QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+            if (auto* chooser = qobject_cast<CFontChooser*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                shownFamily = chooser->currentFont().family();
+                shownPoints = chooser->currentFont().pointSize();
+                chooser->accept();
+            }
+        });
+        timer->start(5);
+        Command(c.id);
+        delete timer;
+        const QFontInfo resolved(FontFromLogFont(record));
+        EXPECT_EQ(shownFamily.toStdString(), resolved.family().toStdString());
+        EXPECT_EQ(shownPoints, std::lround(resolved.pointSizeF()));
+        EXPECT_EQ(FirstDifference(before, FileBytes(CfgPath())), "same");
+    }
 }
 
 TEST_F(OptionCommandsTest, OtherCommandsPassOn) {

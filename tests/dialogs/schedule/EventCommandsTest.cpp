@@ -4,7 +4,9 @@
 #include "CScheduleDlg.h"
 #include "CVarnoletDoc.h"
 #include "CommandRouting.h"
-#include "ReminderDispatch.h"
+#include "RecordingReminderSinks.h"
+#include "ReminderFileStore.h"
+#include "ReminderScheduler.h"
 #include "ScheduleTestSupport.h"
 
 #include <QLabel>
@@ -278,22 +280,11 @@ TEST_F(EventCommands, DeletingEveryReminderClosesTheDialogAndYesEmptiesTheList) 
 
 namespace {
 
-// Fired reminders, by their first message line.
-class RecordingSink : public ReminderSink {
-public:
-    std::vector<std::string> fired;
-
-    void Popup(std::unique_ptr<CEvent> pEvent) override { fired.push_back(pEvent->m_astrMessage.at(0)); }
-    void PerformActions(const CEvent& e) override { fired.push_back(e.m_astrMessage.at(0)); }
-};
-
 // Browse while the view's timer keeps dispatching: a One Time reminder first in the list that
 // comes due a minute after the dialog opens, a daily one that is not due, and a daily one that
 // comes due at the same minute and is advanced.
 class BrowseWhileDispatching : public EventCommands {
 protected:
-    RecordingSink m_sink;
-
     void SetUp() override {
         EventCommands::SetUp();
         Add("once", FREQ_ONETIME, 12, 1);
@@ -310,10 +301,18 @@ protected:
     }
 
     // What the view's timer does a minute later, from inside whichever dialog is open.
+    // Both fire, in the list's reverse order: the pop-up shows "noon", "once" waits behind it.
     void TimerFiresOneMinuteLater() {
         m_clock.AdvanceSeconds(60);
-        EXPECT_EQ(DispatchReminders(m_doc, m_sink), 2);
-        EXPECT_EQ(m_sink.fired, (std::vector<std::string>{"noon", "once"}));
+        remsinks::Recorder recorder;
+        ReminderFileStore store(m_doc);
+        remsinks::Popup popup(recorder);
+        remsinks::Actions actions(recorder);
+        ReminderScheduler scheduler(m_doc, store, popup, actions);
+        EXPECT_EQ(scheduler.Dispatch(), 2);
+        EXPECT_EQ(scheduler.GetQueueSize(), 2);
+        scheduler.Acknowledge();
+        EXPECT_EQ(recorder.Only("Show"), (std::vector<std::string>{"Show noon", "Show once"}));
     }
 
     std::string Lines() const {
@@ -366,7 +365,6 @@ TEST_F(BrowseWhileDispatching, AFiredReminderStaysGoneWhenTheUserChangedNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_doc.m_events.clear();
-        m_sink.fired.clear();
         m_clock.SetSeconds(kNow);
         SetUp();
         std::vector<std::uint64_t> serials;

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Resource.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -255,4 +256,30 @@ TEST(DialogColors, GreyWithBlackTextAndReadableGreyedText) {
         const int ground = palette.color(QPalette::Disabled, QPalette::Window).value();
         EXPECT_GE(std::abs(text - ground), 48) << "role " << role << ": text " << text << " on " << ground;
     }
+}
+
+TEST(DialogColors, EveryRoleOfEveryGroupIsTheProgramsOwn) {
+    const QPalette before = DialogPalette();
+    // a desktop theme changes nothing of it
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        dark.setColor(static_cast<QPalette::ColorRole>(role), QColor(20, 20, 20));
+    QApplication::setPalette(dark);
+    const QPalette under = DialogPalette();
+    QApplication::setPalette(desktop);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            if (role == QPalette::NoRole)
+                continue;
+            EXPECT_TRUE(before.isBrushSet(group, role)) << "group " << group << " role " << r;
+            EXPECT_EQ(under.color(group, role), before.color(group, role))
+                << "group " << group << " role " << r;
+        }
+    }
+    EXPECT_EQ(before.color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(before.color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(before.color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 128));
+    EXPECT_EQ(before.color(QPalette::Active, QPalette::HighlightedText), QColor(255, 255, 255));
 }

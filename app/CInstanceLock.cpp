@@ -1,0 +1,106 @@
+#include "CInstanceLock.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+int OpenLockFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A lock works on a file opened for reading too (a settings folder that is read-only).
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    return fd;
+}
+
+long ReadPid(int fd) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0) {
+        return 0;
+    }
+    char* end = nullptr;
+    const long pid = std::strtol(buf, &end, 10);
+    return end != buf && pid > 0 ? pid : 0;
+}
+
+} // namespace
+
+CInstanceLock::~CInstanceLock() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+std::string CInstanceLock::CanonicalPath(const std::string& settingsPath) {
+    char buf[PATH_MAX];
+    if (::realpath(settingsPath.c_str(), buf) != nullptr) {
+        return buf;
+    }
+    const auto slash = settingsPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : settingsPath.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? settingsPath : settingsPath.substr(slash + 1);
+    if (::realpath(dir.c_str(), buf) == nullptr) {
+        return settingsPath;
+    }
+    const std::string base = buf;
+    return base == "/" ? "/" + name : base + "/" + name;
+}
+
+std::string CInstanceLock::LockPathFor(const std::string& canonicalSettingsPath) {
+    return canonicalSettingsPath + ".lock";
+}
+
+CInstanceLock::Result CInstanceLock::Acquire(const std::string& canonicalSettingsPath, std::string& error) {
+    if (m_fd >= 0) {
+        return Result::Acquired;
+    }
+    const std::string path = LockPathFor(canonicalSettingsPath);
+    const int fd = OpenLockFile(path);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return Result::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            return Result::HeldElsewhere;
+        }
+        error = "cannot lock " + path + ": " + std::strerror(err);
+        return Result::Unavailable;
+    }
+    m_fd = fd;
+    // Only for --check to tell; the lock itself is what counts.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    return Result::Acquired;
+}
+
+bool CInstanceLock::IsHeld(const std::string& canonicalSettingsPath, long& pid) {
+    pid = 0;
+    const int fd = ::open(LockPathFor(canonicalSettingsPath).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false; // no lock file: no copy has run here since it was removed
+    }
+    bool held = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        held = errno == EWOULDBLOCK;
+    } else {
+        ::flock(fd, LOCK_UN);
+    }
+    if (held) {
+        pid = ReadPid(fd);
+    }
+    ::close(fd);
+    return held;
+}

@@ -1,0 +1,52 @@
+#include "SingleInstance.h"
+
+#include "CInstanceChannel.h"
+#include "CInstanceLock.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+// A copy that has just taken the lock needs a moment before it listens; a --check that probes
+// the lock holds it for an instant. Both are over well within this.
+constexpr int kPatienceMs = 3000;
+constexpr int kRetryMs = 50;
+
+} // namespace
+
+std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canonicalSettingsPath,
+                                   const QString& serverName) {
+    const QDeadlineTimer deadline(kPatienceMs);
+    QString lastError;
+    for (;;) {
+        std::string error;
+        switch (lock.Acquire(canonicalSettingsPath, error)) {
+        case CInstanceLock::Result::Acquired:
+            return std::nullopt;
+        case CInstanceLock::Result::Unavailable:
+            std::fprintf(stderr, "varnolet: %s; another copy for this settings file is not kept out\n",
+                         error.c_str());
+            return std::nullopt;
+        case CInstanceLock::Result::HeldElsewhere:
+            break;
+        }
+        const std::optional<QByteArray> reply =
+            CInstanceChannel::Ask(serverName, QByteArrayLiteral("raise"), kRetryMs * 10, lastError);
+        if (reply.has_value()) {
+            if (*reply == "ok") {
+                return 0;
+            }
+            lastError = QString::fromUtf8(*reply);
+        }
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr,
+                         "varnolet: a copy runs already for %s but does not answer (%s); not started\n",
+                         canonicalSettingsPath.c_str(), qPrintable(lastError));
+            return 1;
+        }
+        QThread::msleep(kRetryMs);
+    }
+}

@@ -1,0 +1,34 @@
+#include "ReminderFileStore.h"
+
+#include "CVarnoletDoc.h"
+
+#include <cstdio>
+
+PendingPopups::Entries ReminderFileStore::LoadPending(std::string& problem) {
+    problem.clear();
+    PendingPopups::Entries entries;
+    if (m_doc.m_strCfgPath.empty()) {
+        return entries;
+    }
+    const std::string path = PendingPopups::PathBeside(m_doc.m_strCfgPath);
+    if (PendingPopups::Read(path, entries, problem)) {
+        m_strPendingPath = path;
+    }
+    return entries;
+}
+
+void ReminderFileStore::SaveReminders() {
+    m_doc.WriteSettingsFile(); // says itself what went wrong
+}
+
+void ReminderFileStore::SavePending(std::span<const PendingPopups::Entry> waiting) {
+    if (m_strPendingPath.empty()) {
+        return;
+    }
+    std::string error;
+    // The pending file is as private as the settings file it comes from.
+    if (!PendingPopups::Write(m_strPendingPath, waiting, error, m_doc.m_strCfgPath)) {
+        std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n",
+                     m_strPendingPath.c_str(), error.c_str());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "IReminderStore.h"
+
+#include <string>
+
+class CVarnoletDoc;
+
+// The reminder scheduler's store on disk: the reminders in the document's settings file, the
+// pop-ups waiting for acknowledgement in the pending file beside it. Failures are one line on
+// stderr each; the program carries on.
+class ReminderFileStore final : public IReminderStore {
+public:
+    explicit ReminderFileStore(CVarnoletDoc& doc) : m_doc(doc) {}
+
+    // The pop-ups an earlier run left waiting, from the pending file beside the settings file;
+    // from then on SavePending keeps them there. What went wrong is told in problem (one line for
+    // stderr). A file that is there but could not be read is left alone and never replaced:
+    // until this has read it, nothing is written there.
+    PendingPopups::Entries LoadPending(std::string& problem);
+
+    void SaveReminders() override;
+    void SavePending(std::span<const PendingPopups::Entry> waiting) override;
+
+private:
+    CVarnoletDoc& m_doc;
+    std::string m_strPendingPath; // empty: the pending pop-ups are not kept
+};

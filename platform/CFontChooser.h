@@ -1,0 +1,40 @@
+#pragma once
+
+#include "LOGFONT.h"
+
+#include <QFont>
+#include <QFontDialog>
+
+class QLineEdit;
+
+// The font chooser of the Setup menu: Qt's own font dialog (never the desktop's, which knows no
+// size limits), opened on a font record, without the effects section (underline and strike-out
+// stay as the record has them), listing only the sizes within minPoints..maxPoints, refusing a size outside
+// minPoints..maxPoints with a message and staying open, as a size-limited chooser does.
+class CFontChooser : public QFontDialog {
+    Q_OBJECT
+public:
+    CFontChooser(const LOGFONT& lf, int minPoints, int maxPoints, QWidget* owner = nullptr);
+
+    // After OK: writes what was changed in the chooser into lf. With nothing changed the
+    // record keeps every byte, including what the chooser cannot show (pitch and family, the
+    // classic face name, character set, precisions).
+    void ApplyTo(LOGFONT& lf) const;
+
+    // The size field, where a refused size is corrected.
+    QLineEdit* SizeField() const;
+    // "Size must be between 4 and 60 points."
+    QString SizeMessage() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void HideEffects();
+    void KeepSizeListInLimits();
+    bool SizeAllowed() const;
+
+    QFont m_shown; // the font as the chooser first showed it
+    int m_minPoints;
+    int m_maxPoints;
+};

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The three font commands through the real menus and chooser, by keyboard: Setup > Icon > Font,
+# Setup > Display > Fonts > Background and > Time each open the chooser ("Select Font") and Enter
+# (OK, nothing touched) leaves the settings file byte for byte as it was. Then a size of 72 typed
+# into the Time font's chooser is refused with "Size must be between 4 and 60 points." (a message
+# titled "Font") and the chooser stays open; 12 is taken, and only then does the file change.
+source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
+source "$(dirname "$0")/shell_lib.sh"
+faketime_env
+
+dir=$(copy_program main)
+"$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
+cp "$dir/varnolet.cfg" "$WORK/original.cfg"
+same_file() { cmp "$WORK/original.cfg" "$dir/varnolet.cfg"; }
+written_since() { [ "$dir/varnolet.cfg" -nt "$1" ]; }
+
+start_program main "${FAKE_ENV[@]}"
+pid=$(prog_pid main)
+w=$(wait_window "$pid" 10 managed)
+check_within "main window iconic at start" 5 iconic "$w"
+restore "$w"
+check_within "restored" 5 normal "$w"
+
+for menu in "i f:Icon > Font" "d f b:Display > Fonts > Background" "d f t:Display > Fonts > Time"; do
+    path=${menu%%:*} name=${menu#*:}
+    touch "$WORK/mark"
+    # shellcheck disable=SC2086 # the menu path is one key per word
+    keys "$w" alt+s $path
+    check_within "Setup > $name opens the chooser" 5 dialog '^Select Font$'
+    keys "$(dialog '^Select Font$')" Return
+    check_within "Enter closes it" 5 no_dialog '^Select Font$'
+    check_within "OK wrote the settings file" 5 written_since "$WORK/mark"
+    check "and left it byte for byte as it was ($name)" same_file
+done
+
+keys "$w" alt+s d f t
+check_within "the Time font's chooser again" 5 dialog '^Select Font$'
+f=$(dialog '^Select Font$')
+keys "$f" alt+s ctrl+a
+type_into "$f" 72
+keys "$f" Return
+check_within "72 points is refused" 5 dialog '^Font$'
+keys "$(dialog '^Font$')" Return
+check_within "the message closes" 5 no_dialog '^Font$'
+check "the chooser stays open" dialog '^Select Font$'
+check "the settings file is untouched" same_file
+keys "$f" alt+s ctrl+a
+type_into "$f" 12
+keys "$f" Return
+check_within "12 points is taken" 5 no_dialog '^Select Font$'
+check_within "and written" 5 sh -c "! cmp -s '$WORK/original.cfg' '$dir/varnolet.cfg'"
+
+check "ends on TERM" stop_program main
+check_eq "exit status" 0 echo "${PROG_RC[main]:-}"
+finish
