@@ -72,10 +72,27 @@ QSize MeasureText(const QFont* font, const QString& text) {
 // Below this a face's digits are no longer told apart at all.
 constexpr int kSmallestPixels = 4;
 
-// The font to draw text with on a w x h face: none (keep the look's) while the text fits, else
-// the same font at the largest pixel size whose text fits, never below kSmallestPixels.
-std::optional<QFont> FontToFit(const QFont* font, const QString& text, int w, int h) {
-    const QSize extent = MeasureText(font, text);
+// A context kept for a run of text measurements (a painter costs more than a measurement).
+class TextMeasure {
+public:
+    TextMeasure()
+        : m_scratch(1, 1, QImage::Format_ARGB32_Premultiplied), m_painter(&m_scratch), m_dc(m_painter) {}
+    QSize Extent(const QFont* font, const QString& text) {
+        const FontSelection selection(m_dc, font);
+        return m_dc.GetTextExtent(text);
+    }
+
+private:
+    QImage m_scratch;
+    QPainter m_painter;
+    CDC m_dc;
+};
+
+// The font to draw text with on a w x h face, given the text's extent in the look's font: none
+// (keep the look's) while the text fits, else the same font at the largest pixel size whose
+// text fits, never below kSmallestPixels.
+std::optional<QFont> FontToFit(TextMeasure& measure, const QFont* font, const QString& text, QSize extent,
+                               int w, int h) {
     if (extent.width() <= w && extent.height() <= h) {
         return std::nullopt;
     }
@@ -87,7 +104,7 @@ std::optional<QFont> FontToFit(const QFont* font, const QString& text, int w, in
     int size = std::max(kSmallestPixels, std::min(pixels - 1, static_cast<int>(pixels * scale) + 1));
     for (; size > kSmallestPixels; --size) {
         smaller.setPixelSize(size);
-        const QSize fitted = MeasureText(&smaller, text);
+        const QSize fitted = measure.Extent(&smaller, text);
         if (fitted.width() <= w && fitted.height() <= h) {
             return smaller;
         }
@@ -207,10 +224,12 @@ QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time) {
 
 std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time) {
     const QString text = ClockTimeText(time);
+    TextMeasure measure;
+    const QSize extent = measure.Extent(look.pFont, text);
     std::vector<QImage> faces;
     faces.reserve(kIconFaceSizes.size());
     for (const int size : kIconFaceSizes) {
-        const std::optional<QFont> fitted = FontToFit(look.pFont, text, size, size);
+        const std::optional<QFont> fitted = FontToFit(measure, look.pFont, text, extent, size, size);
         ClockLook sized = look;
         if (fitted) {
             sized.pFont = &*fitted;
