@@ -4,11 +4,14 @@
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
+#include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
+#include "ClockToolTip.h"
 #include "CommandRouter.h"
 #include "DialogColors.h"
+#include "DockPanels.h"
 #include "FontConversion.h"
 #include "IServices.h"
 #include "Menus.h"
@@ -21,8 +24,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +43,15 @@ const QString kPreviewPages = QStringLiteral("PreviewPages");
 QString RecentKey(int index) {
     return QStringLiteral("File%1").arg(index + 1);
 }
+
+const char* const kHowToSeeTheClock =
+    "Varnolet shows its clock as the icon of its minimized window, but this desktop has neither a "
+    "system tray nor a panel to show that icon.\n\n"
+    "To see the clock, choose Setup > Icon > DeskTop and minimize the window: the clock then floats "
+    "in a small window of its own above the others. Double-click it to come back here.";
+// How long the message waits for the main window to be back on the screen: 2 s at most.
+constexpr int kExposeWaitMs = 50;
+constexpr int kExposeTries = 40;
 } // namespace
 
 CVarnoletApp::CVarnoletApp(CProfile& profile, std::string settingsPath)
@@ -60,6 +75,7 @@ bool CVarnoletApp::InitInstance() {
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
     m_doc->m_strCfgPath = m_settingsPath;
+    const bool firstStart = !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_settingsPath)));
     // What a write cut short by a crash or a full disk left beside the files goes first; the
     // lock held by main() keeps every other writer of them out.
     SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
@@ -78,6 +94,10 @@ bool CVarnoletApp::InitInstance() {
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());
     m_router->SetTargets({view, m_frame.get(), this});
+    m_frame->SetCommandRouter(m_router.get());
+    m_frame->TrayClock().SetToolTipSource([this](CTimeValue now) {
+        return m_doc != nullptr ? ToQString(ClockToolTip(*m_doc, now)) : QString();
+    });
 
     view->OnCreate();
     // 5. The title.
@@ -85,6 +105,9 @@ bool CVarnoletApp::InitInstance() {
     // The program comes up as a clock: the view's first drawing is what shows the frame,
     // mapped straight as an icon (or hidden behind the desktop clock).
     view->FirstDraw();
+    if (firstStart) {
+        QTimer::singleShot(0, this, &CVarnoletApp::SayHowToSeeTheClock);
+    }
     // After the clock is up, so that a restored pop-up comes up in front of it.
     RestorePendingPopups();
     // The clock follows the system's zone while it runs, unless TZ names one.
@@ -151,6 +174,34 @@ void CVarnoletApp::RestorePendingPopups() {
 void CVarnoletApp::RequestShutdownFromSession() {
     m_failureReporter.SetInteractive(false);
     RequestShutdown();
+}
+
+void CVarnoletApp::SayHowToSeeTheClock() {
+    if (m_doc == nullptr || m_frame == nullptr || m_bShuttingDown) {
+        return;
+    }
+    const bool trayOrPanel = m_clockPlacesCheck
+                                 ? m_clockPlacesCheck()
+                                 : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
+    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+        return;
+    }
+    m_frame->RestoreFromClock();
+    SayOverTheWindow(kExposeTries);
+}
+
+// Once the window manager has put the main window back, so that the message is placed over it.
+void CVarnoletApp::SayOverTheWindow(int triesLeft) {
+    if (m_frame == nullptr || m_bShuttingDown) {
+        return;
+    }
+    const QWindow* handle = m_frame->windowHandle();
+    if (triesLeft > 0 && (handle == nullptr || !handle->isExposed())) {
+        QTimer::singleShot(kExposeWaitMs, this, [this, triesLeft] { SayOverTheWindow(triesLeft - 1); });
+        return;
+    }
+    Services().MessageBox(m_frame.get(), QString::fromLatin1(kHowToSeeTheClock), QStringLiteral("Varnolet"),
+                          MessageIcon::Information);
 }
 
 void CVarnoletApp::RequestShutdown() {

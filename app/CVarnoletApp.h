@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,12 @@ public:
     CVarnoletView* View() const { return m_pView; }
     // Null when the program keeps the zone TZ names.
     CZoneFollower* ZoneFollower() const { return m_zoneFollower.get(); }
+    // Whether a system tray or a panel can show the minimized clock (asked of the display
+    // unless a test says).
+    void SetClockPlacesCheck(std::function<bool()> check) { m_clockPlacesCheck = std::move(check); }
+    // A first start where the minimized clock could not be seen: the main window comes back with
+    // a message that says how to see the clock. Runs once start-up is done.
+    void SayHowToSeeTheClock();
 
     CMainFrame* m_pMainFrame = nullptr;
     CVarnoletDoc* m_pDoc = nullptr;
@@ -70,6 +77,7 @@ private:
     // Pop-ups the last run left unacknowledged come back, whole; from now on the waiting ones are
     // kept in their file beside the settings file.
     void RestorePendingPopups();
+    void SayOverTheWindow(int triesLeft);
     void LoadStdProfileSettings();
     void SaveStdProfileSettings();
     void AddToRecentFileList(const QString& path);
@@ -88,4 +96,5 @@ private:
     CVarnoletView* m_pView = nullptr; // a Qt child of the frame
     std::string m_strLastOpened;      // where Save writes
     bool m_bShuttingDown = false;
+    std::function<bool()> m_clockPlacesCheck;
 };

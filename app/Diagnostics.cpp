@@ -1,7 +1,9 @@
 #include "Diagnostics.h"
 
 #include "CInstanceLock.h"
+#include "CVarnoletDoc.h"
 #include "DisplayChoice.h"
+#include "DockPanels.h"
 #include "SettingsLocation.h"
 #include "WavePlayer.h"
 
@@ -60,6 +62,15 @@ XFacts ProbeX(const char* display) {
 
 bool BellSounds(const DiagnosticFacts& facts) {
     return facts.bellPercent.has_value() && *facts.bellPercent > 0 && facts.xkbAudibleBell;
+}
+
+// Read, never written: a document without a path of its own writes nothing when it goes.
+bool SettingsChooseDeskTop(const std::string& path) {
+    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) {
+        return false;
+    }
+    CVarnoletDoc doc;
+    return doc.LoadFrom(path) && doc.m_bDeskTop != 0;
 }
 
 } // namespace
@@ -140,6 +151,21 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         out << QStringLiteral("running copy: yes (a start brings it up)");
     }
 
+    if (!x) {
+        out << QStringLiteral("clock: unknown (no display)");
+    } else if (facts.deskTop) {
+        out << QStringLiteral("clock: seen as the desktop clock (Setup > Icon > DeskTop is on)");
+    } else if (facts.trayAvailable) {
+        out << QStringLiteral("clock: seen in the system tray");
+    } else if (facts.dockPanel) {
+        out << QStringLiteral("clock: seen as the window's icon on a panel");
+    } else {
+        out << QStringLiteral(
+            "clock: cannot be seen (no system tray, and no panel to show the window's icon); "
+            "choose Setup > Icon > DeskTop for the desktop clock");
+        problems << QStringLiteral("clock");
+    }
+
     report.allWell = problems.isEmpty();
     out << (report.allWell ? QStringLiteral("all is well")
                            : QStringLiteral("not all is well: %1").arg(problems.join(QStringLiteral(", "))));
@@ -197,6 +223,7 @@ int RunDiagnostics(int argc, char** argv) {
     if (facts.displayAnswers) {
         application = std::make_unique<QApplication>(argc, argv);
         facts.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+        facts.dockPanel = DisplayHasDockPanel();
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -209,6 +236,7 @@ int RunDiagnostics(int argc, char** argv) {
     facts.settingsNote = QString::fromLocal8Bit(choice.note.c_str());
     facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
+    facts.deskTop = SettingsChooseDeskTop(choice.path);
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {

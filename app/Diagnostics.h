@@ -13,6 +13,8 @@ struct DiagnosticFacts {
     bool waylandSession = false;    // $WAYLAND_DISPLAY is set
     bool xwayland = false;          // the X server is XWayland
     bool trayAvailable = false;     // a system tray was found
+    bool dockPanel = false;         // a panel (dock window) whose taskbar can show the window icon
+    bool deskTop = false;           // the settings choose the desktop clock (Setup > Icon > DeskTop)
     bool soundOpens = false;        // ALSA's default playback device opened
     QString soundError;             // why it did not
     std::optional<int> bellPercent; // the X server's bell volume (XGetKeyboardControl)
@@ -26,7 +28,8 @@ struct DiagnosticFacts {
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that
-// sounds and a settings file that can be written. No tray or XWayland is said but is no fault:
+// sounds, a settings file that can be written and a clock that can be seen (the desktop clock,
+// a tray, or a panel for the window's icon). No tray or XWayland alone is said but is no fault:
 // the clock then shows in the window's icon, and XWayland serves the positions it needs.
 struct DiagnosticReport {
     QStringList lines;

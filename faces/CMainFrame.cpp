@@ -4,8 +4,10 @@
 #include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
+#include "CommandRouter.h"
 #include "IServices.h"
 #include "ProgramScreen.h"
+#include "Resource.h"
 #include "Text.h"
 #include "WindowManagerHints.h"
 
@@ -21,22 +23,20 @@
 
 #include <xcb/xcb.h>
 
-namespace {
-constexpr int ID_HELP_INDEX = 57666;
-constexpr int ID_HELP_USING = 57667;
-constexpr int ID_CONTEXT_HELP = 57668;
-constexpr int ID_HELP = 57669;
-constexpr int ID_DEFAULT_HELP = 57670;
-} // namespace
-
 CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
     : QMainWindow(nullptr), m_doc(doc), m_pDeskClock(std::make_unique<CDeskClockWnd>(profile, *this)),
-      m_pTrayClock(std::make_unique<CTrayClock>()) {
+      m_pTrayClock(std::make_unique<CTrayClock>([this] { return IconLook(); })) {
     setObjectName(QStringLiteral("mainFrame"));
-    connect(m_pTrayClock.get(), &CTrayClock::restoreRequested, this, [this] {
-        showNormal();
-        raise();
-        activateWindow();
+    connect(m_pTrayClock.get(), &CTrayClock::windowToggleRequested, this, &CMainFrame::ToggleFromTray);
+    connect(m_pTrayClock.get(), &CTrayClock::restoreRequested, this, &CMainFrame::RestoreFromClock);
+    connect(m_pTrayClock.get(), &CTrayClock::commandChosen, this, &CMainFrame::OnTrayCommand);
+    m_pTrayClock->SetMenuStateSource([this] {
+        CTrayClock::MenuState state;
+        state.frameShowing = IsFrameShowing();
+        state.deskTop = m_pRouter != nullptr ? m_pRouter->QueryState(ID_SETUP_ICON_DESKTOP).IsChecked()
+                                             : m_doc.m_bDeskTop != 0;
+        state.busy = QApplication::activeModalWidget() != nullptr;
+        return state;
     });
     // Sized before anything shows it: a never-sized window comes up Normal after
     // showMinimized() under a real window manager.
@@ -59,6 +59,7 @@ void CMainFrame::SetView(QWidget* view) {
 }
 
 void CMainFrame::MinimizeToClock() {
+    m_pTrayClock->Start(); // from the first clock on, whatever the window does later
     if (m_doc.m_bDeskTop == 0) {
         // The icon is ready before the first map, so the taskbar never shows a blank.
         m_cxClient = kIconSize;
@@ -67,7 +68,6 @@ void CMainFrame::MinimizeToClock() {
         showMinimized();
         return;
     }
-    m_pTrayClock->Hide(); // the desktop clock is the face now
     ClockLook look = IconLook();
     m_pDeskClock->SetLook(look);
     m_pDeskClock->FitToFace();
@@ -93,6 +93,51 @@ void CMainFrame::RepaintFacesNow() {
     if (m_pDeskClock->isVisible()) {
         m_pDeskClock->RepaintNow();
     }
+    m_pTrayClock->Refresh();
+}
+
+void CMainFrame::RestoreFromClock() {
+    m_pDeskClock->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::ToggleFromTray() {
+    if (IsFrameShowing()) {
+        MinimizeToClock();
+    } else {
+        RestoreFromClock();
+    }
+}
+
+// The tray menu's commands are the main menu's, through the same routing. Where the window
+// is not showing, the clock follows a new DeskTop choice at once, and a dialog comes up over the
+// restored window, which goes back to its clock when the dialog is done.
+void CMainFrame::OnTrayCommand(int id) {
+    if (m_pRouter == nullptr) {
+        return;
+    }
+    const bool wasShowing = IsFrameShowing();
+    if (id == ID_SETUP_ICON_DESKTOP) {
+        m_pRouter->Route(id);
+        if (!wasShowing) {
+            m_pDeskClock->hide();
+            MinimizeToClock();
+        }
+        return;
+    }
+    if (id == ID_EVENTS_SCHEDULENEW || id == ID_EVENTS_BROWSE) {
+        if (!wasShowing) {
+            RestoreFromClock();
+        }
+        m_pRouter->Route(id);
+        if (!wasShowing && IsFrameShowing()) {
+            MinimizeToClock();
+        }
+        return;
+    }
+    m_pRouter->Route(id);
 }
 
 void CMainFrame::CenterOnScreen(QWidget* wnd) {
@@ -251,20 +296,21 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    QImage image = RenderIconFace(IconLook(), m_cxClient, m_cyClient, now);
+    std::vector<QImage> faces = RenderIconFaces(IconLook(), now);
     const QString title = IconTitle(now);
     // The face changes once a minute but is painted every five seconds: an unchanged face is
-    // not sent again, since every icon change (and every look for a tray) wakes the X server,
-    // the window manager and us.
-    if (m_bIconPainted && image == m_lastFaceImage && windowTitle() == title) {
+    // not sent again, since every icon change wakes the X server, the window manager and us.
+    if (m_bIconPainted && faces == m_lastFaces && windowTitle() == title) {
         return;
     }
-    // Painted once: the window icon and the tray show the same pixmap.
-    m_lastFace = QPixmap::fromImage(image);
-    m_lastFaceImage = std::move(image);
-    setWindowIcon(QIcon(m_lastFace));
+    // Every size in one icon: the window manager gets them all in _NET_WM_ICON.
+    QIcon icon;
+    for (const QImage& face : faces) {
+        icon.addPixmap(QPixmap::fromImage(face));
+    }
+    m_lastFaces = std::move(faces);
+    setWindowIcon(icon);
     SetTitle(title);
-    m_pTrayClock->ShowFace(m_lastFace, ClockDateText(now));
     m_bIconPainted = true;
     FlushWindowSystem();
 }
@@ -275,7 +321,6 @@ void CMainFrame::LeaveIconClock() {
         setWindowIcon(QGuiApplication::windowIcon());
         m_bIconPainted = false;
     }
-    m_pTrayClock->Hide();
     SetTitle(CaptionTitle());
     FlushWindowSystem();
 }

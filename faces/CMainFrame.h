@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CCommandRouter;
 class CDeskClockWnd;
 class CTrayClock;
 class CProfile;
@@ -28,7 +30,7 @@ class QFont;
 class CMainFrame : public QMainWindow, public ICommandTarget {
     Q_OBJECT
 public:
-    // The icon area the clock is painted into while minimized.
+    // The largest of the icon clock's sizes (kIconFaceSizes), the one it was always drawn in.
     static constexpr int kIconSize = 64;
     // A first restore needs a size; the picture of the view fits in it.
     static constexpr QSize kDefaultSize{420, 340};
@@ -66,8 +68,12 @@ public:
     ClockLook IconLook() const;
 
     CDeskClockWnd& DeskClock() { return *m_pDeskClock; }
-    // The icon clock's face in the system tray, where there is one.
+    // The clock in the system tray, where there is one.
     CTrayClock& TrayClock() { return *m_pTrayClock; }
+    // Where the tray menu's commands go, as the main menu's do; not owned, may be null.
+    void SetCommandRouter(CCommandRouter* router) { m_pRouter = router; }
+    // Back from the icon clock or the desktop clock to the restored main window.
+    void RestoreFromClock();
 
     // Help > Index, Help > Using Help, F1 and Shift+F1.
     bool OnCommand(int id) override;
@@ -92,6 +98,9 @@ private:
     void PaintIconClock();
     void LeaveIconClock();
     void SetTitle(const QString& title);
+    // The tray's click and menu.
+    void ToggleFromTray();
+    void OnTrayCommand(int id);
     // The xcb plugin sends a minimized, idle window's property changes only when it next
     // handles X events: push them out now.
     static void FlushWindowSystem();
@@ -99,8 +108,8 @@ private:
     CVarnoletDoc& m_doc;
     std::unique_ptr<CDeskClockWnd> m_pDeskClock;
     std::unique_ptr<CTrayClock> m_pTrayClock;
+    CCommandRouter* m_pRouter = nullptr;
     bool m_bIconPainted = false;
-    // the face the icon shows, so that an unchanged one is not sent again
-    QPixmap m_lastFace;
-    QImage m_lastFaceImage;
+    // the faces the icon shows, so that unchanged ones are not sent again
+    std::vector<QImage> m_lastFaces;
 };

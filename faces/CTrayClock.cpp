@@ -1,48 +1,167 @@
 #include "CTrayClock.h"
 
+#include "ClockFace.h"
+#include "Resource.h"
+
+#include <QDateTime>
 #include <QIcon>
+#include <QMenu>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <utility>
 
-CTrayClock::CTrayClock(QObject* parent)
-    : QObject(parent), m_trayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {}
+namespace {
+// Just past the minute's turn, so that the clock reads the new minute.
+constexpr int kPastTheMinuteMs = 50;
+// How long a tray may take to give the embedded icon its slot.
+constexpr int kSettleMs = 1000;
+} // namespace
+
+CTrayClock::CTrayClock(LookSource look, QObject* parent)
+    : QObject(parent), m_lookSource(std::move(look)),
+      m_toolTipSource([](CTimeValue time) { return ClockDateText(time); }),
+      m_trayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &CTrayClock::Refresh);
+}
 
 CTrayClock::~CTrayClock() = default;
 
-void CTrayClock::ShowFace(const QPixmap& face, const QString& toolTip) {
-    if (m_pIcon && m_pIcon->isVisible() && face.cacheKey() == m_face.cacheKey() && toolTip == m_toolTip) {
-        return; // the same face again: nothing for the tray host to redraw
+void CTrayClock::Start() {
+    if (m_bStarted) {
+        return;
     }
-    m_face = face;
-    m_toolTip = toolTip;
-    if (!m_pIcon) {
-        if (!m_trayCheck || !m_trayCheck()) {
-            return;
+    m_bStarted = true;
+    Refresh();
+}
+
+void CTrayClock::Refresh() {
+    if (!m_bStarted) {
+        return;
+    }
+    ScheduleNext();
+    if (!MakeIcon()) {
+        return;
+    }
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    const ClockLook look = m_lookSource ? m_lookSource() : ClockLook();
+    std::vector<QSize> sizes = FaceSizes();
+    std::vector<QImage> faces;
+    faces.reserve(sizes.size());
+    for (const QSize& size : sizes) {
+        faces.push_back(RenderTrayFace(look, size.width(), size.height(), now));
+    }
+    const QString toolTip = m_toolTipSource ? m_toolTipSource(now) : QString();
+    // Every new icon makes the tray host redraw: sent only when something shows differently.
+    if (m_pIcon->isVisible() && sizes == m_sizes && faces == m_faces && toolTip == m_toolTip) {
+        return;
+    }
+    if (sizes != m_sizes || faces != m_faces || m_pIcon->icon().isNull()) {
+        QIcon icon;
+        for (const QImage& face : faces) {
+            icon.addPixmap(QPixmap::fromImage(face));
         }
-        m_pIcon = std::make_unique<QSystemTrayIcon>();
-        connect(m_pIcon.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason why) {
-                    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
-                        emit restoreRequested();
-                    }
-                });
+        m_pIcon->setIcon(icon);
     }
-    m_pIcon->setIcon(QIcon(face));
     if (m_pIcon->toolTip() != toolTip) {
         m_pIcon->setToolTip(toolTip);
     }
+    m_sizes = std::move(sizes);
+    m_faces = std::move(faces);
+    m_toolTip = toolTip;
     if (!m_pIcon->isVisible()) {
         m_pIcon->show();
-    }
-}
-
-void CTrayClock::Hide() {
-    if (m_pIcon && m_pIcon->isVisible()) {
-        m_pIcon->hide();
+        m_bSettling = true;
+        ScheduleNext();
     }
 }
 
 bool CTrayClock::IsShowing() const {
     return m_pIcon && m_pIcon->isVisible();
+}
+
+std::vector<QSize> CTrayClock::FaceSizes() const {
+    std::vector<QSize> sizes;
+    const QSize slot = m_pIcon ? m_pIcon->geometry().size() : QSize();
+    // A slot of a pixel or two is one the tray has not sized yet.
+    if (slot.width() > 2 && slot.height() > 2) {
+        sizes.push_back(slot);
+    }
+    for (const int size : kIconFaceSizes) {
+        if (QSize(size, size) != slot) {
+            sizes.emplace_back(size, size);
+        }
+    }
+    return sizes;
+}
+
+bool CTrayClock::MakeIcon() {
+    if (m_pIcon) {
+        return true;
+    }
+    if (!m_trayCheck || !m_trayCheck()) {
+        return false;
+    }
+    BuildMenu();
+    m_pIcon = std::make_unique<QSystemTrayIcon>();
+    m_pIcon->setContextMenu(m_pMenu.get());
+    connect(m_pIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger) {
+            emit windowToggleRequested();
+        } else if (why == QSystemTrayIcon::DoubleClick) {
+            emit restoreRequested();
+        }
+    });
+    return true;
+}
+
+void CTrayClock::BuildMenu() {
+    m_pMenu = std::make_unique<QMenu>();
+    m_pMenu->setObjectName(QStringLiteral("trayMenu"));
+    m_pWindowAction =
+        m_pMenu->addAction(QStringLiteral("&Restore"), this, &CTrayClock::windowToggleRequested);
+    m_pDeskTopAction = m_pMenu->addAction(QStringLiteral("&DeskTop Clock"));
+    m_pDeskTopAction->setCheckable(true);
+    m_pMenu->addSeparator();
+    QAction* schedule = m_pMenu->addAction(QStringLiteral("&Schedule (New)"));
+    QAction* browse = m_pMenu->addAction(QStringLiteral("&Browse"));
+    m_pMenu->addSeparator();
+    QAction* exit = m_pMenu->addAction(QStringLiteral("E&xit"));
+    const std::pair<QAction*, int> commands[] = {
+        {m_pDeskTopAction, ID_SETUP_ICON_DESKTOP},
+        {schedule, ID_EVENTS_SCHEDULENEW},
+        {browse, ID_EVENTS_BROWSE},
+        {exit, ID_APP_EXIT},
+    };
+    for (const auto& [action, id] : commands) {
+        const int command = id;
+        connect(action, &QAction::triggered, this, [this, command] { emit commandChosen(command); });
+        if (command != ID_APP_EXIT) {
+            m_commandActions.push_back(action);
+        }
+    }
+    connect(m_pMenu.get(), &QMenu::aboutToShow, this, &CTrayClock::UpdateMenu);
+    UpdateMenu();
+}
+
+void CTrayClock::UpdateMenu() {
+    const MenuState state = m_menuStateSource ? m_menuStateSource() : MenuState();
+    m_pWindowAction->setText(state.frameShowing ? QStringLiteral("&Minimize") : QStringLiteral("&Restore"));
+    m_pDeskTopAction->setChecked(state.deskTop);
+    for (QAction* action : m_commandActions) {
+        action->setEnabled(!state.busy);
+    }
+}
+
+void CTrayClock::ScheduleNext() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    int wait = static_cast<int>(60000 - now % 60000) + kPastTheMinuteMs;
+    if (m_bSettling) {
+        m_bSettling = false;
+        wait = std::min(wait, kSettleMs);
+    }
+    m_timer.start(wait);
 }

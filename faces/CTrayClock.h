@@ -1,50 +1,96 @@
 #pragma once
 
+#include "ClockLook.h"
+
+#include <QImage>
 #include <QObject>
-#include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CTimeValue;
+class QAction;
+class QMenu;
 class QSystemTrayIcon;
 
-// The icon clock's face in the system tray, for desktops that show no window icons (GNOME, most
-// Wayland compositors). It shows while the main window is minimized to its icon clock, with the
-// same pixmap as the window icon; clicking it asks for the main window back. Without a tray it
-// does nothing at all.
+// The clock in the system tray, for the whole run wherever there is a tray: the time drawn for
+// the tray's slot (its own size where the tray tells it, and the sizes taskbars use), a tool tip
+// and a menu. It keeps itself to the minute, whatever the main window does. Without a tray it
+// does nothing; a tray that starts later is found at the next minute.
 class CTrayClock : public QObject {
     Q_OBJECT
 public:
     using TrayCheck = std::function<bool()>;
+    using LookSource = std::function<ClockLook()>;
+    using ToolTipSource = std::function<QString(CTimeValue)>;
+    // What the menu offers when it opens.
+    struct MenuState {
+        bool frameShowing = false; // Minimize rather than Restore
+        bool deskTop = false;      // the DeskTop Clock item's check mark
+        bool busy = false;         // a dialog is open: its commands wait
+    };
+    using MenuStateSource = std::function<MenuState()>;
 
-    explicit CTrayClock(QObject* parent = nullptr);
+    // The face takes its colours and font from look, asked at every repaint.
+    explicit CTrayClock(LookSource look, QObject* parent = nullptr);
     ~CTrayClock() override;
     CTrayClock(const CTrayClock&) = delete;
     CTrayClock& operator=(const CTrayClock&) = delete;
 
-    // Shows (or repaints) the face with its tool tip, when the desktop has a tray now: a tray
-    // that starts later is found with the next face the frame hands over (at the next minute).
-    void ShowFace(const QPixmap& face, const QString& toolTip);
-    void Hide();
-
-    bool IsShowing() const;
-    // What the tray shows, or was last given; null before the first face.
-    const QPixmap& Face() const { return m_face; }
-    const QString& ToolTip() const { return m_toolTip; }
-    // Null until a tray was there to show the face.
-    QSystemTrayIcon* Icon() const { return m_pIcon.get(); }
-
+    void SetToolTipSource(ToolTipSource source) { m_toolTipSource = std::move(source); }
+    void SetMenuStateSource(MenuStateSource source) { m_menuStateSource = std::move(source); }
     // For tests on a platform without a tray: whether one is there.
     void SetTrayCheck(TrayCheck check) { m_trayCheck = std::move(check); }
 
+    // Shows the clock from now on (when there is a tray) and keeps it to the minute.
+    void Start();
+    // Paints what the clock shows now; nothing is sent to the tray when that did not change.
+    void Refresh();
+
+    bool IsShowing() const;
+    // The sizes the face is drawn in: the tray's own slot first when it tells it, then
+    // kIconFaceSizes.
+    std::vector<QSize> FaceSizes() const;
+    // What the tray was last given, in the order of FaceSizes() then.
+    const std::vector<QImage>& Faces() const { return m_faces; }
+    const QString& ToolTip() const { return m_toolTip; }
+    // Null until a tray was there to show the clock.
+    QSystemTrayIcon* Icon() const { return m_pIcon.get(); }
+    QMenu* Menu() const { return m_pMenu.get(); }
+    // The menu's items, for tests: Restore/Minimize, DeskTop Clock, Schedule (New), Browse, Exit.
+    QAction* WindowAction() const { return m_pWindowAction; }
+
 signals:
-    // A click or double click on the tray icon.
+    // A click, or the menu's Restore or Minimize: the main window back, or to its clock.
+    void windowToggleRequested();
+    // A double click: the main window back.
     void restoreRequested();
+    // The menu's DeskTop Clock, Schedule (New), Browse or Exit: a command for the command routing.
+    void commandChosen(int id);
 
 private:
+    bool MakeIcon();
+    void BuildMenu();
+    void UpdateMenu();
+    void ScheduleNext();
+
+    LookSource m_lookSource;
+    ToolTipSource m_toolTipSource;
+    MenuStateSource m_menuStateSource;
     TrayCheck m_trayCheck;
+    bool m_bStarted = false;
+    std::unique_ptr<QMenu> m_pMenu;
     std::unique_ptr<QSystemTrayIcon> m_pIcon;
-    QPixmap m_face;
+    QAction* m_pWindowAction = nullptr;
+    QAction* m_pDeskTopAction = nullptr;
+    std::vector<QAction*> m_commandActions;
+    QTimer m_timer;
+    bool m_bSettling = false; // the tray gives its slot a size once it has embedded the icon
+    std::vector<QSize> m_sizes;
+    std::vector<QImage> m_faces;
     QString m_toolTip;
 };

@@ -1,11 +1,17 @@
 #include "ClockFace.h"
 
 #include "CDC.h"
+#include "ColorConversion.h"
 #include "Text.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -63,6 +69,107 @@ QSize MeasureText(const QFont* font, const QString& text) {
     return dc.GetTextExtent(text);
 }
 
+// Below this a face's digits are no longer told apart at all.
+constexpr int kSmallestPixels = 4;
+
+// A context kept for a run of text measurements (a painter costs more than a measurement).
+class TextMeasure {
+public:
+    TextMeasure()
+        : m_scratch(1, 1, QImage::Format_ARGB32_Premultiplied), m_painter(&m_scratch), m_dc(m_painter) {}
+    QSize Extent(const QFont* font, const QString& text) {
+        const FontSelection selection(m_dc, font);
+        return m_dc.GetTextExtent(text);
+    }
+
+private:
+    QImage m_scratch;
+    QPainter m_painter;
+    CDC m_dc;
+};
+
+// The font to draw text with on a w x h face, given the text's extent in the look's font: none
+// (keep the look's) while the text fits, else the same font at the largest pixel size whose
+// text fits, never below kSmallestPixels.
+std::optional<QFont> FontToFit(TextMeasure& measure, const QFont* font, const QString& text, QSize extent,
+                               int w, int h) {
+    if (extent.width() <= w && extent.height() <= h) {
+        return std::nullopt;
+    }
+    QFont smaller = font != nullptr ? *font : CDC::DefaultFont();
+    const int pixels = QFontInfo(smaller).pixelSize();
+    // A first guess in proportion, then down one pixel at a time: glyphs do not scale evenly.
+    const double scale = std::min(static_cast<double>(w) / std::max(1, extent.width()),
+                                  static_cast<double>(h) / std::max(1, extent.height()));
+    int size = std::max(kSmallestPixels, std::min(pixels - 1, static_cast<int>(pixels * scale) + 1));
+    for (; size > kSmallestPixels; --size) {
+        smaller.setPixelSize(size);
+        const QSize fitted = measure.Extent(&smaller, text);
+        if (fitted.width() <= w && fitted.height() <= h) {
+            return smaller;
+        }
+    }
+    smaller.setPixelSize(kSmallestPixels);
+    return smaller;
+}
+
+// One way of setting the tray's time: its lines, the pixel size found for them and the height
+// of their digits' ink at that size.
+struct TrayLayout {
+    QStringList lines;
+    int pixels = 0;
+    int digitHeight = 0;
+};
+
+QFont TrayFont(const ClockLook& look) {
+    QFont font = look.pFont != nullptr ? *look.pFont : CDC::DefaultFont();
+    font.setWeight(std::max(font.weight(), QFont::Bold)); // thin strokes vanish at tray sizes
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::NoAntialias));
+    return font;
+}
+
+// Every digit's ink, so that lines of different digits line up and a minute's change does not
+// move the face.
+QRect DigitInk(const QFontMetrics& metrics) {
+    return metrics.tightBoundingRect(QStringLiteral("0123456789"));
+}
+
+int TrayLineGap(int h) {
+    return std::max(1, h / 12);
+}
+
+// The largest pixel size whose lines fit w x h with a pixel to spare all round (searched by
+// halves: a larger size never takes less room).
+TrayLayout FitTrayLines(QStringList lines, QFont font, int w, int h, const QImage& device) {
+    TrayLayout layout;
+    layout.lines = std::move(lines);
+    const int n = static_cast<int>(layout.lines.size());
+    const auto fits = [&](int size, int& height) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font, &device);
+        height = DigitInk(metrics).height();
+        int width = 0;
+        for (const QString& line : layout.lines) {
+            width = std::max(width, metrics.tightBoundingRect(line).width());
+        }
+        return width <= w - 2 && n * height + (n - 1) * TrayLineGap(h) <= h - 2;
+    };
+    int low = kSmallestPixels; // the answer when nothing fits
+    int high = std::max(kSmallestPixels, 2 * h);
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        int height = 0;
+        if (fits(mid, height)) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    layout.pixels = low;
+    fits(low, layout.digitHeight);
+    return layout;
+}
+
 } // namespace
 
 QString ClockTimeText(CTimeValue time) {
@@ -111,6 +218,56 @@ QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time) {
     QPainter painter(&image);
     CDC dc(painter);
     PaintIconFace(dc, look, w, h, time);
+    painter.end();
+    return image;
+}
+
+std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time) {
+    const QString text = ClockTimeText(time);
+    TextMeasure measure;
+    const QSize extent = measure.Extent(look.pFont, text);
+    std::vector<QImage> faces;
+    faces.reserve(kIconFaceSizes.size());
+    for (const int size : kIconFaceSizes) {
+        const std::optional<QFont> fitted = FontToFit(measure, look.pFont, text, extent, size, size);
+        ClockLook sized = look;
+        if (fitted) {
+            sized.pFont = &*fitted;
+        }
+        faces.push_back(RenderIconFace(sized, size, size, time));
+    }
+    return faces;
+}
+
+QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(ToQColor(look.crBack));
+    const QString text = ClockTimeText(time).trimmed(); // " 9:05": the blank would only cost room
+    const QFont font = TrayFont(look);
+    const TrayLayout oneLine = FitTrayLines({text}, font, w, h, image);
+    const TrayLayout twoLines = FitTrayLines(
+        {text.section(QLatin1Char(':'), 0, 0), text.section(QLatin1Char(':'), 1)}, font, w, h, image);
+    const TrayLayout& layout = twoLines.digitHeight > oneLine.digitHeight ? twoLines : oneLine;
+
+    QFont drawn = font;
+    drawn.setPixelSize(layout.pixels);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(drawn);
+    painter.setPen(ToQColor(look.crText));
+    const QFontMetrics metrics(drawn, &image);
+    const QRect digits = DigitInk(metrics);
+    const int n = static_cast<int>(layout.lines.size());
+    const int gap = TrayLineGap(h);
+    const int total = n * digits.height() + (n - 1) * gap;
+    int top = (h - total) / 2;
+    for (const QString& line : layout.lines) {
+        const QRect ink = metrics.tightBoundingRect(line);
+        // Centred by its ink, on the digits' common baseline.
+        painter.drawText(QPoint((w - ink.width()) / 2 - ink.left(), top - digits.top()), line);
+        top += digits.height() + gap;
+    }
     painter.end();
     return image;
 }

@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+#include <vector>
+
 class CDC;
 
 // The two clock faces: the minimized frame's icon and the desktop clock. Both are painted
@@ -23,6 +26,19 @@ QString ClockDateText(CTimeValue time);
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time);
 // The icon face as a transparent ARGB image of w x h, ready to be a window icon.
 QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time);
+
+// The sizes the icon clock is handed to the window manager in, so that a taskbar or a window
+// switcher picks the nearest instead of scaling one.
+inline constexpr std::array<int, 6> kIconFaceSizes{16, 22, 24, 32, 48, 64};
+// The icon face drawn at each of kIconFaceSizes, in that order, each with the icon face's own
+// rules at its size. The look's font is kept wherever the time fits the face; where it would be
+// cut off, the same font at the largest pixel size whose time fits.
+std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time);
+
+// The tray's face on w x h, for a slot that has no room for rings: the background colour all
+// over and the time as large as the slot allows in the text colour, the hours over the minutes
+// or on one line, whichever gives the taller digits, in the look's font family made bold.
+QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time);
 
 // The desktop clock's face on cx x cy: closed outer ring or a full fill, the time at the top
 // and, with the date option, the date as a second line.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,9 +36,10 @@ protected:
         exeDir = dir.filePath(QStringLiteral("bin")).toStdString();
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exeDir)));
     }
-    void Start() {
+    void Start(std::function<bool()> clockPlaces = [] { return true; }) {
         profile = std::make_unique<CProfile>(iniPath);
         app = std::make_unique<CVarnoletApp>(*profile, exeDir + "/varnolet.cfg");
+        app->SetClockPlacesCheck(std::move(clockPlaces));
         ASSERT_TRUE(app->InitInstance());
     }
     void Stop() {
@@ -95,6 +99,52 @@ TEST_F(App, DeskTopStartsAsTheDesktopClock) {
     EXPECT_FALSE(app->m_pMainFrame->isVisible());
     EXPECT_TRUE(app->m_pMainFrame->DeskClock().isVisible());
     Stop();
+}
+
+// Where neither a tray nor a panel can show the minimized clock, the first start brings the
+// main window back and says once how to see the clock; a later start, or a desktop that shows
+// it, says nothing.
+TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
+    struct Case {
+        const char* what;
+        bool settingsThere;
+        bool trayOrPanel;
+        bool says;
+    };
+    const std::vector<Case> cases = {
+        {"first start, nothing shows the clock", false, false, true},
+        {"first start with a tray or a panel", false, true, false},
+        {"a later start", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(CfgPath());
+        if (c.settingsThere) {
+            CVarnoletDoc earlier;
+            ASSERT_TRUE(earlier.SaveTo(CfgPath().toStdString()));
+        }
+        services.calls.clear();
+        Start([&c] { return c.trayOrPanel; });
+        EXPECT_TRUE(app->m_pMainFrame->isMinimized()) << "the clock comes up first";
+        // The message waits for the main window to be back on the screen.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000 && (c.says ? services.calls.empty() : waited.elapsed() < 200)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        if (c.says) {
+            ASSERT_EQ(services.calls.size(), 1u);
+            EXPECT_EQ(services.calls[0].rfind("MessageBox Varnolet|", 0), 0u) << services.calls[0];
+            EXPECT_NE(services.calls[0].find("Setup > Icon > DeskTop"), std::string::npos)
+                << services.calls[0];
+            EXPECT_TRUE(app->m_pMainFrame->IsFrameShowing()) << "the main window is back to choose it in";
+        } else {
+            EXPECT_TRUE(services.calls.empty()) << services.calls.front();
+            EXPECT_TRUE(app->m_pMainFrame->isMinimized());
+        }
+        Stop();
+        app.reset();
+    }
 }
 
 // File > Exit ends the event loop; the teardown follows it.

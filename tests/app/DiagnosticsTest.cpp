@@ -38,11 +38,28 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          {"display: :0 (an X server answers)", "XWayland: no", "system tray: yes",
           "sound: ALSA's default device opens", "bell: on (volume 50 %)",
           "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)",
-          "running copy: none for this settings file", "all is well"}},
-        {"no tray is no fault",
-         [](DiagnosticFacts& f) { f.trayAvailable = false; },
+          "running copy: none for this settings file", "clock: seen in the system tray", "all is well"}},
+        {"no tray is no fault where a panel shows the window's icon",
+         [](DiagnosticFacts& f) {
+             f.trayAvailable = false;
+             f.dockPanel = true;
+         },
          true,
-         {"system tray: no (the clock shows in the window's icon only)", "all is well"}},
+         {"system tray: no (the clock shows in the window's icon only)",
+          "clock: seen as the window's icon on a panel", "all is well"}},
+        {"neither a tray nor a panel: the clock cannot be seen",
+         [](DiagnosticFacts& f) { f.trayAvailable = false; },
+         false,
+         {"clock: cannot be seen (no system tray, and no panel to show the window's icon); "
+          "choose Setup > Icon > DeskTop for the desktop clock",
+          "not all is well: clock"}},
+        {"neither, but the desktop clock is chosen",
+         [](DiagnosticFacts& f) {
+             f.trayAvailable = false;
+             f.deskTop = true;
+         },
+         true,
+         {"clock: seen as the desktop clock (Setup > Icon > DeskTop is on)", "all is well"}},
         {"XWayland is no fault",
          [](DiagnosticFacts& f) { f.xwayland = f.waylandSession = true; },
          true,
@@ -55,7 +72,8 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          },
          false,
          {"display: none (DISPLAY is not set)", "XWayland: unknown (no display)",
-          "system tray: unknown (no display)", "bell: unknown (no display)", "not all is well: display"}},
+          "system tray: unknown (no display)", "bell: unknown (no display)", "clock: unknown (no display)",
+          "not all is well: display"}},
         {"a display that does not answer",
          [](DiagnosticFacts& f) {
              f.display = QStringLiteral(":99");
@@ -116,7 +134,7 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         c.change(facts);
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
-        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 8 : 9)
+        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 9 : 10)
             << c.name << ":\n"
             << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {

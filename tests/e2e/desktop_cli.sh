@@ -51,9 +51,9 @@ check_eq "--autostart on where no folder can be: status 1" 1 echo "$rc"
 check_eq "--autostart on where no folder can be: one line" "varnolet: cannot create the folder $WORK/blocker/autostart" echo "$err"
 check "none of these wrote a settings file" test ! -e "$dir/varnolet.cfg" -a ! -e "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 
-# --check on the test's X server (openbox, no tray; ALSA's default is the capture file).
+# --check on the test's X server (openbox, no tray, no panel; ALSA's default is the capture file).
 out=$(cd "$WORK" && "$exe" --check 2>"$WORK/check.err"); rc=$?
-check_eq "--check: all well, status 0" 0 echo "$rc"
+check_eq "--check: the clock cannot be seen, status 1" 1 echo "$rc"
 check_eq "--check: display" "display: $DISPLAY (an X server answers)" sed -n 1p <<<"$out"
 check_eq "--check: XWayland" "XWayland: no" sed -n 2p <<<"$out"
 check_eq "--check: no tray" "system tray: no (the clock shows in the window's icon only)" sed -n 3p <<<"$out"
@@ -61,7 +61,8 @@ check_eq "--check: sound" "sound: ALSA's default device opens" sed -n 4p <<<"$ou
 check "--check: bell on" grep -qx 'bell: on (volume [0-9]* %)' <<<"$(sed -n 5p <<<"$out")"
 check_eq "--check: settings file" "settings file: $XDG_CONFIG_HOME/varnolet/varnolet.cfg (writable)" sed -n 6p <<<"$out"
 check_eq "--check: no copy runs" "running copy: none for this settings file" sed -n 7p <<<"$out"
-check_eq "--check: verdict" "all is well" sed -n 8p <<<"$out"
+check "--check: clock" grep -q '^clock: cannot be seen ' <<<"$(sed -n 8p <<<"$out")"
+check_eq "--check: verdict" "not all is well: clock" sed -n 9p <<<"$out"
 check "--check: nothing on stderr" test ! -s "$WORK/check.err"
 check "--check: no settings file written" test ! -e "$dir/varnolet.cfg" -a ! -e "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 
@@ -69,7 +70,7 @@ check "--check: no settings file written" test ! -e "$dir/varnolet.cfg" -a ! -e 
 out=$(cd "$WORK" && ALSA_CONFIG_PATH=$E2E_ALSA/none.conf "$exe" --check 2>"$WORK/check.err"); rc=$?
 check_eq "--check without sound: status 1" 1 echo "$rc"
 check "--check without sound: said" grep -q "^sound: ALSA's default device does not open: " <<<"$out"
-check_eq "--check without sound: verdict" "not all is well: sound" tail -n 1 <<<"$out"
+check_eq "--check without sound: verdict" "not all is well: sound, clock" tail -n 1 <<<"$out"
 check "--check without sound: no ALSA chatter on stderr" test ! -s "$WORK/check.err"
 
 # The settings place taken by a folder (root may write anywhere, so permissions prove nothing).

@@ -5,6 +5,7 @@
 # target takes it all away again.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 [ -n "${VARNOLET_BUILD_DIR:-}" ] || xenv_skip "VARNOLET_BUILD_DIR is not set"
 
 prefix=$WORK/prefix

@@ -3,6 +3,7 @@
 # trusted: the program starts as usual, shows no pop-up, and the next start says nothing more.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 
 dir=$(copy_program main)
 mkdir -p "$CONFIG_DIR"

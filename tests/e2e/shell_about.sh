@@ -2,6 +2,7 @@
 # Help > About opens the About box centred on the screen (its outer frame); Return closes it.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 
 start_program about
 pid=$(prog_pid about)

@@ -5,6 +5,7 @@
 # program, which has no portable copy) and the profile keys.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 faketime_env
 
 dir=$(copy_program main)

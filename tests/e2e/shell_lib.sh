@@ -34,3 +34,12 @@ fake_at_least() { # fake_at_least EPOCH
 dialog() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 no_dialog() { ! dialog "$1" >/dev/null; }
 type_into() { activate "$1" && xdotool type --delay 20 "$2"; }
+
+# ---- a panel where the minimized clock shows ----
+# start_panel: a dock window as a desktop's panel is, so that a first start of the program on
+# this openbox (no tray, no taskbar) finds the clock seen and says nothing about it.
+start_panel() {
+    "$(tool dockpanel)" >"$WORK/log/dockpanel.out" 2>&1 &
+    track_pid $!
+    poll 5 grep -q ready "$WORK/log/dockpanel.out"
+}

@@ -4,6 +4,7 @@
 # display that does not answer is one line and status 1 too.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 
 dir=$(copy_program nodisp)
 out=$(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$(prog_exe nodisp)" 2>&1)

@@ -3,6 +3,7 @@
 # the profile keys, and the program ends with status 0.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
 
 for sig in TERM INT HUP; do
     rm -f "$XDG_CONFIG_HOME/varnolet.ini" "$CONFIG_DIR/varnolet.cfg"

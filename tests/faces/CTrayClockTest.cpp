@@ -4,11 +4,15 @@
 #include "CProfile.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
+#include "CommandRouter.h"
 #include "IClock.h"
 #include "PixelCheck.h"
+#include "Resource.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -18,12 +22,40 @@
 #include <vector>
 
 // The offscreen platform has no tray: these tests pretend one through the tray clock's check,
-// and look at what the frame hands to it.
+// and look at what it hands to the tray.
 namespace {
 
 QImage Argb(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
+
+// The main menu's DeskTop command and the two dialogs' commands, as the view handles them:
+// what was routed, and whether the main window showed when it ran.
+class FakeView : public ICommandTarget {
+public:
+    FakeView(CVarnoletDoc& doc, CMainFrame& frame) : m_doc(doc), m_frame(frame) {}
+    bool OnCommand(int id) override {
+        routed.push_back(id);
+        frameShowingThen.push_back(m_frame.IsFrameShowing());
+        if (id == ID_SETUP_ICON_DESKTOP) {
+            m_doc.m_bDeskTop = m_doc.m_bDeskTop != 0 ? 0 : 1;
+        }
+        return true;
+    }
+    bool OnUpdateCommand(int id, CCmdUI& ui) override {
+        if (id != ID_SETUP_ICON_DESKTOP) {
+            return false;
+        }
+        ui.SetCheck(m_doc.m_bDeskTop != 0);
+        return true;
+    }
+    std::vector<int> routed;
+    std::vector<bool> frameShowingThen;
+
+private:
+    CVarnoletDoc& m_doc;
+    CMainFrame& m_frame;
+};
 
 class TrayClock : public testing::Test {
 protected:
@@ -35,15 +67,28 @@ protected:
         doc.m_clrIconBack = RGB(255, 255, 255);
         doc.m_clrIconBorder = RGB(255, 0, 0);
         frame = std::make_unique<CMainFrame>(doc, *profile);
+        view = std::make_unique<FakeView>(doc, *frame);
+        router.SetTargets({view.get()});
+        frame->SetCommandRouter(&router);
     }
+    void TearDown() override { router.SetTargets({}); }
     void PretendTray(bool present) {
         frame->TrayClock().SetTrayCheck([present] { return present; });
     }
-    QImage WindowIconImage() const { return Argb(frame->windowIcon().pixmap(CMainFrame::kIconSize)); }
-    QImage TrayIconImage() const {
+    CTrayClock& Tray() { return frame->TrayClock(); }
+    QImage TrayImage(int size) const {
         const QSystemTrayIcon* icon = frame->TrayClock().Icon();
-        return icon != nullptr ? Argb(icon->icon().pixmap(CMainFrame::kIconSize)) : QImage();
+        return icon != nullptr ? Argb(icon->icon().pixmap(size)) : QImage();
     }
+    QAction* MenuItem(const QString& text) {
+        for (QAction* action : Tray().Menu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    void OpenMenu() { emit Tray().Menu()->aboutToShow(); }
 
     ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
     ClockScope scope;
@@ -51,97 +96,178 @@ protected:
     std::unique_ptr<CProfile> profile;
     CVarnoletDoc doc;
     std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<FakeView> view;
+    CCommandRouter router;
 };
 
 } // namespace
 
-TEST_F(TrayClock, WithoutATrayNothingIsMadeAndTheIconClockIsAsBefore) {
+TEST_F(TrayClock, WithoutATrayNothingIsMadeAndTheWindowIconHasEverySize) {
     PretendTray(false);
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
-    EXPECT_EQ(frame->TrayClock().Icon(), nullptr);
-    EXPECT_FALSE(frame->TrayClock().IsShowing());
-    EXPECT_TRUE(ImagesEqual(WindowIconImage(),
-                            RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
+    EXPECT_EQ(Tray().Icon(), nullptr);
+    EXPECT_FALSE(Tray().IsShowing());
+    const std::vector<QImage> faces = RenderIconFaces(frame->IconLook(), CTimeValue::GetCurrentTime());
+    const QIcon icon = frame->windowIcon();
+    ASSERT_EQ(icon.availableSizes().size(), kIconFaceSizes.size());
+    for (std::size_t i = 0; i < kIconFaceSizes.size(); ++i) {
+        const int size = kIconFaceSizes[i];
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(ImagesEqual(Argb(icon.pixmap(size)), faces[i]));
+    }
 }
 
-// The tray shows the window icon's own pixmap, painted once, and follows it on every repaint.
-TEST_F(TrayClock, ShowsTheWindowIconsFaceWithTheDateWhileMinimized) {
+// The tray gets a face drawn for each size, the tray's own slot among them, and the tool tip the
+// application gives; it repaints at the minute's turn and sends nothing new within the minute.
+TEST_F(TrayClock, ShowsItsOwnFaceAtEverySizeWithTheToolTip) {
     PretendTray(true);
-    doc.m_bIconDate = 0; // the title is a blank then; the tool tip still tells the date
+    Tray().SetToolTipSource([](CTimeValue time) { return QStringLiteral("tip ") + ClockDateText(time); });
     frame->MinimizeToClock();
-    CTrayClock& tray = frame->TrayClock();
-    ASSERT_NE(tray.Icon(), nullptr);
-    EXPECT_TRUE(tray.IsShowing());
-    EXPECT_EQ(tray.Face().cacheKey(), frame->windowIcon().pixmap(CMainFrame::kIconSize).cacheKey())
-        << "the tray and the window icon share one pixmap";
-    EXPECT_TRUE(ImagesEqual(TrayIconImage(), WindowIconImage()));
-    EXPECT_TRUE(ImagesEqual(Argb(tray.Face()),
-                            RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
-    EXPECT_EQ(tray.Icon()->toolTip().toStdString(), "Jan 05");
-    EXPECT_EQ(frame->windowTitle().toStdString(), " ");
+    ASSERT_NE(Tray().Icon(), nullptr);
+    EXPECT_TRUE(Tray().IsShowing());
+    const std::vector<QSize> sizes = Tray().FaceSizes();
+    ASSERT_EQ(Tray().Faces().size(), sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(sizes[i].width());
+        const QImage want = RenderTrayFace(frame->IconLook(), sizes[i].width(), sizes[i].height(),
+                                           CTimeValue::GetCurrentTime());
+        EXPECT_TRUE(ImagesEqual(Tray().Faces()[i], want));
+        EXPECT_TRUE(ImagesEqual(TrayImage(sizes[i].width()), want)) << "what the tray paints at that size";
+    }
+    EXPECT_EQ(Tray().Icon()->toolTip().toStdString(), "tip Jan 05");
 
-    const QImage before = TrayIconImage();
+    const qint64 sent = Tray().Icon()->icon().cacheKey();
+    clock.AdvanceSeconds(30);
+    Tray().Refresh();
+    EXPECT_EQ(Tray().Icon()->icon().cacheKey(), sent) << "the same minute sent again";
+    const QImage before = TrayImage(22);
     clock.AdvanceSeconds(24 * 3600 + 60);
-    frame->RefreshClockFace();
-    EXPECT_FALSE(ImagesEqual(TrayIconImage(), before)) << "the tray still shows 9:05";
-    EXPECT_TRUE(ImagesEqual(TrayIconImage(), WindowIconImage()));
-    EXPECT_EQ(tray.Icon()->toolTip().toStdString(), "Jan 06");
+    Tray().Refresh();
+    EXPECT_FALSE(ImagesEqual(TrayImage(22), before)) << "the tray still shows 9:05";
+    EXPECT_EQ(Tray().Icon()->toolTip().toStdString(), "tip Jan 06");
 }
 
-TEST_F(TrayClock, AClickOrDoubleClickRestoresTheWindowAndHidesTheTray) {
+// The tray clock is the program's handle for the whole run: restored, or behind the desktop clock.
+TEST_F(TrayClock, StaysWhileRestoredAndBesideTheDesktopClock) {
+    PretendTray(true);
+    frame->MinimizeToClock();
+    frame->showNormal();
+    EXPECT_TRUE(frame->IsFrameShowing());
+    EXPECT_TRUE(Tray().IsShowing());
+    clock.AdvanceSeconds(60);
+    Tray().Refresh();
+    EXPECT_TRUE(
+        ImagesEqual(TrayImage(22), RenderTrayFace(frame->IconLook(), 22, 22, CTimeValue::GetCurrentTime())))
+        << "kept to the minute while restored";
+    doc.m_bDeskTop = 1;
+    frame->MinimizeToClock();
+    EXPECT_TRUE(frame->DeskClock().isVisible());
+    EXPECT_TRUE(Tray().IsShowing());
+}
+
+TEST_F(TrayClock, AClickTogglesTheWindowADoubleClickBringsItBack) {
     struct Case {
         const char* what;
         QSystemTrayIcon::ActivationReason reason;
-        bool restores;
+        bool minimizedBefore;
+        bool showingAfter;
     };
     const std::vector<Case> cases = {
-        {"click", QSystemTrayIcon::Trigger, true},
-        {"double click", QSystemTrayIcon::DoubleClick, true},
-        {"context menu click", QSystemTrayIcon::Context, false},
-        {"middle click", QSystemTrayIcon::MiddleClick, false},
+        {"click on the icon clock", QSystemTrayIcon::Trigger, true, true},
+        {"click on the restored window", QSystemTrayIcon::Trigger, false, false},
+        {"double click on the icon clock", QSystemTrayIcon::DoubleClick, true, true},
+        {"double click on the restored window", QSystemTrayIcon::DoubleClick, false, true},
+        {"context menu click", QSystemTrayIcon::Context, true, false},
+        {"middle click", QSystemTrayIcon::MiddleClick, true, false},
     };
     PretendTray(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frame->MinimizeToClock();
-        ASSERT_TRUE(frame->isMinimized());
-        ASSERT_TRUE(frame->TrayClock().IsShowing());
-        emit frame->TrayClock().Icon()->activated(c.reason);
-        EXPECT_EQ(frame->IsFrameShowing(), c.restores);
-        EXPECT_EQ(frame->TrayClock().IsShowing(), !c.restores);
-        if (c.restores) {
+        if (!c.minimizedBefore) {
+            frame->showNormal();
+        }
+        ASSERT_EQ(frame->IsFrameShowing(), !c.minimizedBefore);
+        emit Tray().Icon()->activated(c.reason);
+        EXPECT_EQ(frame->IsFrameShowing(), c.showingAfter);
+        EXPECT_TRUE(Tray().IsShowing());
+        if (c.showingAfter) {
             EXPECT_EQ(frame->windowTitle().toStdString(), "Varnolet Startup Clock");
         }
-        frame->showNormal();
     }
 }
 
-TEST_F(TrayClock, HiddenWhileTheDesktopClockShows) {
+TEST_F(TrayClock, TheMenuOffersTheWindowTheDesktopClockAndTheReminders) {
     PretendTray(true);
     frame->MinimizeToClock();
-    ASSERT_TRUE(frame->TrayClock().IsShowing());
+    ASSERT_NE(Tray().Menu(), nullptr);
+    QStringList items;
+    for (const QAction* action : Tray().Menu()->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    OpenMenu();
+    EXPECT_EQ(items.join(QLatin1Char('|')).toStdString(),
+              "&Restore|&DeskTop Clock|-|&Schedule (New)|&Browse|-|E&xit");
+    EXPECT_FALSE(MenuItem(QStringLiteral("&DeskTop Clock"))->isChecked());
     frame->showNormal();
-    doc.m_bDeskTop = 1;
-    frame->MinimizeToClock();
-    EXPECT_TRUE(frame->DeskClock().isVisible());
-    EXPECT_FALSE(frame->TrayClock().IsShowing());
-    frame->RefreshClockFace(); // the desktop clock's repaint brings no tray back
-    EXPECT_FALSE(frame->TrayClock().IsShowing());
+    OpenMenu();
+    EXPECT_EQ(Tray().WindowAction()->text().toStdString(), "&Minimize");
+    Tray().WindowAction()->trigger();
+    EXPECT_TRUE(frame->isMinimized());
+    OpenMenu();
+    EXPECT_EQ(Tray().WindowAction()->text().toStdString(), "&Restore");
 }
 
-// A tray that comes up while the program is minimized is used from the next minute's face on.
-TEST_F(TrayClock, ATrayThatStartsLaterIsFoundWhenTheFaceNextChanges) {
-    bool present = false;
-    frame->TrayClock().SetTrayCheck([&present] { return present; });
+// DeskTop Clock is Setup > Icon > DeskTop through the same routing; the minimized clock follows
+// the new choice at once.
+TEST_F(TrayClock, DeskTopClockIsTheMenuCommandAndTheClockFollowsIt) {
+    PretendTray(true);
     frame->MinimizeToClock();
-    EXPECT_FALSE(frame->TrayClock().IsShowing());
+    QAction* deskTop = MenuItem(QStringLiteral("&DeskTop Clock"));
+    deskTop->trigger();
+    EXPECT_EQ(view->routed, std::vector<int>{ID_SETUP_ICON_DESKTOP});
+    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(frame->DeskClock().isVisible()) << "the desktop clock in place of the icon clock";
+    EXPECT_FALSE(frame->isVisible());
+    OpenMenu();
+    EXPECT_TRUE(deskTop->isChecked());
+
+    deskTop->trigger();
+    EXPECT_EQ(doc.m_bDeskTop, 0);
+    EXPECT_FALSE(frame->DeskClock().isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMinimized()) << "back to the icon clock";
+
+    // While the window shows, the choice is only made, as the main menu makes it.
+    frame->showNormal();
+    deskTop->trigger();
+    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(frame->IsFrameShowing());
+    EXPECT_FALSE(frame->DeskClock().isVisible());
+}
+
+// A dialog comes up over the restored window, which goes back to its clock afterwards; Exit is
+// the main menu's Exit.
+TEST_F(TrayClock, ScheduleBrowseAndExitAreRouted) {
+    PretendTray(true);
+    frame->MinimizeToClock();
+    MenuItem(QStringLiteral("&Schedule (New)"))->trigger();
+    MenuItem(QStringLiteral("&Browse"))->trigger();
+    MenuItem(QStringLiteral("E&xit"))->trigger();
+    EXPECT_EQ(view->routed, (std::vector<int>{ID_EVENTS_SCHEDULENEW, ID_EVENTS_BROWSE, ID_APP_EXIT}));
+    EXPECT_EQ(view->frameShowingThen, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(frame->isMinimized()) << "back to the icon clock after the dialogs";
+}
+
+// A tray that comes up while the program runs is used from the next minute on.
+TEST_F(TrayClock, ATrayThatStartsLaterIsFoundAtTheNextRefresh) {
+    bool present = false;
+    Tray().SetTrayCheck([&present] { return present; });
+    frame->MinimizeToClock();
+    EXPECT_FALSE(Tray().IsShowing());
     present = true;
-    // Within the minute the face is unchanged and nothing is sent, not even a tray query.
-    frame->RefreshClockFace();
-    EXPECT_FALSE(frame->TrayClock().IsShowing());
-    clock.AdvanceSeconds(60);
-    frame->RefreshClockFace();
-    EXPECT_TRUE(frame->TrayClock().IsShowing());
-    EXPECT_TRUE(ImagesEqual(TrayIconImage(), WindowIconImage()));
+    Tray().Refresh();
+    EXPECT_TRUE(Tray().IsShowing());
+    EXPECT_FALSE(Tray().Faces().empty());
 }

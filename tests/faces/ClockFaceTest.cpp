@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -241,4 +242,122 @@ TEST(DeskFaceSize, FitsTheWidestTextPlusBorderAndMargin) {
         const QSize got = DeskFaceSize(Look(c.border, c.date, c.font));
         EXPECT_EQ(got, c.want) << c.name << ": got " << got.width() << "x" << got.height();
     }
+}
+
+namespace {
+
+// The box around every pixel of the colour; empty when there is none.
+QRect InkOf(const QImage& image, QRgb color) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == color) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// Rows of the box without a pixel of the colour: the gap between two lines of text.
+int EmptyRowsWithin(const QImage& image, QRgb color, const QRect& box) {
+    int empty = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        bool any = false;
+        for (int x = box.left(); x <= box.right() && !any; ++x) {
+            any = image.pixel(x, y) == color;
+        }
+        empty += any ? 0 : 1;
+    }
+    return empty;
+}
+
+QFont DefaultIconFont() {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = 400;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lf.lfFaceName, "Courier");
+    return FontFromLogFont(lf);
+}
+
+} // namespace
+
+// Each size is a face of its own: where the font's time fits, exactly the icon face at that size
+// (the 64 x 64 one as it always was); where it would be cut off, the time in a smaller size of
+// the font, whole and centred, not a scaled copy of the large face.
+TEST(IconFaces, EverySizeIsDrawnAtItsOwnSize) {
+    const QFont font = DefaultIconFont();
+    for (const bool border : {true, false}) {
+        SCOPED_TRACE(border ? "border" : "no border");
+        const ClockLook look = Look(border, false, &font);
+        const std::vector<QImage> faces = RenderIconFaces(look, At(12, 30));
+        ASSERT_EQ(faces.size(), kIconFaceSizes.size());
+        const QSize fullExtent = Extent(&font, QStringLiteral("12:30"));
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const int size = kIconFaceSizes[i];
+            SCOPED_TRACE(size);
+            ASSERT_EQ(faces[i].size(), QSize(size, size));
+            if (fullExtent.width() <= size && fullExtent.height() <= size) {
+                EXPECT_TRUE(ImagesEqual(faces[i], RenderIconFace(look, size, size, At(12, 30))));
+                continue;
+            }
+            const QRect ink = InkOf(faces[i], kTextPx);
+            ASSERT_FALSE(ink.isEmpty());
+            // Inside the rings (they are text-coloured too) the time is whole and centred.
+            const QRect inner = border ? InkOf(faces[i].copy(3, 3, size - 6, size - 6), kTextPx) : ink;
+            const int left = inner.left();
+            const int right = (border ? size - 6 : size) - 1 - inner.right();
+            EXPECT_GE(left, 0);
+            EXPECT_LE(std::abs(left - right), 2) << "ink from " << inner.left() << " to " << inner.right();
+            const QImage scaled =
+                faces.back().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_FALSE(ImagesEqual(faces[i], scaled)) << "a scaled copy of the 64 x 64 face";
+        }
+        EXPECT_TRUE(ImagesEqual(faces.back(), RenderIconFace(look, 64, 64, At(12, 30))))
+            << "the 64 x 64 face is the one the icon always had";
+    }
+}
+
+// The tray's face: the icon colours only, no rings, and digits as tall as the slot allows: the
+// hours over the minutes in a square slot, one line in a wide one.
+TEST(TrayFace, DigitsAsLargeAsTheSlotAllows) {
+    const QFont font = DefaultIconFont();
+    const ClockLook look = Look(true, true, &font);
+    struct Case {
+        const char* what;
+        int w, h;
+        bool twoLines;
+        int minInkHeight;
+    };
+    const std::vector<Case> cases = {
+        {"22 x 22 tray slot", 22, 22, true, 16},
+        {"24 x 24", 24, 24, true, 18},
+        {"48 x 48", 48, 48, true, 36},
+        {"wide 64 x 22 slot", 64, 22, false, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage face = RenderTrayFace(look, c.w, c.h, At(12, 30));
+        ASSERT_EQ(face.size(), QSize(c.w, c.h));
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const QRgb px = face.pixel(x, y);
+                ASSERT_TRUE(px == kTextPx || px == kBackPx)
+                    << "pixel " << x << "," << y << " is " << PixelName(px);
+            }
+        }
+        const QRect ink = InkOf(face, kTextPx);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.height(), c.minInkHeight);
+        EXPECT_GE(ink.left(), 1);
+        EXPECT_GE(ink.top(), 1);
+        EXPECT_LE(ink.right(), c.w - 2);
+        EXPECT_LE(ink.bottom(), c.h - 2);
+        EXPECT_EQ(EmptyRowsWithin(face, kTextPx, ink) > 0, c.twoLines);
+    }
+    // The same minute in the same slot is the same picture; the next minute is not.
+    EXPECT_TRUE(
+        ImagesEqual(RenderTrayFace(look, 22, 22, At(12, 30)), RenderTrayFace(look, 22, 22, At(12, 30))));
+    EXPECT_FALSE(RenderTrayFace(look, 22, 22, At(12, 31)) == RenderTrayFace(look, 22, 22, At(12, 30)));
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CTimeValue.h"
+
+#include <string>
+
+class CVarnoletDoc;
+
+// The tray clock's tool tip at now, in three lines (Windows-1252, as the document's strings):
+//   Mon Jan 05, 2026
+//   Next reminder: 09:30 Tue Jan 06, Call the dentist     (or "No reminder due")
+//   3 Days, 4 Hrs since Varnolet Startup                  (the Big Event count's two largest units)
+std::string ClockToolTip(const CVarnoletDoc& doc, CTimeValue now);
+
+// "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs" in short: its two largest units, the
+// seconds only when there is nothing else ("3 Days, 4 Hrs", "6 Secs").
+std::string ShortCount(const std::string& count);
