@@ -64,6 +64,15 @@ void CDeskClockWnd::FitToFace() {
     update();
 }
 
+void CDeskClockWnd::RefreshFace() {
+    // A face painted for the same texts would come out pixel for pixel the same: the repaint
+    // (and its upload to the X server) is left out.
+    if (m_bShownValid && ClockFaceTexts(CTimeValue::GetCurrentTime()) == m_shown) {
+        return;
+    }
+    update();
+}
+
 void CDeskClockWnd::MoveByDrag(QPoint point) {
     const QPoint delta = point - m_ptAnchor;
     move(pos() + delta);
@@ -88,7 +97,9 @@ void CDeskClockWnd::RestoreMainWindow() {
 void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);
-    PaintDeskFace(dc, m_look, m_cx, m_cy, CTimeValue::GetCurrentTime());
+    m_shown = ClockFaceTexts(CTimeValue::GetCurrentTime());
+    m_bShownValid = true;
+    PaintDeskFace(dc, m_look, m_cx, m_cy, m_shown);
 }
 
 void CDeskClockWnd::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClockLook.h"
+#include "FaceTexts.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     // Sizes the window to its text, puts it on top and shows it; a place wholly off every
     // screen is moved onto the nearest one and written to the profile.
     void FitToFace();
+    // Repaints the face when the time or date it shows has changed since its last paint.
+    void RefreshFace();
     // Moves the window by the travel from the anchor to the release point (client
     // coordinates) and writes the new place to the profile.
     void MoveByDrag(QPoint point);
@@ -56,4 +59,7 @@ private:
     CProfile& m_profile;
     QWidget& m_mainFrame;
     ClockLook m_look;
+    // what the last paint showed; every paint paints the whole face
+    FaceTexts m_shown;
+    bool m_bShownValid = false;
 };

@@ -79,7 +79,7 @@ void CMainFrame::RefreshClockFace() {
     if (isMinimized() && isVisible()) {
         PaintIconClock();
     } else {
-        m_pDeskClock->update();
+        m_pDeskClock->RefreshFace();
     }
 }
 
@@ -122,7 +122,11 @@ QString CMainFrame::CaptionTitle() const {
 }
 
 QString CMainFrame::IconTitle(CTimeValue time) const {
-    return m_doc.m_bIconDate != 0 ? ClockDateText(time) : QStringLiteral(" ");
+    return IconTitle(ClockFaceTexts(time));
+}
+
+QString CMainFrame::IconTitle(const FaceTexts& texts) const {
+    return m_doc.m_bIconDate != 0 ? texts.date : QStringLiteral(" ");
 }
 
 ClockLook CMainFrame::IconLook() const {
@@ -209,12 +213,27 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    QImage image = RenderIconFace(IconLook(), m_cxClient, m_cyClient, now);
-    const QString title = IconTitle(now);
-    // The face changes once a minute but is painted every five seconds: an unchanged face is
-    // not sent again, since every icon change (and every look for a tray) wakes the X server,
-    // the window manager and us.
-    if (m_bIconPainted && image == m_lastFaceImage && windowTitle() == title) {
+    FaceTexts texts = ClockFaceTexts(now);
+    const ClockLook look = IconLook();
+    const QSize size(m_cxClient, m_cyClient);
+    // The face shows minutes and is looked at every five seconds: most looks find it as it was,
+    // and painting it only to find the same pixels was most of the minimized program's work.
+    if (m_bIconPainted && texts == m_iconTexts && size == m_iconSize && SameLook(look, m_iconLook)) {
+        return;
+    }
+    QImage image = RenderIconFace(look, m_cxClient, m_cyClient, texts);
+    const QString title = IconTitle(texts);
+    m_iconTexts = std::move(texts);
+    m_iconLook = look;
+    if (look.pFont != nullptr) {
+        m_iconFont = *look.pFont;
+        m_iconLook.pFont = &m_iconFont;
+    }
+    m_iconSize = size;
+    // An unchanged face is not sent again, since every icon change (and every look for a tray)
+    // wakes the X server, the window manager and us.
+    if (m_bIconPainted && image == m_lastFaceImage && windowTitle() == title &&
+        m_pTrayClock->ToolTip() == m_iconTexts.date) {
         return;
     }
     // Painted once: the window icon and the tray show the same pixmap.
@@ -222,7 +241,7 @@ void CMainFrame::PaintIconClock() {
     m_lastFaceImage = std::move(image);
     setWindowIcon(QIcon(m_lastFace));
     SetTitle(title);
-    m_pTrayClock->ShowFace(m_lastFace, ClockDateText(now));
+    m_pTrayClock->ShowFace(m_lastFace, m_iconTexts.date);
     m_bIconPainted = true;
     FlushWindowSystem();
 }

@@ -2,7 +2,9 @@
 
 #include "ClockLook.h"
 #include "CommandRouting.h"
+#include "FaceTexts.h"
 
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
@@ -18,7 +20,6 @@ class CTrayClock;
 class CProfile;
 class CTimeValue;
 class CVarnoletDoc;
-class QFont;
 
 // The program's main window. It holds the view, carries the menus, and shows the clock while
 // the program is minimized: as its own window icon, painted as a clock face (and the same face
@@ -45,7 +46,10 @@ public:
     void MinimizeToClock();
     // Neither minimized nor hidden.
     bool IsFrameShowing() const;
-    // Repaints the clock face that shows: the icon while minimized, else the desktop clock.
+    // Repaints the clock face that shows (the icon while minimized, else the desktop clock) when
+    // the time or date it shows has changed; otherwise nothing is painted or sent. The beat
+    // calls it every fifth second; whatever else may change the time shown (the clock set, a
+    // new time zone) calls it too.
     void RefreshClockFace();
     // Places a window centred on the primary screen, ignoring its parent.
     static void CenterOnScreen(QWidget* wnd);
@@ -82,8 +86,9 @@ protected:
 
 private:
     void OnSize(int cx, int cy);
-    // Paints the icon clock and sets the icon title.
+    // Paints the icon clock and sets the icon title, unless the icon already shows this.
     void PaintIconClock();
+    QString IconTitle(const FaceTexts& texts) const;
     void LeaveIconClock();
     void SetTitle(const QString& title);
     // The xcb plugin sends a minimized, idle window's property changes only when it next
@@ -94,6 +99,11 @@ private:
     std::unique_ptr<CDeskClockWnd> m_pDeskClock;
     std::unique_ptr<CTrayClock> m_pTrayClock;
     bool m_bIconPainted = false;
+    // what the icon shows, so that a face is painted only when one of these changes
+    FaceTexts m_iconTexts;
+    ClockLook m_iconLook; // its font is m_iconFont, a copy: the frame's may be replaced meanwhile
+    QFont m_iconFont;
+    QSize m_iconSize;
     // the face the icon shows, so that an unchanged one is not sent again
     QPixmap m_lastFace;
     QImage m_lastFaceImage;
