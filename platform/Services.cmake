@@ -5,6 +5,8 @@ set(_varnolet_services_sources
   Text.h Text.cpp
   ColorConversion.h
   CDC.h CDC.cpp
+  ShapedText.h ShapedText.cpp
+  ShapedLine.h ShapedLine.cpp
   FontConversion.h FontConversion.cpp
   CProfile.h CProfile.cpp
   IServices.h IServices.cpp
