@@ -32,15 +32,16 @@ void CTextLineWnd::SetText(const QString& text) {
         ShapeForScreen();
     }
     const std::optional<QPoint> before = TextPlace();
-    const int changedFrom = m_line.SetText(text);
+    const ShapedLine::Span changed = m_line.SetText(text);
     const std::optional<QPoint> after = TextPlace();
-    if (changedFrom == ShapedLine::kUnchanged && before == after) {
-        return; // the same pixels again
-    }
     if (before.has_value() && before == after && size() == QSize(m_cx, m_cy)) {
-        // The text stands where it stood: the box is the same left of the first change.
-        const int left = std::max(0, after->x() + changedFrom);
-        update(QRect(left, 0, width() - left, height()));
+        // The text stands where it stood: only the columns where it changed are repainted.
+        if (changed.IsEmpty()) {
+            return; // the same pixels again
+        }
+        const int left = std::max(0, after->x() + changed.left);
+        const int right = changed.right == ShapedLine::Span::kToTheEnd ? width() : after->x() + changed.right;
+        update(QRect(left, 0, right - left, height()));
         return;
     }
     update();

@@ -1,28 +1,27 @@
 #pragma once
 
-#include <QGlyphRun>
-#include <QList>
 #include <QString>
+
+#include <memory>
 
 class QFont;
 class QPainter;
 class QPaintDevice;
+class QTextLayout;
 
 // A text shaped once in a paint font (CDC::PaintFont) on a paint device, then measured and
 // drawn from that one shaping. Drawn with its start at (x, baseline) it hits the very pixels
 // that QPainter::drawText hits there for the same text, which is how CDC::TextOut draws.
 class ShapedText {
 public:
-    ShapedText() = default;
     ShapedText(const QString& text, const QFont& font, const QPaintDevice* device);
+    ~ShapedText();
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
 
     const QString& Text() const { return m_text; }
     // The advance: where text that follows it starts, exact to the 1/64 pixel of glyph places.
     qreal Advance() const { return m_advance; }
-    // How far left of its start and right of its advance the text may leave ink (0 or more):
-    // italics and wide glyphs reach past their advance box.
-    qreal OverhangLeft() const { return m_overhangLeft; }
-    qreal OverhangRight() const { return m_overhangRight; }
 
     // Draws with the painter's pen.
     void Draw(QPainter& painter, qreal x, int baseline) const;
@@ -33,8 +32,7 @@ public:
 
 private:
     QString m_text;
-    QList<QGlyphRun> m_runs; // glyph places relative to the start, on the baseline
+    std::unique_ptr<QTextLayout> m_layout;
     qreal m_advance = 0;
-    qreal m_overhangLeft = 0;
-    qreal m_overhangRight = 0;
+    qreal m_ascent = 0; // the layout's line ascent: glyphs stand that far below its top
 };

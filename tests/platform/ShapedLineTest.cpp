@@ -6,6 +6,7 @@
 #include "CDC.h"
 #include "FontConversion.h"
 #include "LOGFONT.h"
+#include "ShapedText.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -155,18 +156,23 @@ TEST(ShapedLine, RepaintFromTheFirstChangeGivesTheNewText) {
         QImage shown(size, QImage::Format_RGB32);
         shown.fill(Qt::white);
         for (const QString& text : kTexts) {
-            const int from = line.SetText(text);
-            if (from != ShapedLine::kUnchanged) {
-                Repaint(shown, line, QRect(kAt.x() + from, 0, size.width(), size.height()));
+            const ShapedLine::Span span = line.SetText(text);
+            if (!span.IsEmpty()) {
+                const int right =
+                    span.right == ShapedLine::Span::kToTheEnd ? size.width() : kAt.x() + span.right;
+                Repaint(shown, line,
+                        QRect(kAt.x() + span.left, 0, right - kAt.x() - span.left, size.height()));
             }
             EXPECT_TRUE(SameImage(shown, Legacy(f.font, text, size)))
-                << f.name << ", \"" << text.toStdString() << "\" repainted from " << from;
+                << f.name << ", \"" << text.toStdString() << "\" repainted in [" << span.left << ", "
+                << span.right << ")";
         }
     }
 }
 
-// A new second changes only the seconds: the first changed pixel is no further left than the
-// seconds' own start, in a plain upright font.
+// A new second changes only the seconds: the span that may change starts at most a line's
+// height (what the font's glyphs may overhang) left of the seconds' own start, and ends as far
+// right of their end, "Secs" staying where it was.
 TEST(ShapedLine, ANewSecondChangesOnlyTheSeconds) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
@@ -175,12 +181,18 @@ TEST(ShapedLine, ANewSecondChangesOnlyTheSeconds) {
     line.SetFont(CDC::PaintFont(font), &device);
     const QString head = QStringLiteral("1 Year, 11 Months, 20 Days, 5 Hrs, 30 Mins, & ");
     line.SetText(head + QStringLiteral("58 Secs"));
-    const int from = line.SetText(head + QStringLiteral("59 Secs"));
-    const int headWidth = QFontMetrics(CDC::PaintFont(font), &device).horizontalAdvance(head);
-    EXPECT_GT(from, headWidth - 4) << "the repaint reaches back past the seconds";
-    EXPECT_LE(from, headWidth);
-    EXPECT_EQ(line.SetText(head + QStringLiteral("59 Secs")), ShapedLine::kUnchanged);
-    EXPECT_LE(line.SetText(QStringLiteral("2 Years, & 0 Secs")), 0) << "a new first piece changes it all";
+    const ShapedLine::Span span = line.SetText(head + QStringLiteral("59 Secs"));
+    const QFontMetrics metrics(CDC::PaintFont(font), &device);
+    const int headWidth = metrics.horizontalAdvance(head);
+    const int secondsEnd = metrics.horizontalAdvance(head + QStringLiteral("59 "));
+    EXPECT_GE(span.left, headWidth - metrics.height()) << "the repaint reaches back past the seconds";
+    EXPECT_LE(span.left, headWidth);
+    EXPECT_GE(span.right, secondsEnd);
+    EXPECT_LE(span.right, secondsEnd + metrics.height()) << "the repaint reaches on past the seconds";
+    EXPECT_TRUE(line.SetText(head + QStringLiteral("59 Secs")).IsEmpty());
+    const ShapedLine::Span all = line.SetText(QStringLiteral("2 Years, & 0 Secs"));
+    EXPECT_LE(all.left, 0) << "a new first piece changes it all";
+    EXPECT_EQ(all.right, ShapedLine::Span::kToTheEnd);
 }
 
 // Two pieces are drawn apart only when shaping them together gives the same glyphs at the same
