@@ -20,7 +20,9 @@ target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VARNOLET_SOUND REQUIRED IMPORTED_TARGET sndfile alsa)
 pkg_check_modules(VARNOLET_XCB REQUIRED IMPORTED_TARGET xcb)
-target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_SOUND PkgConfig::VARNOLET_XCB)
+# The sound libraries' headers only: the wave player loads the libraries with the first sound.
+target_include_directories(varnolet_platform PRIVATE ${VARNOLET_SOUND_INCLUDE_DIRS})
+target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_XCB ${CMAKE_DL_LIBS})
 
 # The user guide in the source tree, the last place the help command looks.
 set_source_files_properties(${_varnolet_services_dir}/RealServices.cpp PROPERTIES
