@@ -21,16 +21,13 @@ CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view)
     // the per-second tick costs the box and nothing more.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(0, 0, 1, 1);
-    ShapeForScreen();
     show();
 }
 
 CTextLineWnd::~CTextLineWnd() = default;
 
 void CTextLineWnd::SetText(const QString& text) {
-    if (logicalDpiY() != m_nDpi) {
-        ShapeForScreen();
-    }
+    EnsureShaped();
     const std::optional<QPoint> before = TextPlace();
     const ShapedLine::Span changed = m_line.SetText(text);
     const std::optional<QPoint> after = TextPlace();
@@ -49,11 +46,18 @@ void CTextLineWnd::SetText(const QString& text) {
 
 void CTextLineWnd::SetLineFont(std::unique_ptr<QFont> font) {
     m_pFont = std::move(font);
-    ShapeForScreen();
+    m_bShaped = false;
     update();
 }
 
+void CTextLineWnd::EnsureShaped() {
+    if (!m_bShaped || logicalDpiY() != m_nDpi) {
+        ShapeForScreen();
+    }
+}
+
 void CTextLineWnd::ShapeForScreen() {
+    m_bShaped = true;
     m_nDpi = logicalDpiY();
     m_line.SetFont(CDC::PaintFont(m_pFont != nullptr ? *m_pFont : CDC::DefaultFont()), this);
 }
@@ -67,9 +71,7 @@ std::optional<QPoint> CTextLineWnd::TextPlace() const {
 }
 
 void CTextLineWnd::paintEvent(QPaintEvent* event) {
-    if (logicalDpiY() != m_nDpi) {
-        ShapeForScreen();
-    }
+    EnsureShaped();
     QPainter painter(this);
     CDC dc(painter);
     // The erase: the window class's white brush over the whole box (the painter keeps to the

@@ -50,8 +50,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The paint font built once per font, on this window's screen.
+    // The paint font built once per font, on this window's screen, when the line is first
+    // needed: a program that starts as a clock may never show it.
     void ShapeForScreen();
+    void EnsureShaped();
     // Where the text's top-left corner goes in the box, or nothing while it does not fit.
     std::optional<QPoint> TextPlace() const;
 
@@ -60,5 +62,6 @@ private:
     std::unique_ptr<QFont> m_pFont;
     ShapedLine m_line; // the text, shaped once for measuring and drawing
     int m_nDpi = 0;    // the screen resolution it was shaped for
+    bool m_bShaped = false;
     int m_nTextPaints = 0;
 };

@@ -42,7 +42,6 @@ std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
 
 CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
     : QWidget(nullptr), m_doc(doc), m_frame(frame),
-      m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
       m_pReminderWnd(std::make_unique<CReminderWnd>(profile, [](const CEvent& e) { ::PerformActions(e); })),
       m_pEventCommands(std::make_unique<CEventCommands>(doc, this)),
       m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
@@ -252,6 +251,11 @@ void CVarnoletView::PerformActions(const CEvent& e) {
 }
 
 void CVarnoletView::OnDraw(CDC& dc) {
+    if (m_frame.IsFrameShowing() && !m_bBackgroundLoaded) {
+        // Decoded when first shown: a program that starts as a clock may never show it.
+        m_bmpBackground = LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32);
+        m_bBackgroundLoaded = true;
+    }
     if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {
         const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
         const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);
