@@ -10,6 +10,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
   tzdata faketime
+  # instruction counts of the benchmarks (bench/view/tick_cost.sh --callgrind)
+  valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
   # a small XEmbed system tray, for the tray clock's test
