@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tick_cost.sh [--duration S] [--callgrind] [--mode MODE]... PROGRAM
+# tick_cost.sh [--duration S] [--settle S] [--callgrind] [--mode MODE]... PROGRAM
 # The cost of the view's one-second tick in the real program on Xvfb + openbox, in each MODE
 # (minimized: the icon clock; desktop: the desktop clock; shown: the main window with a short
 # count line; shown-long: with "1 Year, 11 Months, 20 Days, 5 Hrs, 30 Mins, & N Secs"; see
@@ -10,6 +10,8 @@
 #   zero and dump marks (the start-up left out), and the instructions from the start to the
 #   main window's first Iconic state (the minimized mode's start).
 #   --duration S   measuring time of each mode, default 60 (callgrind: 20)
+#   --settle S     wait after the state is set, default 3 (callgrind: 15, for valgrind's
+#                  translation of the code); 65 measures a count whose seconds came round once
 #   --mode MODE    (default: all four; may be repeated)
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
 #   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
@@ -21,11 +23,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../lib/modes.sh"
 
 duration=
+settle=
 callgrind=0
 modes=()
 while [ $# -gt 0 ]; do
     case $1 in
     --duration) duration=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
     --callgrind) callgrind=1; shift ;;
     --mode)
         bench_mode_valid "$2" || { echo "tick_cost.sh: --mode ${BENCH_MODES[*]}" >&2; exit 2; }
@@ -35,7 +39,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -ne 1 ]; then
-    sed -n '2,17s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,19s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 [ -n "$duration" ] || duration=$([ "$callgrind" = 1 ] && echo 20 || echo 60)
@@ -97,7 +101,7 @@ dump_now() {
 declare -A cpu=() sched=() wake=() ir=()
 startup=
 # The settle time lets start-up (and valgrind's translation of the code) finish.
-settle=$([ "$callgrind" = 1 ] && echo 15 || echo 3)
+[ -n "$settle" ] || settle=$([ "$callgrind" = 1 ] && echo 15 || echo 3)
 for mode in "${modes[@]}"; do
     rm -f "$tmp"/callgrind.out.*
     bench_write_settings "$mode" "$tmp/prog" || exit 1
@@ -127,7 +131,7 @@ for mode in "${modes[@]}"; do
     pid=
 done
 
-printf 'view tick cost on Xvfb + openbox, %s s per mode, TZ=%s%s\n' "$duration" "${TZ-(unset)}" \
+printf 'view tick cost on Xvfb + openbox, %s s per mode after %s s, TZ=%s%s\n' "$duration" "$settle" "${TZ-(unset)}" \
     "$([ "$callgrind" = 1 ] && echo ', under callgrind (CPU figures inflated)')"
 printf '%-12s %12s %13s %10s %14s\n' "" "CPU ms/min" "(schedstat)" "wakeups/s" "instr/second"
 for mode in "${modes[@]}"; do
