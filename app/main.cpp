@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The clock repaints a few small rectangles a second. A shared-memory image upload ends in
+    // a round trip to the X server, two more wake-ups a second for nothing; small images go
+    // over the socket as cheaply. A user's own setting is kept.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+
     QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kVarnoletVersion));
     // The window manager is asked about a window before it is mapped, which needs its X window:

@@ -66,6 +66,15 @@ void CDeskClockWnd::FitToFace() {
     update();
 }
 
+void CDeskClockWnd::RefreshFace() {
+    // A face painted for the same texts would come out pixel for pixel the same: the repaint
+    // (and its upload to the X server) is left out.
+    if (m_bShownValid && ClockFaceTexts(CTimeValue::GetCurrentTime()) == m_shown) {
+        return;
+    }
+    update();
+}
+
 void CDeskClockWnd::MoveByDrag(QPoint point) {
     const QPoint delta = point - m_ptAnchor;
     move(pos() + delta);
@@ -105,7 +114,9 @@ void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    PaintDeskFace(dc, m_look, m_cx, m_cy, now);
+    m_shown = ClockFaceTexts(now);
+    m_bShownValid = true;
+    PaintDeskFace(dc, m_look, m_cx, m_cy, m_shown);
     const std::int64_t minute = static_cast<std::int64_t>(now.GetTime()) / 60;
     if (minute != m_nShownMinute) {
         m_nShownMinute = minute;

@@ -2,6 +2,7 @@
 
 #include "AccessibleText.h"
 #include "ClockLook.h"
+#include "FaceTexts.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
     // Sizes the window to its text, puts it on top and shows it; a place wholly off every
     // screen is moved onto the nearest one and written to the profile.
     void FitToFace();
+    // Repaints the face when the time or date it shows has changed since its last paint.
+    void RefreshFace();
     // Moves the window by the travel from the anchor to the release point (client
     // coordinates) and writes the new place to the profile.
     void MoveByDrag(QPoint point);
@@ -61,6 +64,9 @@ private:
     CProfile& m_profile;
     QWidget& m_mainFrame;
     ClockLook m_look;
+    // what the last paint showed; every paint paints the whole face
+    FaceTexts m_shown;
+    bool m_bShownValid = false;
     // The minute last painted: a reader is told of a new text once a minute, not every paint.
     std::int64_t m_nShownMinute = -1;
 };

@@ -82,7 +82,7 @@ void CMainFrame::RefreshClockFace() {
     if (isMinimized() && isVisible()) {
         PaintIconClock();
     } else {
-        m_pDeskClock->update();
+        m_pDeskClock->RefreshFace();
     }
 }
 
@@ -209,7 +209,11 @@ QString CMainFrame::CaptionTitle() const {
 }
 
 QString CMainFrame::IconTitle(CTimeValue time) const {
-    return m_doc.m_bIconDate != 0 ? ClockDateText(time) : QStringLiteral(" ");
+    return IconTitle(ClockFaceTexts(time));
+}
+
+QString CMainFrame::IconTitle(const FaceTexts& texts) const {
+    return m_doc.m_bIconDate != 0 ? texts.date : QStringLiteral(" ");
 }
 
 ClockLook CMainFrame::IconLook() const {
@@ -296,10 +300,25 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    std::vector<QImage> faces = RenderIconFaces(IconLook(), now);
-    const QString title = IconTitle(now);
-    // The face changes once a minute but is painted every five seconds: an unchanged face is
-    // not sent again, since every icon change wakes the X server, the window manager and us.
+    FaceTexts texts = ClockFaceTexts(now);
+    const ClockLook look = IconLook();
+    const QSize size(m_cxClient, m_cyClient);
+    // The face shows minutes and is looked at every five seconds: most looks find it as it was,
+    // and painting it only to find the same pixels was most of the minimized program's work.
+    if (m_bIconPainted && texts == m_iconTexts && size == m_iconSize && SameLook(look, m_iconLook)) {
+        return;
+    }
+    std::vector<QImage> faces = RenderIconFaces(look, now);
+    const QString title = IconTitle(texts);
+    m_iconTexts = std::move(texts);
+    m_iconLook = look;
+    if (look.pFont != nullptr) {
+        m_iconFont = *look.pFont;
+        m_iconLook.pFont = &m_iconFont;
+    }
+    m_iconSize = size;
+    // An unchanged face is not sent again, since every icon change wakes the X server, the
+    // window manager and us.
     if (m_bIconPainted && faces == m_lastFaces && windowTitle() == title) {
         return;
     }

@@ -2,7 +2,9 @@
 
 #include "ClockLook.h"
 #include "CommandRouting.h"
+#include "FaceTexts.h"
 
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QMargins>
@@ -21,7 +23,6 @@ class CTrayClock;
 class CProfile;
 class CTimeValue;
 class CVarnoletDoc;
-class QFont;
 
 // The program's main window. It holds the view, carries the menus, and shows the clock while
 // the program is minimized: as its own window icon, painted as a clock face (and the same face
@@ -48,7 +49,10 @@ public:
     void MinimizeToClock();
     // Neither minimized nor hidden.
     bool IsFrameShowing() const;
-    // Repaints the clock face that shows: the icon while minimized, else the desktop clock.
+    // Repaints the clock face that shows (the icon while minimized, else the desktop clock) when
+    // the time or date it shows has changed; otherwise nothing is painted or sent. The beat
+    // calls it every fifth second; whatever else may change the time shown (the clock set, a
+    // new time zone) calls it too.
     void RefreshClockFace();
     // Repaints every face and the title at once, whatever they showed last (the time zone
     // changed): the icon and the tray while minimized, the desktop clock while it shows.
@@ -94,8 +98,9 @@ protected:
 
 private:
     void OnSize(int cx, int cy);
-    // Paints the icon clock and sets the icon title.
+    // Paints the icon clock and sets the icon title, unless the icon already shows this.
     void PaintIconClock();
+    QString IconTitle(const FaceTexts& texts) const;
     void LeaveIconClock();
     void SetTitle(const QString& title);
     // The tray's click and menu.
@@ -112,4 +117,9 @@ private:
     bool m_bIconPainted = false;
     // the faces the icon shows, so that unchanged ones are not sent again
     std::vector<QImage> m_lastFaces;
+    // what the icon shows, so that the faces are painted only when one of these changes
+    FaceTexts m_iconTexts;
+    ClockLook m_iconLook; // its font is m_iconFont, a copy: the frame's may be replaced meanwhile
+    QFont m_iconFont;
+    QSize m_iconSize;
 };

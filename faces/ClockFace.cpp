@@ -187,7 +187,22 @@ QString ClockDateText(CTimeValue time) {
     return ToQString(time.Format("%b %d"));
 }
 
+FaceTexts ClockFaceTexts(CTimeValue time) {
+    return {ClockTimeText(time), ClockDateText(time)};
+}
+
+bool SameLook(const ClockLook& a, const ClockLook& b) {
+    const bool sameFont =
+        a.pFont == b.pFont || (a.pFont != nullptr && b.pFont != nullptr && *a.pFont == *b.pFont);
+    return a.crText == b.crText && a.crBack == b.crBack && a.crBorder == b.crBorder &&
+           a.bBorder == b.bBorder && a.bDate == b.bDate && sameFont;
+}
+
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time) {
+    PaintIconFace(dc, look, w, h, ClockFaceTexts(time));
+}
+
+void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, const FaceTexts& texts) {
     dc.SelectBrush(look.crBack);
     if (look.bBorder) {
         PaintInnerArea(dc, look, w, h);
@@ -207,17 +222,20 @@ void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time
     }
     PrepareText(dc, look);
     const FontSelection selection(dc, look.pFont);
-    const QString text = ClockTimeText(time);
-    const QSize extent = dc.GetTextExtent(text);
-    dc.TextOut(CentredStart(w, extent.width()), CentredStart(h, extent.height()), text);
+    const QSize extent = dc.GetTextExtent(texts.time);
+    dc.TextOut(CentredStart(w, extent.width()), CentredStart(h, extent.height()), texts.time);
 }
 
 QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time) {
+    return RenderIconFace(look, w, h, ClockFaceTexts(time));
+}
+
+QImage RenderIconFace(const ClockLook& look, int w, int h, const FaceTexts& texts) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     CDC dc(painter);
-    PaintIconFace(dc, look, w, h, time);
+    PaintIconFace(dc, look, w, h, texts);
     painter.end();
     return image;
 }
@@ -273,6 +291,10 @@ QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time) {
 }
 
 void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue time) {
+    PaintDeskFace(dc, look, cx, cy, ClockFaceTexts(time));
+}
+
+void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const FaceTexts& texts) {
     dc.SelectBrush(look.crBack);
     if (look.bBorder) {
         PaintInnerArea(dc, look, cx, cy);
@@ -285,14 +307,12 @@ void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue ti
     }
     PrepareText(dc, look);
     const FontSelection selection(dc, look.pFont);
-    const QString text = ClockTimeText(time);
-    const QSize extent = dc.GetTextExtent(text);
+    const QSize extent = dc.GetTextExtent(texts.time);
     int y = look.bBorder ? 3 : 1;
-    dc.TextOut(CentredStart(cx, extent.width()), y, text);
+    dc.TextOut(CentredStart(cx, extent.width()), y, texts.time);
     if (look.bDate) {
         y += extent.height() + 1;
-        const QString date = ClockDateText(time);
-        dc.TextOut(CentredStart(cx, dc.GetTextExtent(date).width()), y, date);
+        dc.TextOut(CentredStart(cx, dc.GetTextExtent(texts.date).width()), y, texts.date);
     }
 }
 

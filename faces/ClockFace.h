@@ -2,6 +2,7 @@
 
 #include "CTimeValue.h"
 #include "ClockLook.h"
+#include "FaceTexts.h"
 
 #include <QImage>
 #include <QSize>
@@ -21,10 +22,19 @@ QString ClockTimeText(CTimeValue time);
 // "%b %d" ("Jan 05").
 QString ClockDateText(CTimeValue time);
 
+// The texts of both lines for a moment.
+FaceTexts ClockFaceTexts(CTimeValue time);
+
+// Whether two looks paint alike: the same colours and options, and the same font (compared by
+// what it is, not where it lives).
+bool SameLook(const ClockLook& a, const ClockLook& b);
+
 // The icon face on a w x h area: the border (outer ring with open corners) or the fill that
 // leaves the last column and row alone, and the time centred.
+void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, const FaceTexts& texts);
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time);
 // The icon face as a transparent ARGB image of w x h, ready to be a window icon.
+QImage RenderIconFace(const ClockLook& look, int w, int h, const FaceTexts& texts);
 QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time);
 
 // The sizes the icon clock is handed to the window manager in, so that a taskbar or a window
@@ -42,6 +52,7 @@ QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time);
 
 // The desktop clock's face on cx x cy: closed outer ring or a full fill, the time at the top
 // and, with the date option, the date as a second line.
+void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const FaceTexts& texts);
 void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue time);
 // The desktop clock's size for its text in the look's font: "Sept. 00" over two lines with the
 // date, "00:00" without; 6 more each way with the border, then 2 more.

@@ -4,8 +4,10 @@
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -26,40 +28,67 @@ CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view)
 CTextLineWnd::~CTextLineWnd() = default;
 
 void CTextLineWnd::SetText(const QString& text) {
-    m_strText = text;
+    EnsureShaped();
+    const std::optional<QPoint> before = TextPlace();
+    const ShapedLine::Span changed = m_line.SetText(text);
+    const std::optional<QPoint> after = TextPlace();
+    if (before.has_value() && before == after && size() == QSize(m_cx, m_cy)) {
+        // The text stands where it stood: only the columns where it changed are repainted.
+        if (changed.IsEmpty()) {
+            return; // the same pixels again
+        }
+        const int left = std::max(0, after->x() + changed.left);
+        const int right = changed.right == ShapedLine::Span::kToTheEnd ? width() : after->x() + changed.right;
+        update(QRect(left, 0, right - left, height()));
+        return;
+    }
     update();
 }
 
 void CTextLineWnd::SetLineFont(std::unique_ptr<QFont> font) {
     m_pFont = std::move(font);
-    m_bMeasureValid = false;
+    m_bShaped = false;
     update();
 }
 
-void CTextLineWnd::paintEvent(QPaintEvent* /*event*/) {
+void CTextLineWnd::EnsureShaped() {
+    if (!m_bShaped || logicalDpiY() != m_nDpi) {
+        ShapeForScreen();
+    }
+}
+
+void CTextLineWnd::ShapeForScreen() {
+    m_bShaped = true;
+    m_nDpi = logicalDpiY();
+    m_line.SetFont(CDC::PaintFont(m_pFont != nullptr ? *m_pFont : CDC::DefaultFont()), this);
+}
+
+std::optional<QPoint> CTextLineWnd::TextPlace() const {
+    const QSize extent = m_line.Extent();
+    if (m_cx < extent.width() || m_cy < extent.height()) {
+        return std::nullopt;
+    }
+    return QPoint(m_cx / 2 - extent.width() / 2, m_cy / 2 - extent.height() / 2);
+}
+
+void CTextLineWnd::paintEvent(QPaintEvent* event) {
+    EnsureShaped();
     QPainter painter(this);
     CDC dc(painter);
-    // The erase: the window class's white brush over the whole box.
+    // The erase: the window class's white brush over the whole box (the painter keeps to the
+    // part that is repainted).
     dc.FillSolidRect(0, 0, width(), height(), kWhite);
-    const QFont previous = dc.SelectFont(m_pFont.get());
     dc.SetBkModeTransparent(true);
     dc.SetTextColor(m_doc.GetDisplayTextColor());
-    if (!m_bMeasureValid || m_strMeasured != m_strText) {
-        m_measured = dc.GetTextExtent(m_strText);
-        m_strMeasured = m_strText;
-        m_bMeasureValid = true;
-    }
-    const int w = m_measured.width();
-    const int h = m_measured.height();
-    if (m_cx >= w && m_cy >= h) {
-        dc.TextOut(m_cx / 2 - w / 2, m_cy / 2 - h / 2, m_strText);
+    if (const std::optional<QPoint> place = TextPlace()) {
+        dc.TextOut(place->x(), place->y(), m_line, event->rect());
         ++m_nTextPaints;
     } else {
         // Both sizes at once, even one that was larger: the box becomes exactly one line high.
         // The view's move repaints the box, and that paint draws the text.
-        m_cx = static_cast<std::int16_t>(w);
-        m_cy = static_cast<std::int16_t>(h);
+        const QSize extent = m_line.Extent();
+        m_cx = static_cast<std::int16_t>(extent.width());
+        m_cy = static_cast<std::int16_t>(extent.height());
         m_view.CenterCountLine();
     }
-    dc.SelectFont(previous);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "AccessibleText.h"
+#include "ShapedLine.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CVarnoletDoc;
 class CVarnoletView;
@@ -17,6 +20,10 @@ class CVarnoletView;
 // shrinks (so a shorter text does not make the middle of the view jump); when a text no longer
 // fits, the box takes the text's size and asks the view to place it anew. The view decides
 // where the box stands.
+//
+// The line changes every second, mostly in its seconds: it is kept shaped in pieces and only
+// the part of the box from the first changed piece on is repainted, as long as the text stays
+// where it was. What shows is pixel for pixel what repainting the whole box would show.
 class CTextLineWnd : public QWidget, public IAccessibleText {
     Q_OBJECT
 public:
@@ -26,11 +33,11 @@ public:
     CTextLineWnd(const CTextLineWnd&) = delete;
     CTextLineWnd& operator=(const CTextLineWnd&) = delete;
 
-    // The line shown, repainted with erasing.
+    // The line shown, repainted with erasing (as far as it changed).
     void SetText(const QString& text);
-    const QString& GetText() const { return m_strText; }
+    const QString& GetText() const { return m_line.Text(); }
     // What a screen reader says: the line as shown.
-    QString AccessibleText() const override { return m_strText; }
+    QString AccessibleText() const override { return m_line.Text(); }
     // Replaces the font (null: the context's default font); the caller resets the size to fit.
     void SetLineFont(std::unique_ptr<QFont> font);
     const QFont* GetLineFont() const { return m_pFont.get(); }
@@ -47,14 +54,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The paint font built once per font, on this window's screen, when the line is first
+    // needed: a program that starts as a clock may never show it.
+    void ShapeForScreen();
+    void EnsureShaped();
+    // Where the text's top-left corner goes in the box, or nothing while it does not fit.
+    std::optional<QPoint> TextPlace() const;
+
     CVarnoletDoc& m_doc;
     CVarnoletView& m_view;
-    QString m_strText;
     std::unique_ptr<QFont> m_pFont;
-    // The extent of the text last measured; measuring shapes the whole text, and an expose
-    // or a repeat of the same text need not do that again.
-    QString m_strMeasured;
-    QSize m_measured;
-    bool m_bMeasureValid = false;
+    ShapedLine m_line; // the text, shaped once for measuring and drawing
+    int m_nDpi = 0;    // the screen resolution it was shaped for
+    bool m_bShaped = false;
     int m_nTextPaints = 0;
 };

@@ -52,9 +52,7 @@ std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
 } // namespace
 
 CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
-    : QWidget(nullptr), m_doc(doc), m_frame(frame),
-      m_bmpBackground(LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32)),
-      m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
+    : QWidget(nullptr), m_doc(doc), m_frame(frame), m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
       m_pReminderNotifier(std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus())),
       m_pReminderPopups(std::make_unique<ReminderPopupPair>(*m_pReminderWnd, *m_pReminderNotifier)),
       m_pReminderActions(std::make_unique<ReminderActions>()),
@@ -281,6 +279,11 @@ int CVarnoletView::DispatchReminders() {
 }
 
 void CVarnoletView::OnDraw(CDC& dc) {
+    if (m_frame.IsFrameShowing() && !m_bBackgroundLoaded) {
+        // Decoded when first shown: a program that starts as a clock may never show it.
+        m_bmpBackground = LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32);
+        m_bBackgroundLoaded = true;
+    }
     if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {
         const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
         const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);

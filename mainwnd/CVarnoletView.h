@@ -123,7 +123,8 @@ private:
 
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
-    QImage m_bmpBackground;               // converted once for plain copies
+    QImage m_bmpBackground; // loaded and converted for plain copies when first shown
+    bool m_bBackgroundLoaded = false;
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;
     std::unique_ptr<CReminderWnd> m_pReminderWnd;

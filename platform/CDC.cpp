@@ -1,6 +1,7 @@
 #include "CDC.h"
 
 #include "ColorConversion.h"
+#include "ShapedLine.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -61,14 +62,6 @@ void DrawLineExclusive(QPainter& painter, QPoint from, QPoint to, const QColor& 
     }
 }
 
-// Glyphs are drawn and measured without antialiasing: the painter's text hint alone does not
-// reach the raster engine's glyph cache, the font's strategy does.
-QFont PaintFont(const QFont& font) {
-    QFont paint = font;
-    paint.setStyleStrategy(static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::NoAntialias));
-    return paint;
-}
-
 QFontMetrics MetricsOn(const QFont& font, const QPaintDevice* device) {
     return device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
 }
@@ -102,11 +95,21 @@ void CDC::SelectNullBrush() {
 QFont CDC::SelectFont(const QFont* font) {
     QFont previous = m_font;
     m_font = font != nullptr ? *font : DefaultFont();
+    m_bTextFontValid = false;
     return previous;
 }
 
 void CDC::SelectFont(const QFont& font) {
     m_font = font;
+    m_bTextFontValid = false;
+}
+
+const QFont& CDC::TextFont() const {
+    if (!m_bTextFontValid) {
+        m_textFont = PaintFont(m_font);
+        m_bTextFontValid = true;
+    }
+    return m_textFont;
 }
 
 void CDC::SetTextColor(COLORREF color) {
@@ -185,12 +188,12 @@ void CDC::FillSolidRect(int left, int top, int width, int height, COLORREF color
 // Width is the text's horizontal advance, height the font's line height (ascent + descent),
 // the classic cell of one line.
 QSize CDC::GetTextExtent(const QString& text) const {
-    const QFontMetrics metrics = MetricsOn(PaintFont(m_font), m_painter.device());
+    const QFontMetrics metrics = MetricsOn(TextFont(), m_painter.device());
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 void CDC::TextOut(int x, int y, const QString& text) {
-    const QFont font = PaintFont(m_font);
+    const QFont& font = TextFont();
     const QFontMetrics metrics = MetricsOn(font, m_painter.device());
     if (!m_transparent) {
         m_painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), ToQColor(m_bkColor));
@@ -198,6 +201,15 @@ void CDC::TextOut(int x, int y, const QString& text) {
     m_painter.setFont(font);
     m_painter.setPen(QPen(ToQColor(m_textColor)));
     m_painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void CDC::TextOut(int x, int y, const ShapedLine& line, const QRect& area) {
+    const QSize extent = line.Extent();
+    if (!m_transparent) {
+        m_painter.fillRect(x, y, extent.width(), extent.height(), ToQColor(m_bkColor));
+    }
+    m_painter.setPen(QPen(ToQColor(m_textColor)));
+    line.Draw(m_painter, QPoint(x, y), area);
 }
 
 void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy) {
@@ -209,4 +221,16 @@ void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy) 
 
 QFont CDC::DefaultFont() {
     return QApplication::font();
+}
+
+// Glyphs are drawn and measured without antialiasing: the painter's text hint alone does not
+// reach the raster engine's glyph cache, the font's strategy does. A font that has it already
+// is handed back as it is, sharing its looked-up engine.
+QFont CDC::PaintFont(const QFont& font) {
+    if ((font.styleStrategy() & QFont::NoAntialias) != 0) {
+        return font;
+    }
+    QFont paint = font;
+    paint.setStyleStrategy(static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::NoAntialias));
+    return paint;
 }

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QImage;
+class ShapedLine;
 
 // A device context in the classic manner over a QPainter, without antialiasing:
 // - Rectangle(l, t, r, b) draws its outline with the pen on columns l and r - 1 and rows t and
@@ -49,18 +50,29 @@ public:
 
     QSize GetTextExtent(const QString& text) const;
     void TextOut(int x, int y, const QString& text);
+    // A line shaped beforehand in its own font, drawn as TextOut draws its text; only what may
+    // show in `area` is drawn.
+    void TextOut(int x, int y, const ShapedLine& line, const QRect& area);
 
     // A block copy of w x h pixels from src at (sx, sy) to (x, y), replacing what is there.
     void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy);
 
     // The font a context starts with: the desktop's default UI font.
     static QFont DefaultFont();
+    // The font that text is measured and drawn in: the font without antialiasing. An owner that
+    // draws often keeps it, so that the font's engine is looked up once, not at every paint.
+    static QFont PaintFont(const QFont& font);
 
 private:
+    // The selected font made the paint font, once per selection.
+    const QFont& TextFont() const;
+
     QPainter& m_painter;
     QPen m_pen;
     QBrush m_brush;
     QFont m_font;
+    mutable QFont m_textFont;
+    mutable bool m_bTextFontValid = false;
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
     bool m_transparent = false;

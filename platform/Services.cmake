@@ -6,6 +6,8 @@ set(_varnolet_services_sources
   AccessibleText.h AccessibleText.cpp
   ColorConversion.h
   CDC.h CDC.cpp
+  ShapedText.h ShapedText.cpp
+  ShapedLine.h ShapedLine.cpp
   FontConversion.h FontConversion.cpp
   CFontChooser.h CFontChooser.cpp
   CProfile.h CProfile.cpp
@@ -24,7 +26,9 @@ target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VARNOLET_SOUND REQUIRED IMPORTED_TARGET sndfile alsa)
-target_link_libraries(varnolet_platform PRIVATE PkgConfig::VARNOLET_SOUND PkgConfig::XCB)
+# The sound libraries' headers only: the wave player loads the libraries with the first sound.
+target_include_directories(varnolet_platform PRIVATE ${VARNOLET_SOUND_INCLUDE_DIRS})
+target_link_libraries(varnolet_platform PRIVATE PkgConfig::XCB ${CMAKE_DL_LIBS})
 
 # Where the user guide is installed (res/CMakeLists.txt), and in builds with tests the source
 # tree's copy, the last place the help command looks.

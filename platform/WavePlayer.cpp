@@ -1,6 +1,7 @@
 #include "WavePlayer.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -12,31 +13,109 @@
 
 namespace {
 
+// The sound libraries (libsndfile with every codec it pulls in, alsa-lib) are loaded with the
+// first sound, not at start-up: most sessions never play one, and loading them cost a
+// megabyte of memory and a good part of the start-up.
+struct SoundApi {
+    decltype(&::sf_open) sf_open;
+    decltype(&::sf_close) sf_close;
+    decltype(&::sf_strerror) sf_strerror;
+    decltype(&::sf_error) sf_error;
+    decltype(&::sf_readf_short) sf_readf_short;
+    decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler;
+    decltype(&::snd_strerror) snd_strerror;
+    decltype(&::snd_pcm_open) snd_pcm_open;
+    decltype(&::snd_pcm_close) snd_pcm_close;
+    decltype(&::snd_pcm_nonblock) snd_pcm_nonblock;
+    decltype(&::snd_pcm_set_params) snd_pcm_set_params;
+    decltype(&::snd_pcm_writei) snd_pcm_writei;
+    decltype(&::snd_pcm_recover) snd_pcm_recover;
+    decltype(&::snd_pcm_drain) snd_pcm_drain;
+    decltype(&::snd_pcm_drop) snd_pcm_drop;
+};
+
+constexpr const char* kSndfile = "libsndfile.so.1";
+constexpr const char* kAlsa = "libasound.so.2";
+
+template <typename F> bool Bind(void* library, const char* name, F& function, std::string& failure) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    if (function == nullptr) {
+        failure = std::string("the sound library lacks ") + name;
+        return false;
+    }
+    return true;
+}
+
 // alsa-lib prints its own complaints on stderr; ours is the one line the caller writes.
 void SilentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
-void InstallSilentAlsaErrors() {
+bool Load(SoundApi& api, std::string& failure) {
+    void* sndfile = ::dlopen(kSndfile, RTLD_NOW | RTLD_LOCAL);
+    if (sndfile == nullptr) {
+        failure = std::string("cannot load ") + kSndfile + ": " + ::dlerror();
+        return false;
+    }
+    void* alsa = ::dlopen(kAlsa, RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        failure = std::string("cannot load ") + kAlsa + ": " + ::dlerror();
+        return false;
+    }
+    // Both stay loaded for the program's life.
+    const bool bound = Bind(sndfile, "sf_open", api.sf_open, failure) &&
+                       Bind(sndfile, "sf_close", api.sf_close, failure) &&
+                       Bind(sndfile, "sf_strerror", api.sf_strerror, failure) &&
+                       Bind(sndfile, "sf_error", api.sf_error, failure) &&
+                       Bind(sndfile, "sf_readf_short", api.sf_readf_short, failure) &&
+                       Bind(alsa, "snd_lib_error_set_handler", api.snd_lib_error_set_handler, failure) &&
+                       Bind(alsa, "snd_strerror", api.snd_strerror, failure) &&
+                       Bind(alsa, "snd_pcm_open", api.snd_pcm_open, failure) &&
+                       Bind(alsa, "snd_pcm_close", api.snd_pcm_close, failure) &&
+                       Bind(alsa, "snd_pcm_nonblock", api.snd_pcm_nonblock, failure) &&
+                       Bind(alsa, "snd_pcm_set_params", api.snd_pcm_set_params, failure) &&
+                       Bind(alsa, "snd_pcm_writei", api.snd_pcm_writei, failure) &&
+                       Bind(alsa, "snd_pcm_recover", api.snd_pcm_recover, failure) &&
+                       Bind(alsa, "snd_pcm_drain", api.snd_pcm_drain, failure) &&
+                       Bind(alsa, "snd_pcm_drop", api.snd_pcm_drop, failure);
+    if (bound) {
+        api.snd_lib_error_set_handler(SilentAlsaErrors);
+    }
+    return bound;
+}
+
+// The libraries, loaded once whichever thread plays first; null with the reason when they
+// cannot be.
+const SoundApi* Sound(std::string& reason) {
     static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(SilentAlsaErrors); });
+    static SoundApi api{};
+    static bool loaded = false;
+    static std::string failure;
+    std::call_once(once, [] { loaded = Load(api, failure); });
+    if (!loaded) {
+        reason = failure;
+        return nullptr;
+    }
+    return &api;
 }
 
 struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
+    const SoundApi* api;
+    void operator()(SNDFILE* file) const { api->sf_close(file); }
 };
 struct PcmCloser {
-    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+    const SoundApi* api;
+    void operator()(snd_pcm_t* pcm) const { api->snd_pcm_close(pcm); }
 };
+using Pcm = std::unique_ptr<snd_pcm_t, PcmCloser>;
 
 // The device Play uses, opened non-blocking so that a busy device fails instead of waiting.
-std::unique_ptr<snd_pcm_t, PcmCloser> OpenDefaultDevice(std::string& reason) {
-    InstallSilentAlsaErrors();
+Pcm OpenDefaultDevice(const SoundApi& api, std::string& reason) {
     snd_pcm_t* pcm = nullptr;
-    const int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    const int err = api.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (err < 0) {
-        reason = snd_strerror(err);
-        return nullptr;
+        reason = api.snd_strerror(err);
+        return Pcm(nullptr, PcmCloser{&api});
     }
-    return std::unique_ptr<snd_pcm_t, PcmCloser>(pcm);
+    return Pcm(pcm, PcmCloser{&api});
 }
 
 constexpr unsigned kLatencyMicroseconds = 200000;
@@ -48,11 +127,16 @@ constexpr unsigned kWritesPerSecond = 20;
 } // namespace
 
 bool WavePlayer::Play(const std::string& path, std::string& reason, const std::atomic<bool>* stop) {
+    const SoundApi* api = Sound(reason);
+    if (api == nullptr) {
+        return false;
+    }
     // The whole file is checked before the device is touched: a bad file fails at once.
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    std::unique_ptr<SNDFILE, SndfileCloser> file(api->sf_open(path.c_str(), SFM_READ, &info),
+                                                 SndfileCloser{api});
     if (!file) {
-        reason = sf_strerror(nullptr);
+        reason = api->sf_strerror(nullptr);
         return false;
     }
     if (info.channels <= 0 || info.samplerate <= 0) {
@@ -62,20 +146,20 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
     const auto channels = static_cast<unsigned>(info.channels);
     const auto rate = static_cast<unsigned>(info.samplerate);
 
-    const std::unique_ptr<snd_pcm_t, PcmCloser> pcm = OpenDefaultDevice(reason);
+    const Pcm pcm = OpenDefaultDevice(*api, reason);
     if (!pcm) {
         reason = "no sound device: " + reason;
         return false;
     }
-    int err = snd_pcm_nonblock(pcm.get(), 0);
+    int err = api->snd_pcm_nonblock(pcm.get(), 0);
     if (err < 0) {
-        reason = std::string("sound device: ") + snd_strerror(err);
+        reason = std::string("sound device: ") + api->snd_strerror(err);
         return false;
     }
-    err = snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, channels, rate, 1,
-                             kLatencyMicroseconds);
+    err = api->snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, channels,
+                                  rate, 1, kLatencyMicroseconds);
     if (err < 0) {
-        reason = std::string("sound device refuses the format: ") + snd_strerror(err);
+        reason = std::string("sound device refuses the format: ") + api->snd_strerror(err);
         return false;
     }
 
@@ -84,24 +168,24 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
     const auto stopped = [&] { return stop != nullptr && stop->load(); };
     for (;;) {
         if (stopped()) {
-            snd_pcm_drop(pcm.get());
+            api->snd_pcm_drop(pcm.get());
             reason = "stopped";
             return false;
         }
-        const sf_count_t frames = sf_readf_short(file.get(), buffer.data(), kChunkFrames);
+        const sf_count_t frames = api->sf_readf_short(file.get(), buffer.data(), kChunkFrames);
         if (frames <= 0) {
             break;
         }
         const short* data = buffer.data();
         auto left = static_cast<snd_pcm_uframes_t>(frames);
         while (left > 0 && !stopped()) {
-            const snd_pcm_sframes_t written = snd_pcm_writei(pcm.get(), data, std::min(left, maxWrite));
+            const snd_pcm_sframes_t written = api->snd_pcm_writei(pcm.get(), data, std::min(left, maxWrite));
             if (written < 0) {
                 // An underrun (the thread was held up) or a suspend is recovered; anything
                 // else ends the sound.
-                const int recovered = snd_pcm_recover(pcm.get(), static_cast<int>(written), 1);
+                const int recovered = api->snd_pcm_recover(pcm.get(), static_cast<int>(written), 1);
                 if (recovered < 0) {
-                    reason = std::string("sound device: ") + snd_strerror(recovered);
+                    reason = std::string("sound device: ") + api->snd_strerror(recovered);
                     return false;
                 }
                 continue;
@@ -111,19 +195,20 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
             data += done * channels;
         }
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        reason = sf_strerror(file.get());
-        snd_pcm_drain(pcm.get());
+    if (api->sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        reason = api->sf_strerror(file.get());
+        api->snd_pcm_drain(pcm.get());
         return false;
     }
-    err = snd_pcm_drain(pcm.get());
+    err = api->snd_pcm_drain(pcm.get());
     if (err < 0) {
-        reason = std::string("sound device: ") + snd_strerror(err);
+        reason = std::string("sound device: ") + api->snd_strerror(err);
         return false;
     }
     return true;
 }
 
 bool WavePlayer::DefaultDeviceOpens(std::string& reason) {
-    return OpenDefaultDevice(reason) != nullptr;
+    const SoundApi* api = Sound(reason);
+    return api != nullptr && OpenDefaultDevice(*api, reason) != nullptr;
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 // Plays a sound file to its end through ALSA's "default" device, which desktop sound servers
-// take over. Plain C++ over libsndfile and alsa-lib, so that it is tested on its own.
+// take over. Plain C++ over libsndfile and alsa-lib, so that it is tested on its own; the two
+// libraries are loaded with the first call (from any thread), and missing ones are a failure.
 class WavePlayer {
 public:
     // Blocks until the last sample has been played (drained). A file that cannot be opened or

@@ -12,6 +12,7 @@ packages=(
   tzdata faketime
   # a private message bus for the time-zone watcher's test of timedated's announcement
   dbus-daemon
+  # instruction counts of the benchmarks (bench/view/tick_cost.sh --callgrind)
   valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3

@@ -1,39 +1,53 @@
 #!/usr/bin/env bash
-# compare.sh [--duration S] [--state minimized|shown|asis] PROGRAM [ARGS...]
-# The idle cost of a desktop clock against xclock, side by side on one Xvfb + openbox:
-# PROGRAM (a private copy, with private settings) and `xclock -digital -update 1`.
-# Prints for each: time from start to its first window managed by the window manager
-# (Normal or Iconic), resident memory 10 s after start, CPU time over the duration
-# (utime+stime of /proc/PID/stat, and the exact figure from the threads' schedstat),
-# and voluntary context switches (all threads) per minute and per second.
-#   --duration S   measuring time, default 60
-#   --state        minimized (default): both windows iconified before measuring;
-#                  shown: both restored; asis: left as they start
+# compare.sh [--duration S] [--settle S] [--mode MODE]... PROGRAM [ARGS...]
+# The idle cost of a desktop clock against xclock, one after the other on one Xvfb + openbox:
+# PROGRAM (a private copy, with private settings) in each MODE, and `xclock -digital
+# -update 1` iconified and shown. Each row is one client alone on the server, so that what
+# it costs the X server and the window manager is its own. Prints for each: time from start
+# to its first window managed by the window manager, resident memory at the end, its CPU
+# time over the duration (utime+stime of /proc/PID/stat, and the threads' schedstat), the
+# same with the X server's and the window manager's CPU added, and its wake-ups (voluntary
+# context switches of all its threads) per second; then the program's CPU with X server and
+# window manager against xclock's in the same state.
+#   --duration S   measuring time of each row, default 60
+#   --settle S     wait after the state is set before measuring, default 3
+#   --mode MODE    minimized, desktop, shown, shown-long (default: all; may be repeated);
+#                  see bench/lib/modes.sh. --state MODE is the same.
 #   XCLOCK=PATH    the reference (default xclock from PATH)
+#   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
+#   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
 # Example: bench/idle/compare.sh build/varnolet
 set -u
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../lib/modes.sh
+source "$here/../lib/modes.sh"
+
 duration=60
-state=minimized
+settle=3
+modes=()
 while [ $# -gt 0 ]; do
     case $1 in
     --duration) duration=$2; shift 2 ;;
-    --state) state=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
+    --mode | --state)
+        bench_mode_valid "$2" || { echo "compare.sh: --mode ${BENCH_MODES[*]}" >&2; exit 2; }
+        modes+=("$2"); shift 2 ;;
     --) shift; break ;;
     -*) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
     esac
 done
 if [ $# -lt 1 ]; then
-    sed -n '2,16s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
-case $state in minimized | shown | asis) ;; *) echo "compare.sh: --state minimized|shown|asis" >&2; exit 2 ;; esac
+[ ${#modes[@]} -gt 0 ] || modes=("${BENCH_MODES[@]}")
 prog=$(command -v "$1") || { echo "compare.sh: $1: no such program" >&2; exit 2; }
 shift
 xclock=${XCLOCK:-$(command -v xclock)} || { echo "compare.sh: xclock is missing (x11-apps)" >&2; exit 2; }
+bench_find_make_settings || exit 2
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tests/e2e/lib/xserver.sh
 source "$here/../../tests/e2e/lib/xserver.sh"
 # shellcheck source=../lib/proc.sh
@@ -43,14 +57,13 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/idle-bench.XXXXXX") || exit 1
 mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/home" "$tmp/prog" && chmod 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config HOME=$tmp/home
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
-cp "$prog" "$tmp/prog/" # its settings file beside it stays private
+cp "$prog" "$tmp/prog/" # each mode's settings file is written beside the copy
 copy=$tmp/prog/$(basename "$prog")
 
-pids=()
+pid=
 cleanup() {
     trap - EXIT INT TERM
-    local p
-    for p in "${pids[@]}"; do xs_stop_pid "$p" 5; done
+    [ -n "$pid" ] && xs_stop_pid "$pid" 5
     xserver_stop
     rm -rf "$tmp"
 }
@@ -60,72 +73,78 @@ trap 'exit 143' TERM
 
 xserver_start "$tmp/log" || exit 1
 hz=$(getconf CLK_TCK)
+server_ns() { echo $(($(cpu_ns "$XSERVER_PID") + $(cpu_ns "$XSERVER_WM_PID"))); }
 
+rows=()
+declare -A with_x=()
+# print_row LABEL MAP_MS RSS_KB CPU_TICKS CPU_NS SERVER_NS VCSW
+print_row() {
+    awk -v l="$1" -v m="$2" -v r="$3" -v dc="$4" -v hz="$hz" -v dn="$5" -v ds="$6" -v dv="$7" \
+        -v d="$duration" 'BEGIN {
+        printf "%-20s %7s %8s %11s %12.1f %13.1f %10s\n", l, m, r == "" ? "-" : sprintf("%.1f", r / 1024),
+            dc == "" ? "-" : sprintf("%.1f", dc * 1000 / hz * 60 / d), dn / 1e6 * 60 / d,
+            (dn + ds) / 1e6 * 60 / d, dv == "" ? "-" : sprintf("%.2f", dv / d) }'
+}
 
-# start NAME CMD...: start, then poll every 5 ms for the managed window (10 s at most)
-declare -A pid_of=() t0_of=() map_ms=() win=()
-start() {
-    local name=$1 t0 w deadline
-    shift
+# measure LABEL KEY MODE CMD...: starts CMD alone on the server, sets the state, measures
+measure() {
+    local label=$1 key=$2 mode=$3 t0 w deadline map c0 s0 c1 s1 dv dn rss
+    shift 3
     t0=$(xs_now_ms)
-    env --default-signal "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" &
-    pid_of[$name]=$!
-    t0_of[$name]=$t0
-    pids+=("$!")
+    env --default-signal "$@" >"$tmp/$key.out" 2>"$tmp/$key.err" &
+    pid=$!
     deadline=$((t0 + 10000))
-    until w=$(managed "${pid_of[$name]}"); do
-        if (($(xs_now_ms) > deadline)) || ! xs_alive "${pid_of[$name]}"; then
-            echo "compare.sh: $name showed no window within 10 s; stderr:" >&2
-            tail -n 5 "$tmp/$name.err" >&2
+    until w=$(managed "$pid"); do
+        if (($(xs_now_ms) > deadline)) || ! xs_alive "$pid"; then
+            echo "compare.sh: $label showed no window within 10 s; stderr:" >&2
+            tail -n 5 "$tmp/$key.err" >&2
             exit 1
         fi
         sleep 0.005
     done
-    map_ms[$name]=$(($(xs_now_ms) - t0))
-    win[$name]=$w
-}
-
-set_state() {
-    local w=$1
-    case $state in
-    minimized) xdotool windowminimize "$w" ;;
-    shown) wmctrl -i -a "$w" ;;
+    map=$(($(xs_now_ms) - t0))
+    case $mode in
+    xclock-iconic) xdotool windowminimize "$w" ;;
+    xclock-normal) ;;
+    *) bench_set_state "$mode" "$w" ;;
     esac
+    sleep "$settle"
+    c0=$(cpu_ticks "$pid") s0=$(server_ns)
+    read -r dv dn < <(track "$pid" "$duration")
+    c1=$(cpu_ticks "$pid") s1=$(server_ns)
+    rss=$(rss_kb "$pid")
+    xs_alive "$pid" || { echo "compare.sh: $label ended during the run" >&2; exit 1; }
+    xs_stop_pid "$pid" 5
+    pid=
+    rows+=("$(print_row "$label" "$map" "$rss" $((c1 - c0)) "$dn" $((s1 - s0)) "$dv")")
+    with_x[$key]=$((dn + s1 - s0))
+    sleep 0.5 # the server forgets the client before the next row
 }
 
-
-names=(program xclock)
-start program "$copy" "$@"
-start xclock "$xclock" -digital -update 1
-for n in "${names[@]}"; do set_state "${win[$n]}"; done
-
-# resident memory 10 s after each start
-declare -A rss=()
-for n in "${names[@]}"; do
-    wait_ms=$((t0_of[$n] + 10000 - $(xs_now_ms)))
-    ((wait_ms > 0)) && sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
-    rss[$n]=$(rss_kb "${pid_of[$n]}")
-done
-
-declare -A c0=() n0=() v0=()
-for n in "${names[@]}"; do
-    c0[$n]=$(cpu_ticks "${pid_of[$n]}") n0[$n]=$(cpu_ns "${pid_of[$n]}") v0[$n]=$(vcsw "${pid_of[$n]}")
-done
+# the floor: the X server and the window manager with no client
+s0=$(server_ns)
 sleep "$duration"
-for n in "${names[@]}"; do
-    xs_alive "${pid_of[$n]}" || { echo "compare.sh: $n ended during the run" >&2; exit 1; }
+s1=$(server_ns)
+rows+=("$(print_row "(X server + WM)" - "" "" 0 $((s1 - s0)) "")")
+
+measure "xclock iconic" xclock-iconic xclock-iconic "$xclock" -digital -update 1
+measure "xclock shown" xclock-normal xclock-normal "$xclock" -digital -update 1
+name=$(basename "$prog")
+for mode in "${modes[@]}"; do
+    bench_write_settings "$mode" "$tmp/prog" || exit 1
+    measure "$name $mode" "$mode" "$mode" "$copy" "$@"
 done
 
-printf 'idle comparison on Xvfb + openbox, %s s, windows %s\n' "$duration" "$state"
-printf '%-10s %8s %8s %12s %13s %10s %9s\n' "" "map ms" "RSS MB" "CPU ms/min" "(schedstat)" "vcsw/min" "wakeups/s"
-for n in "${names[@]}"; do
-    p=${pid_of[$n]}
-    c1=$(cpu_ticks "$p") n1=$(cpu_ns "$p") v1=$(vcsw "$p")
-    label=$n
-    [ "$n" = program ] && label=$(basename "$prog")
-    awk -v l="$label" -v m="${map_ms[$n]}" -v r="${rss[$n]}" -v dc=$((c1 - c0[$n])) -v hz="$hz" \
-        -v dn=$((n1 - n0[$n])) -v dv=$((v1 - v0[$n])) -v d="$duration" 'BEGIN {
-        printf "%-10s %8d %8.1f %12.1f %13.1f %10.1f %9.2f\n", l, m, r / 1024, dc * 1000 / hz * 60 / d,
-            dn / 1e6 * 60 / d, dv * 60 / d, dv / d }'
+printf 'idle comparison on Xvfb + openbox, %s s per row after %s s settling, TZ=%s\n' "$duration" "$settle" \
+    "${TZ-(unset)}"
+printf '%-20s %7s %8s %11s %12s %13s %10s\n' "" "map ms" "RSS MiB" "CPU ms/min" "(schedstat)" "+X+WM ms/min" \
+    "wakeups/s"
+printf '%s\n' "${rows[@]}"
+printf 'CPU with X server + WM, %s against xclock in the same state:' "$name"
+for mode in "${modes[@]}"; do
+    ref=${with_x[xclock-normal]}
+    [ "$mode" = minimized ] && ref=${with_x[xclock-iconic]}
+    awk -v m="$mode" -v a="${with_x[$mode]}" -v b="$ref" 'BEGIN { printf "  %s %.2fx", m, (b > 0 ? a / b : 0) }'
 done
+echo
 echo "(CPU ms/min from utime+stime has a resolution of $((1000 / hz)) ms per reading)"

@@ -29,11 +29,14 @@ start_program main "${FAKE_ENV[@]}" FAKETIME="@$SHELL_START_TIME" VARNOLET_TEST_
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "main window iconic at start" 5 iconic "$w"
+sound_libraries() { grep -E 'libsndfile|libasound' "/proc/$pid/maps"; }
+check_not "no sound library loaded before the first sound" sound_libraries
 check_within "the pop-up shows at the first dispatch" 40 popup_window "$pid"
 p=$(popup_window "$pid")
 check_within "with its reminder" 3 grep -q '^POPUP Tea is ready$' "$hook"
 check_within "the wave file reached the sound device" 5 capture_whole
 check "sample for sample (zero padding allowed)" wav_prefix "$WORK/tone.wav" "$ALSA_CAPTURE_FILE"
+check "the sound libraries were loaded for it" sound_libraries
 check_within "the missing wave file did not stop the program launch" 5 grep -q 'argv=\[after-the-wave\] end$' "$marks"
 check_eq "one line on stderr for the missing file" 1 grep -c "^varnolet: cannot play $missing" "$(prog_err main)"
 check_eq "and nothing else" 1 sh -c "wc -l <'$(prog_err main)'"

@@ -1,9 +1,13 @@
 #include "CDeskClockWnd.h"
+#include "CDC.h"
 #include "CProfile.h"
 #include "ClockFace.h"
+#include "IClock.h"
+#include "PixelCheck.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -158,4 +162,69 @@ TEST_F(DeskClock, PartlyOnTheScreenItStaysAndNothingIsWritten) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
     EXPECT_EQ(clock->pos(), QPoint(-20, 40));
     EXPECT_FALSE(IniValue("XPOS").isValid()) << "the profile was written";
+}
+
+namespace {
+
+// What the screen shows of a window: its backing store, as the last paints left it (a grab()
+// would paint it afresh).
+QImage OnScreen(QWidget& w) {
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage FaceAt(const ClockLook& look, QSize size, CTimeValue time) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    CDC dc(painter);
+    PaintDeskFace(dc, look, size.width(), size.height(), time);
+    return image;
+}
+
+} // namespace
+
+// The face is repainted only when the time or date it shows has turned: a refresh within the
+// minute paints nothing, the first refresh after the minute turned shows the new time.
+TEST_F(DeskClock, RefreshFacePaintsOnlyWhenTheTimeShownTurns) {
+    ManualClock time{CTimeValue(2026, 1, 5, 9, 5, 10).GetTime()};
+    const ClockScope scope(time);
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    ClockLook look;
+    look.crText = RGB(0, 0, 255);
+    look.crBack = RGB(255, 255, 0);
+    look.bBorder = true;
+    look.bDate = true;
+    look.pFont = &font;
+    profile = std::make_unique<CProfile>(iniPath);
+    clock = std::make_unique<CDeskClockWnd>(*profile, mainFrame);
+    clock->CreateClock();
+    clock->SetLook(look);
+    clock->FitToFace();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock.get()));
+    QCoreApplication::processEvents();
+    const QImage nineOFive = FaceAt(look, clock->size(), CTimeValue::GetCurrentTime());
+    EXPECT_TRUE(ImagesEqual(OnScreen(*clock), nineOFive));
+
+    int paints = 0;
+    struct Counter : QObject {
+        int& n;
+        explicit Counter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    clock->installEventFilter(&counter);
+    time.AdvanceSeconds(45); // 9:05:55
+    clock->RefreshFace();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 0) << "a refresh within the minute painted";
+    EXPECT_TRUE(ImagesEqual(OnScreen(*clock), nineOFive));
+
+    time.AdvanceSeconds(5); // 9:06:00
+    clock->RefreshFace();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(ImagesEqual(OnScreen(*clock), FaceAt(look, clock->size(), CTimeValue::GetCurrentTime())));
+    EXPECT_FALSE(ImagesEqual(OnScreen(*clock), nineOFive)) << "the screen still shows 9:05";
 }

@@ -56,6 +56,16 @@ protected:
             .convertToFormat(QImage::Format_ARGB32);
     }
 
+    // The 64-pixel face of the icon's sizes, as the frame hands it over (a font too large for a
+    // size is made to fit it).
+    static QImage LargestIconFace(const ClockLook& look) {
+        for (const QImage& face : RenderIconFaces(look, CTimeValue::GetCurrentTime())) {
+            if (face.width() == CMainFrame::kIconSize)
+                return face;
+        }
+        return {};
+    }
+
     static QImage AppIconImage() {
         return QApplication::windowIcon()
             .pixmap(CMainFrame::kIconSize)
@@ -106,12 +116,19 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     EXPECT_TRUE(ImagesEqual(IconImage(), AppIconImage())) << "the restored window shows the application icon";
 }
 
-TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWithTheTime) {
+// The icon is painted and sent again only when the time it shows has turned: a look within the
+// same minute leaves the icon as it was.
+TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWhenTheTimeShownTurns) {
     frame->MinimizeToClock();
     const QImage before = IconImage();
-    clock.AdvanceSeconds(60);
+    const qint64 sent = frame->windowIcon().cacheKey();
+    clock.AdvanceSeconds(55); // 9:05:55
+    frame->RefreshClockFace();
+    EXPECT_EQ(frame->windowIcon().cacheKey(), sent) << "an unchanged face was sent again";
+    clock.AdvanceSeconds(5);
     frame->RefreshClockFace();
     const QImage after = IconImage();
+    EXPECT_NE(frame->windowIcon().cacheKey(), sent);
     EXPECT_FALSE(ImagesEqual(before, after)) << "the icon still shows 9:05";
     EXPECT_TRUE(ImagesEqual(after, RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
 }
@@ -133,6 +150,21 @@ TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
     EXPECT_EQ(title.toStdString(), "Jan 04");
     EXPECT_FALSE(ImagesEqual(before, after)) << "the icon still shows 9:05";
     EXPECT_TRUE(ImagesEqual(after, want));
+}
+
+// A new look (colours or font changed while the main window showed) paints the next icon anew,
+// even within the same minute; so does a new icon font of the same address.
+TEST_F(MainFrame, ANewLookPaintsTheIconAgainWithinTheMinute) {
+    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->MinimizeToClock();
+    frame->showNormal();
+    doc.m_clrIconBack = RGB(0, 255, 0);
+    frame->MinimizeToClock();
+    EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new colour";
+
+    *frame->m_pIconFont = QFont(QStringLiteral("DejaVu Sans"), 20);
+    frame->RefreshClockFace();
+    EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new font";
 }
 
 // With DeskTop the frame hides (it is not minimized) and the desktop clock shows, with the

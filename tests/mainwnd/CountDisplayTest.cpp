@@ -3,9 +3,13 @@
 #include "ViewFixture.h"
 
 #include "Pictures.h"
+#include "PixelCheck.h"
 #include "Resource.h"
 
+#include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QScreen>
 
 #include <vector>
 
@@ -314,6 +318,91 @@ TEST_F(Display, ShowWeeksPicksTheWeeksVariant) {
     doc.m_bShowWeeks = 1;
     view->UpdateCount();
     EXPECT_EQ(Line().GetText().toStdString(), "2 Weeks, & 0 Secs");
+}
+
+} // namespace
+
+namespace {
+
+// What the screen shows of the count line's box: the window's backing store as the paints so
+// far left it (a grab() would paint the box afresh).
+QImage BoxOnScreen(QWidget& frame, const CTextLineWnd& line) {
+    const QPoint at = line.mapTo(&frame, QPoint(0, 0));
+    return frame.screen()
+        ->grabWindow(frame.winId(), at.x(), at.y(), line.width(), line.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The box as it was painted whole before the line was kept in pieces: white, and the whole text
+// drawn at once with drawText in the paint font, centred.
+QImage LegacyBox(QSize box, const QFont& font, const QString& text, QRgb ink) {
+    QImage image(box, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QFont paint = CDC::PaintFont(font);
+    const QFontMetrics metrics(paint, &image);
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(paint);
+    painter.setPen(QColor(ink));
+    painter.drawText(QPoint(box.width() / 2 - w / 2, box.height() / 2 - h / 2 + metrics.ascent()), text);
+    return image;
+}
+
+// The paint events of a widget and the part of it each one repainted.
+class PaintAreas : public QObject {
+public:
+    explicit PaintAreas(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> areas;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+};
+
+// Second by second through a minute's and a day's turn, in the default time font and in an
+// italic one: what the screen shows of the count line is, pixel for pixel, the box painted
+// whole with the text drawn at once. A plain second repaints only the box's part from the
+// seconds on.
+TEST_F(Display, CountLineOnScreenIsTheBoxPaintedWhole) {
+    QFont italic(QStringLiteral("DejaVu Serif"));
+    italic.setPixelSize(19);
+    italic.setItalic(true);
+    for (const QFont* font : {static_cast<const QFont*>(nullptr), static_cast<const QFont*>(&italic)}) {
+        const std::string name = font == nullptr ? "default time font" : "italic font";
+        if (font != nullptr) {
+            Line().SetLineFont(std::make_unique<QFont>(*font));
+            view->ResetCountLine();
+        }
+        Show(700, 400);
+        // 1 year, 11 months, 20 days, 23:59:55 before: the seconds, the minutes and the days turn.
+        doc.m_timeBigEvent = CTimeValue(2024, 1, 15, 9, 5, 5);
+        clock.SetSeconds(CTimeValue(2026, 1, 5, 9, 5, 0).GetTime());
+        PaintAreas paints(&Line());
+        int partial = 0;
+        for (int tick = 0; tick < 9; ++tick) {
+            paints.areas.clear();
+            view->OnTimer();
+            Settle();
+            const QString text = Line().GetText();
+            ASSERT_TRUE(text.startsWith(QStringLiteral("1 Year, 11 Months, "))) << text.toStdString();
+            const QFont& shown = Line().GetLineFont() != nullptr ? *Line().GetLineFont() : CDC::DefaultFont();
+            EXPECT_TRUE(
+                ImagesEqual(BoxOnScreen(*frame, Line()), LegacyBox(Line().size(), shown, text, kInkRgb)))
+                << name << ", \"" << text.toStdString() << "\"";
+            for (const QRect& area : paints.areas) {
+                partial += area.width() < Line().width() ? 1 : 0;
+            }
+            clock.AdvanceSeconds(1);
+        }
+        EXPECT_GT(partial, 0) << name << ": every second repainted the whole box";
+    }
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+#include "ShapedLine.h"
+
+#include "ShapedText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+// Pieces kept: a count meets sixty seconds and a few dozen other pieces in a day.
+constexpr qsizetype kMaxShaped = 256;
+// Glyph bitmaps may reach a pixel or two past the outlines once hinted and placed.
+constexpr qreal kInkSlack = 2;
+
+int Floor(qreal v) {
+    return static_cast<int>(std::floor(v));
+}
+} // namespace
+
+ShapedLine::ShapedLine() = default;
+ShapedLine::~ShapedLine() = default;
+
+void ShapedLine::SetFont(const QFont& paintFont, const QPaintDevice* device) {
+    m_font = paintFont;
+    m_device = device;
+    const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(m_font, device) : QFontMetricsF(m_font);
+    const QFontMetrics whole = device != nullptr ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
+    m_nAscent = whole.ascent();
+    m_nHeight = whole.height();
+    // The font's extreme bearings (negative: ink beyond the advance box) bound every glyph's.
+    m_overhangLeft = std::max<qreal>(0, -metrics.minLeftBearing()) + kInkSlack;
+    m_overhangRight = std::max<qreal>(0, -metrics.minRightBearing()) + kInkSlack;
+    m_shaped.clear();
+    m_goodJoins.clear();
+    m_bWholeOnly = false;
+    const QString text = m_text;
+    m_text.clear();
+    m_pieces.clear();
+    m_offsets.clear();
+    m_advance = 0;
+    SetText(text);
+}
+
+std::vector<QString> ShapedLine::Cut(const QString& text) {
+    std::vector<QString> pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u' ' && text[i + 1] != u' ') {
+            pieces.push_back(text.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    pieces.push_back(text.mid(start));
+    return pieces;
+}
+
+ShapedLine::Piece ShapedLine::Shaped(const QString& piece) {
+    if (const auto found = m_shaped.constFind(piece); found != m_shaped.constEnd()) {
+        return *found;
+    }
+    if (m_shaped.size() >= kMaxShaped) {
+        m_shaped.clear(); // the current pieces are held by the line itself
+    }
+    Piece shaped = std::make_shared<const ShapedText>(piece, m_font, m_device);
+    m_shaped.insert(piece, shaped);
+    return shaped;
+}
+
+bool ShapedLine::JoinsWell(const Piece& a, const Piece& b) {
+    if (a->Text().isEmpty() || b->Text().isEmpty()) {
+        return true;
+    }
+    const quint32 pair = (quint32{a->Text().back().unicode()} << 16) | b->Text().front().unicode();
+    if (m_goodJoins.contains(pair)) {
+        return true;
+    }
+    if (!a->JoinsAs(*b, ShapedText(a->Text() + b->Text(), m_font, m_device))) {
+        return false;
+    }
+    m_goodJoins.insert(pair);
+    return true;
+}
+
+void ShapedLine::Place(std::vector<Piece> pieces) {
+    m_pieces = std::move(pieces);
+    m_offsets.clear();
+    m_advance = 0;
+    for (const Piece& piece : m_pieces) {
+        m_offsets.push_back(m_advance);
+        m_advance += piece->Advance();
+    }
+}
+
+ShapedLine::Span ShapedLine::SetText(const QString& text) {
+    if (text == m_text && !m_pieces.empty()) {
+        return {};
+    }
+    m_text = text;
+    std::vector<Piece> pieces;
+    if (!m_bWholeOnly) {
+        for (const QString& cut : Cut(text)) {
+            pieces.push_back(Shaped(cut));
+            if (pieces.size() > 1 && !JoinsWell(pieces[pieces.size() - 2], pieces.back())) {
+                m_bWholeOnly = true; // this font shapes across blanks: from now on, whole texts
+                break;
+            }
+        }
+    }
+    if (m_bWholeOnly) {
+        pieces.assign(1, Shaped(text));
+    }
+    const std::vector<Piece> old = std::exchange(m_pieces, {});
+    const std::vector<qreal> oldOffsets = m_offsets;
+    const qreal oldAdvance = m_advance;
+    Place(std::move(pieces));
+    // The pieces before the first that differs keep their places, and so their pixels; so do
+    // the pieces after the last that differs when they stay where they were ("12 " becoming
+    // "13 " leaves "Secs" in place).
+    std::size_t same = 0;
+    while (same < m_pieces.size() && same < old.size() && m_pieces[same]->Text() == old[same]->Text()) {
+        ++same;
+    }
+    std::size_t tail = 0;
+    while (tail < m_pieces.size() - same && tail < old.size() - same) {
+        const std::size_t i = m_pieces.size() - 1 - tail;
+        const std::size_t j = old.size() - 1 - tail;
+        if (m_pieces[i]->Text() != old[j]->Text() || m_offsets[i] != oldOffsets[j]) {
+            break;
+        }
+        ++tail;
+    }
+    Span span;
+    span.left = Floor((same < m_offsets.size() ? m_offsets[same] : m_advance) - m_overhangLeft);
+    span.right = tail == 0 ? Span::kToTheEnd
+                           : static_cast<int>(std::ceil(m_offsets[m_pieces.size() - tail] + m_overhangRight));
+    if (tail == 0 && std::max(m_advance, oldAdvance) + m_overhangRight < span.left) {
+        span.right = span.left; // nothing was there, nothing is
+    }
+    return span;
+}
+
+// The width rounds the whole advance as QFontMetrics::horizontalAdvance does.
+QSize ShapedLine::Extent() const {
+    return {static_cast<int>(std::lround(m_advance)), m_nHeight};
+}
+
+void ShapedLine::Draw(QPainter& painter, QPoint topLeft, const QRect& area) const {
+    const int baseline = topLeft.y() + m_nAscent;
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        const qreal start = topLeft.x() + m_offsets[i];
+        const qreal inkLeft = start - m_overhangLeft;
+        const qreal inkRight = start + m_pieces[i]->Advance() + m_overhangRight;
+        if (inkRight < area.left() || inkLeft > area.right() + 1) {
+            continue;
+        }
+        m_pieces[i]->Draw(painter, start, baseline);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class ShapedText;
+
+// One line of text kept shaped in pieces, each piece ending after a blank ("1 ", "Year, ",
+// "11 ", "Months, ", ..., "& ", "12 ", "Secs"). A new text reshapes only pieces it has not met
+// lately (a count's seconds come round every minute), and what changed on the screen starts
+// where the first changed piece starts.
+// Measured and drawn, the line is pixel for pixel CDC::GetTextExtent and CDC::TextOut of the
+// whole text: pieces are drawn apart only where shaping them together gives the same glyphs at
+// the same places, which is checked once for each pair of characters meeting across a blank
+// (kerning works on such pairs); a font that kerns or joins across a blank is shaped whole.
+class ShapedLine {
+public:
+    // The columns, relative to the line's start, [left, right) whose pixels may differ between
+    // two texts drawn at the same place; right is kToTheEnd when everything after left may.
+    struct Span {
+        static constexpr int kToTheEnd = INT_MAX;
+        int left = 0;
+        int right = 0;
+        bool IsEmpty() const { return left >= right; }
+    };
+
+    ShapedLine();
+    ~ShapedLine();
+    ShapedLine(const ShapedLine&) = delete;
+    ShapedLine& operator=(const ShapedLine&) = delete;
+
+    // The paint font (CDC::PaintFont) and the device it is measured and drawn on; the text is
+    // shaped anew.
+    void SetFont(const QFont& paintFont, const QPaintDevice* device);
+    const QFont& Font() const { return m_font; }
+
+    // Takes a new text. Returns where the pixels may differ when the new text is drawn where
+    // the old one was (left is negative where ink reaches left of the start); empty when none.
+    Span SetText(const QString& text);
+    const QString& Text() const { return m_text; }
+
+    // Width and height as CDC::GetTextExtent gives them for the whole text.
+    QSize Extent() const;
+    // Draws the line's text with its top-left corner at topLeft, with the painter's pen; only
+    // pieces that may leave ink in `area` are drawn (the painter clips to what it repaints).
+    void Draw(QPainter& painter, QPoint topLeft, const QRect& area) const;
+
+private:
+    using Piece = std::shared_ptr<const ShapedText>;
+
+    // The text cut after each blank.
+    static std::vector<QString> Cut(const QString& text);
+    Piece Shaped(const QString& piece);
+    // Whether pieces a and b shape alike apart and together.
+    bool JoinsWell(const Piece& a, const Piece& b);
+    void Place(std::vector<Piece> pieces);
+
+    QFont m_font;
+    const QPaintDevice* m_device = nullptr;
+    int m_nAscent = 0;
+    int m_nHeight = 0;
+    // How far ink may reach left and right of a piece's advance box, for the whole font.
+    qreal m_overhangLeft = 0;
+    qreal m_overhangRight = 0;
+    QString m_text;
+    std::vector<Piece> m_pieces;
+    std::vector<qreal> m_offsets; // each piece's start
+    qreal m_advance = 0;
+    QHash<QString, Piece> m_shaped; // pieces met lately
+    QSet<quint32> m_goodJoins;      // character pairs across a blank that shape alike apart
+    bool m_bWholeOnly = false;      // the font shapes across blanks
+};
