@@ -1,6 +1,7 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
+#include "Calendar.h"
 
 #include <algorithm>
 #include <atomic>
@@ -90,17 +91,7 @@ bool CEvent::IsDueAt(CTimeValue now) {
 }
 
 std::int16_t CEvent::DaysInMonth(std::int16_t month, std::int16_t year) {
-    switch (month) {
-    case 2:
-        return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
+    return static_cast<std::int16_t>(Calendar::DaysInMonth(month, year));
 }
 
 // Every candidate is a local calendar date and clock reading built through the component

@@ -1,5 +1,6 @@
 #include "CArchive.h"
 #include "CEvent.h"
+#include "Calendar.h"
 #include "TestSupport.h"
 
 #include <functional>
@@ -388,6 +389,16 @@ TEST(CEvent, DaysInMonth) {
     for (const auto& c : cases) {
         EXPECT_EQ(CEvent::DaysInMonth(c.month, c.year), c.expected) << c.month << "/" << c.year;
     }
+}
+
+// A reminder has no year: its day lists offer February 28 days, whatever year it is now.
+TEST(Calendar, CommonMonthsOfTheDayLists) {
+    const int expected[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(Calendar::DaysInCommonMonth(month), expected[month - 1]) << month;
+    }
+    EXPECT_EQ(Calendar::DaysInCommonMonth(0), 31);
+    EXPECT_LT(Calendar::kFirstListedYear, Calendar::kLastListedYear);
 }
 
 TEST(CEvent, DefaultsAreADisabledOneTimeReminderDueNow) {
