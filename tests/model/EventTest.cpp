@@ -321,7 +321,10 @@ TEST(CEventIsDue, Table) {
         CEvent e;
         e.m_time = CTimeValue(c.due);
         EXPECT_EQ(e.IsDue(), c.expected) << c.name;
+        EXPECT_EQ(e.m_time.GetTime(), c.due) << c.name << ": the test changes nothing";
+        e.TruncateToMinute();
         EXPECT_EQ(e.m_time.GetTime(), c.dueAfter) << c.name;
+        EXPECT_EQ(e.IsDue(), c.expected) << c.name;
     }
 }
 
@@ -348,6 +351,7 @@ TEST(CEventIsDue, InvalidMomentOrUnknownFrequencyIsNeverDueAndStaysAsItIs) {
         e.m_nFrequency = c.frequency;
         e.m_time = CTimeValue(c.time);
         for (int i = 0; i < 3; ++i) {
+            e.TruncateToMinute();
             EXPECT_FALSE(e.IsDue()) << c.name;
             now.Advance(30);
         }
