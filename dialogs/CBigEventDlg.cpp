@@ -1,6 +1,5 @@
 #include "CBigEventDlg.h"
 
-#include "CMainFrame.h"
 #include "Calendar.h"
 #include "Dialogs.h"
 #include "IServices.h"
@@ -8,6 +7,7 @@
 #include "Strings.h"
 #include "Text.h"
 #include "TimeText.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,7 +46,7 @@ CBigEventDlg::~CBigEventDlg() = default;
 bool CBigEventDlg::OnInitDialog() {
     // Nothing goes to the preview until every control holds its value.
     m_pPreview = nullptr;
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     DoDataExchange(false);
 
     m_pMonth = Item<QComboBox>(IDC_BE_MONTH);

@@ -2,13 +2,13 @@
 
 #include "ProgramLauncher.h"
 
-#include "CMainFrame.h"
 #include "Calendar.h"
 #include "Dialogs.h"
 #include "IServices.h"
 #include "Resource.h"
 #include "Text.h"
 #include "TimeText.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,7 +75,7 @@ void CScheduleDlg::DeleteCopies() {
 }
 
 bool CScheduleDlg::OnInitDialog() {
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     ShowEvent();
     return true;
 }

@@ -57,13 +57,6 @@ public:
     // Repaints every face and the title at once, whatever they showed last (the time zone
     // changed): the icon and the tray while minimized, the desktop clock while it shows.
     void RepaintFacesNow();
-    // Places a window centred by its outer frame on the program's screen (ProgramScreen.h),
-    // ignoring its parent.
-    static void CenterOnScreen(QWidget* wnd);
-    static QMargins FrameMargins(QWidget* wnd);
-    // The centring arithmetic on a screen of the given size (origin 0, 0).
-    static QPoint CenteredPosition(QSize screen, QSize window);
-
     // "<Big Event caption> Clock".
     QString CaptionTitle() const;
     // The minimized window's title: the date ("Jan 05") with the Date option, else " ".

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StandardIds.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -10,8 +12,8 @@ class QToolButton;
 class CSpinBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLineUp = 0;   // SB_LINEUP
-    static constexpr int kLineDown = 1; // SB_LINEDOWN
+    static constexpr int kLineUp = SB_LINEUP;
+    static constexpr int kLineDown = SB_LINEDOWN;
 
     explicit CSpinBar(QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "ClockFace.h"
 #include "IClock.h"
 #include "PixelCheck.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,7 +31,7 @@ TEST(CenteredPosition, CentresAndClampsToTheScreen) {
         {"exactly the screen", {640, 480}, {640, 480}, {0, 0}},
     };
     for (const Case& c : cases) {
-        const QPoint got = CMainFrame::CenteredPosition(c.screen, c.window);
+        const QPoint got = CenteredPosition(c.screen, c.window);
         EXPECT_EQ(got, c.want) << c.name << ": got (" << got.x() << ", " << got.y() << ")";
     }
 }
@@ -191,7 +192,7 @@ TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
 TEST_F(MainFrame, CenterOnScreenUsesThePrimaryScreen) {
     QWidget dialog;
     dialog.resize(200, 100);
-    CMainFrame::CenterOnScreen(&dialog);
+    CenterOnScreen(&dialog);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    EXPECT_EQ(dialog.pos(), CMainFrame::CenteredPosition(screen, QSize(200, 100)));
+    EXPECT_EQ(dialog.pos(), CenteredPosition(screen, QSize(200, 100)));
 }
