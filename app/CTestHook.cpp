@@ -52,7 +52,7 @@ bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || !widget->isWindow()) {
         return false;
     }
-    const bool isFrame = widget == m_app.m_pMainFrame;
+    const bool isFrame = widget == m_app.MainFrame();
     if (event->type() == QEvent::Show && !widget->objectName().isEmpty()) {
         Log(QStringLiteral("WINID %1 0x%2").arg(widget->objectName()).arg(widget->winId(), 0, 16));
     } else if (event->type() == QEvent::WindowStateChange && isFrame) {

@@ -75,9 +75,11 @@ public:
     // Help > Index, Help > Using Help, F1 and Shift+F1.
     bool OnCommand(int id) override;
 
-    std::unique_ptr<QFont> m_pIconFont;
-    std::int16_t m_cxClient = 0;
-    std::int16_t m_cyClient = 0;
+    // The icon clock's font, made by the view from its record; null until then.
+    const QFont* IconFont() const { return m_pIconFont.get(); }
+    void SetIconFont(std::unique_ptr<QFont> font) { m_pIconFont = std::move(font); }
+    // The client area's size as the last resize left it.
+    QSize ClientSize() const { return {m_cxClient, m_cyClient}; }
 
 signals:
     // The user closed the main window: the application shuts down in order.
@@ -90,6 +92,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<QFont> m_pIconFont;
+    std::int16_t m_cxClient = 0;
+    std::int16_t m_cyClient = 0;
+
     void OnSize(int cx, int cy);
     // Paints the icon clock and sets the icon title, unless the icon already shows this.
     void PaintIconClock();

@@ -105,8 +105,7 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
     EXPECT_FALSE(frame->IsFrameShowing());
-    EXPECT_EQ(frame->m_cxClient, 64);
-    EXPECT_EQ(frame->m_cyClient, 64);
+    EXPECT_EQ(frame->ClientSize(), QSize(64, 64));
     EXPECT_EQ(frame->windowTitle().toStdString(), "Jan 05");
     EXPECT_TRUE(
         ImagesEqual(IconImage(), RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
@@ -156,14 +155,14 @@ TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
 // A new look (colours or font changed while the main window showed) paints the next icon anew,
 // even within the same minute; so does a new icon font of the same address.
 TEST_F(MainFrame, ANewLookPaintsTheIconAgainWithinTheMinute) {
-    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->MinimizeToClock();
     frame->showNormal();
     doc.m_clrIconBack = RGB(0, 255, 0);
     frame->MinimizeToClock();
     EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new colour";
 
-    *frame->m_pIconFont = QFont(QStringLiteral("DejaVu Sans"), 20);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 20));
     frame->RefreshClockFace();
     EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new font";
 }
@@ -174,7 +173,7 @@ TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
     doc.m_bDeskTop = 1;
     doc.m_bIconBorder = 0;
     doc.m_bIconDate = 1;
-    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->show();
     frame->MinimizeToClock();
     EXPECT_FALSE(frame->isVisible());
@@ -185,7 +184,7 @@ TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
     EXPECT_EQ(desk.Look().crBorder, RGB(255, 0, 0));
     EXPECT_FALSE(desk.Look().bBorder);
     EXPECT_TRUE(desk.Look().bDate);
-    EXPECT_EQ(desk.Look().pFont, frame->m_pIconFont.get());
+    EXPECT_EQ(desk.Look().pFont, frame->IconFont());
     EXPECT_EQ(desk.size(), DeskFaceSize(desk.Look()));
 }
 
