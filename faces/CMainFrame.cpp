@@ -4,7 +4,7 @@
 #include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "CommandRouter.h"
+#include "CCommandRouter.h"
 #include "IServices.h"
 #include "ProgramScreen.h"
 #include "Resource.h"

@@ -2,16 +2,17 @@
 
 #include "BigEventCount.h"
 #include "CDC.h"
+#include "CEventCommands.h"
 #include "CMainFrame.h"
+#include "COptionCommands.h"
 #include "CReminderWnd.h"
+#include "CTargetDateCommand.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
 #include "DialogColors.h"
-#include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
 #include "LateNote.h"
-#include "OptionCommands.h"
 #include "Pictures.h"
 #include "ReminderActions.h"
 #include "ReminderFileStore.h"
@@ -19,7 +20,6 @@
 #include "ReminderPopupPair.h"
 #include "ReminderScheduler.h"
 #include "Resource.h"
-#include "TargetDateCommand.h"
 #include "Text.h"
 
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 #include "CMainFrame.h"
 #include "CProfile.h"
 #include "CVarnoletDoc.h"
-#include "CommandRouter.h"
+#include "CCommandRouter.h"
 #include "IClock.h"
 #include "RecordingServices.h"
 #include "Resource.h"

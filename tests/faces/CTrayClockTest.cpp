@@ -4,7 +4,7 @@
 #include "CProfile.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "CommandRouter.h"
+#include "CCommandRouter.h"
 #include "IClock.h"
 #include "PixelCheck.h"
 #include "Resource.h"

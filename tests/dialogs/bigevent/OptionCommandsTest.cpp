@@ -2,7 +2,7 @@
 
 #include "CFontChooser.h"
 #include "FontConversion.h"
-#include "OptionCommands.h"
+#include "COptionCommands.h"
 #include "RealServices.h"
 #include "Resource.h"
 

@@ -2,7 +2,7 @@
 
 #include "CBigEventDlg.h"
 #include "Resource.h"
-#include "TargetDateCommand.h"
+#include "CTargetDateCommand.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // Events > Schedule (New) and Events > Browse against a document: what reaches its list and its
 // settings file, and when the save prompt asks.
-#include "EventCommands.h"
+#include "CEventCommands.h"
 #include "CScheduleDlg.h"
 #include "CVarnoletDoc.h"
 #include "CommandRouting.h"
