@@ -57,8 +57,9 @@ public:
     QWidget* GetDlgItem(int id) const;
     template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
 
-    // Sets an edit's (or any control's) text. An edit raises its change notification, once, as
-    // the classic edit did; SetDlgItemTextQuiet raises none.
+    // Sets an edit's (or any control's) text. An edit raises its change notification, once, so
+    // that a text set by the code goes through the same entry rule as a typed one;
+    // SetDlgItemTextQuiet raises none.
     void SetDlgItemText(int id, const QString& text);
     void SetDlgItemTextQuiet(int id, const QString& text);
     // The text of an edit (lines of a multi-line edit separated by '\n'), a combo box's field,
