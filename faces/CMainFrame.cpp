@@ -1,10 +1,10 @@
 #include "CMainFrame.h"
 
+#include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
 #include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "CCommandRouter.h"
 #include "IServices.h"
 #include "ProgramScreen.h"
 #include "Resource.h"

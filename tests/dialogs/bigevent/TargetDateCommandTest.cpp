@@ -1,8 +1,8 @@
 #include "BigEventTestSupport.h"
 
 #include "CBigEventDlg.h"
-#include "Resource.h"
 #include "CTargetDateCommand.h"
+#include "Resource.h"
 
 #include <QWidget>
 
