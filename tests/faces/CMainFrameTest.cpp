@@ -5,6 +5,7 @@
 #include "ClockFace.h"
 #include "IClock.h"
 #include "PixelCheck.h"
+#include "TestSupport.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -135,7 +136,9 @@ TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWhenTheTimeShownTurns) {
 
 // A change of zone: the icon and its title show the new zone's time and date at once, without
 // waiting for the next refresh.
+// In UTC the two readings are 9:05 and 22:05, which the dial shows apart.
 TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
+    const testsupport::TzScope zone("UTC");
     frame->MinimizeToClock();
     ASSERT_EQ(frame->windowTitle().toStdString(), "Jan 05");
     const QImage before = IconImage();
