@@ -84,16 +84,14 @@ public:
 private:
     // Every stored field, in the order of the settings file: writing, reading, copying,
     // comparing and the size estimate walk this one list.
-    auto Fields() {
-        return std::tie(m_strProgram, m_strWorkDir, m_strWavFile, m_nMonth, m_nDay, m_nHour, m_nMinute,
-                        m_nFrequency, m_bEnabled, m_bPopUp, m_bBeep, m_bPlayWav, m_bLaunch, m_nReserved1,
-                        m_nReserved2, m_time, m_astrMessage);
+    template <class Self> static auto FieldsOf(Self& self) {
+        return std::tie(self.m_strProgram, self.m_strWorkDir, self.m_strWavFile, self.m_nMonth, self.m_nDay,
+                        self.m_nHour, self.m_nMinute, self.m_nFrequency, self.m_bEnabled, self.m_bPopUp,
+                        self.m_bBeep, self.m_bPlayWav, self.m_bLaunch, self.m_nReserved1, self.m_nReserved2,
+                        self.m_time, self.m_astrMessage);
     }
-    auto Fields() const {
-        return std::tie(m_strProgram, m_strWorkDir, m_strWavFile, m_nMonth, m_nDay, m_nHour, m_nMinute,
-                        m_nFrequency, m_bEnabled, m_bPopUp, m_bBeep, m_bPlayWav, m_bLaunch, m_nReserved1,
-                        m_nReserved2, m_time, m_astrMessage);
-    }
+    auto Fields() { return FieldsOf(*this); }
+    auto Fields() const { return FieldsOf(*this); }
 
     std::uint64_t m_nSerial;
 };

@@ -100,16 +100,13 @@ public:
 private:
     // Every persistent field but the reminders, in the order of the settings file (after its
     // version): writing, reading and taking another document's settings walk this one list.
-    auto Fields() {
-        return std::tie(m_strBigEventCaption, m_timeBigEvent, m_bShowWeeks, m_bIconBorder, m_bDeskTop,
-                        m_nReserved, m_bIconDate, m_lf, m_clrIconBorder, m_clrIconBack, m_clrIconText,
-                        m_clrDisplayText);
+    template <class Self> static auto FieldsOf(Self& self) {
+        return std::tie(self.m_strBigEventCaption, self.m_timeBigEvent, self.m_bShowWeeks, self.m_bIconBorder,
+                        self.m_bDeskTop, self.m_nReserved, self.m_bIconDate, self.m_lf, self.m_clrIconBorder,
+                        self.m_clrIconBack, self.m_clrIconText, self.m_clrDisplayText);
     }
-    auto Fields() const {
-        return std::tie(m_strBigEventCaption, m_timeBigEvent, m_bShowWeeks, m_bIconBorder, m_bDeskTop,
-                        m_nReserved, m_bIconDate, m_lf, m_clrIconBorder, m_clrIconBack, m_clrIconText,
-                        m_clrDisplayText);
-    }
+    auto Fields() { return FieldsOf(*this); }
+    auto Fields() const { return FieldsOf(*this); }
     void Store(CArchive& ar) const;
     void RefuseWrites(const std::string& reason);
     void WriteFailed(const std::string& path, const std::string& reason) const;
