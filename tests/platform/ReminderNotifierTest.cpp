@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,17 +27,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
-bool WaitFor(const std::function<bool()>& pred, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::WaitFor;
 
 std::unique_ptr<CEvent> Reminder(std::vector<std::string> lines) {
     auto e = std::make_unique<CEvent>();

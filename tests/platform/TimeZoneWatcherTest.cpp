@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -27,18 +29,7 @@ namespace {
 
 const fs::path kZoneInfo = "/usr/share/zoneinfo";
 
-// Runs the event loop until pred holds or ms have passed; whether it held.
-bool WaitFor(const std::function<bool()>& pred, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::WaitFor;
 
 // The event loop for ms, for the checks that nothing happens.
 void RunFor(int ms) {
