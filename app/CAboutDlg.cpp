@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Pictures.h"
 #include "Resource.h"
+#include "WindowPlacement.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -29,7 +30,7 @@ QPoint CAboutDlg::LogoOffset() const {
 }
 
 bool CAboutDlg::OnInitDialog() {
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     return CDialog::OnInitDialog();
 }
 
@@ -48,7 +49,7 @@ bool CAboutDlg::event(QEvent* event) {
         // window again then, once, and repaint the logo at its offset from that frame.
         if (!m_bCentredInFrame && frameGeometry().size() != size()) {
             m_bCentredInFrame = true;
-            CMainFrame::CenterOnScreen(this);
+            CenterOnScreen(this);
         }
         update();
     }

@@ -30,14 +30,14 @@ CTestHook::~CTestHook() {
 bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         // the count as the user sees it, once for each paint of the count line
-        if (const auto* line = dynamic_cast<const CTextLineWnd*>(watched)) {
+        if (const auto* line = qobject_cast<const CTextLineWnd*>(watched)) {
             Log(QStringLiteral("COUNT ") + line->GetText());
         }
-        if (const auto* view = dynamic_cast<const CVarnoletView*>(watched)) {
+        if (const auto* view = qobject_cast<const CVarnoletView*>(watched)) {
             Log(QStringLiteral("LINES ") + view->TopLine() + QLatin1Char('|') + view->BottomLine());
         }
         // the reminder the pop-up paints, by its first message line, and its late line
-        if (const auto* popup = dynamic_cast<const CReminderWnd*>(watched)) {
+        if (const auto* popup = qobject_cast<const CReminderWnd*>(watched)) {
             if (const CEvent* entry = popup->GetCurrentEntry()) {
                 Log(QStringLiteral("POPUP ") +
                     (entry->m_astrMessage.empty() ? QString() : ToQString(entry->m_astrMessage.front())));
@@ -52,7 +52,7 @@ bool CTestHook::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || !widget->isWindow()) {
         return false;
     }
-    const bool isFrame = widget == m_app.m_pMainFrame;
+    const bool isFrame = widget == m_app.MainFrame();
     if (event->type() == QEvent::Show && !widget->objectName().isEmpty()) {
         Log(QStringLiteral("WINID %1 0x%2").arg(widget->objectName()).arg(widget->winId(), 0, 16));
     } else if (event->type() == QEvent::WindowStateChange && isFrame) {

@@ -1,6 +1,7 @@
 #include "CVarnoletApp.h"
 
 #include "CAboutDlg.h"
+#include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
@@ -9,7 +10,6 @@
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
 #include "ClockToolTip.h"
-#include "CommandRouter.h"
 #include "DialogColors.h"
 #include "DockPanels.h"
 #include "FontConversion.h"
@@ -65,13 +65,13 @@ bool CVarnoletApp::InitInstance() {
     // Before anything reads the local time: the zone file the clock follows (empty with TZ set).
     const QString zoneFile = TimeZoneWatcher::FollowedZoneFile();
     TimeZoneWatcher::UseZoneFile(zoneFile);
-    // 1. Every dialog and message box in grey with black text.
+    // Every dialog and message box in grey with black text.
     InstallDialogColors();
     InstallFontSubstitutions();
     QApplication::setWindowIcon(AppIcon());
-    // 2. The framework's profile settings.
+    // The recent files and the page count from the profile.
     LoadStdProfileSettings();
-    // 3./4. The document with its settings file, the frame and the view inside it.
+    // The document with its settings file, then the frame and the view inside it.
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
     m_doc->m_strCfgPath = m_settingsPath;
@@ -100,7 +100,7 @@ bool CVarnoletApp::InitInstance() {
     });
 
     view->OnCreate();
-    // 5. The title.
+    // The title names the Big Event.
     m_frame->setWindowTitle(m_frame->CaptionTitle());
     // The program comes up as a clock: the view's first drawing is what shows the frame,
     // mapped straight as an icon (or hidden behind the desktop clock).

@@ -19,7 +19,7 @@ class CVarnoletView;
 class CZoneFollower;
 
 // The application object: starts the program as a clock and tears it down in order.
-// It owns the document and the frame (which owns the view); m_pMainFrame and m_pDoc are how
+// It owns the document and the frame (which owns the view); MainFrame() and Doc() are how
 // the program's parts reach them, null before start-up and after shutdown.
 class CVarnoletApp : public QObject, public ICommandTarget {
     Q_OBJECT
@@ -66,14 +66,23 @@ public:
     // a message that says how to see the clock. Runs once start-up is done.
     void SayHowToSeeTheClock();
 
+    // The running program's frame and document; null before start-up and after the teardown.
+    CMainFrame* MainFrame() const { return m_pMainFrame; }
+    CVarnoletDoc* Doc() const { return m_pDoc; }
+
+    // The framework's profile settings: the recent-file list and the preview page count, read
+    // at start-up and written at the teardown and at the session's end.
+    const std::array<QString, kRecentFiles>& RecentFiles() const { return m_recentFiles; }
+    void SetRecentFiles(const std::array<QString, kRecentFiles>& files) { m_recentFiles = files; }
+    int PreviewPages() const { return m_nPreviewPages; }
+    void SetPreviewPages(int pages) { m_nPreviewPages = pages; }
+
+private:
     CMainFrame* m_pMainFrame = nullptr;
     CVarnoletDoc* m_pDoc = nullptr;
-
-    // The framework's profile settings: the recent-file list and the preview page count.
     std::array<QString, kRecentFiles> m_recentFiles;
     int m_nPreviewPages = 0;
 
-private:
     // Pop-ups the last run left unacknowledged come back, whole; from now on the waiting ones are
     // kept in their file beside the settings file.
     void RestorePendingPopups();

@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
             app.BringUp();
             return QByteArrayLiteral("ok");
         }
-        if (IsRemoteReminderCommand(command) && app.m_pDoc != nullptr) {
-            return AnswerRemoteCommand(*app.m_pDoc, command);
+        if (IsRemoteReminderCommand(command) && app.Doc() != nullptr) {
+            return AnswerRemoteCommand(*app.Doc(), command);
         }
         return QByteArrayLiteral("error unknown command");
     });

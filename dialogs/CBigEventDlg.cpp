@@ -1,12 +1,13 @@
 #include "CBigEventDlg.h"
 
-#include "CMainFrame.h"
+#include "Calendar.h"
 #include "Dialogs.h"
 #include "IServices.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "Text.h"
 #include "TimeText.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,10 +18,7 @@
 
 namespace {
 
-constexpr int kFirstYear = 1995;
-constexpr int kLastYear = 2050;
-
-const QString kInvalidTime = QStringLiteral("INVALID TIME");
+constexpr int kFirstYear = Calendar::kFirstListedYear;
 
 void SelectEntry(QComboBox* combo, int index) {
     if (combo != nullptr) {
@@ -48,7 +46,7 @@ CBigEventDlg::~CBigEventDlg() = default;
 bool CBigEventDlg::OnInitDialog() {
     // Nothing goes to the preview until every control holds its value.
     m_pPreview = nullptr;
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     DoDataExchange(false);
 
     m_pMonth = Item<QComboBox>(IDC_BE_MONTH);
@@ -73,18 +71,13 @@ bool CBigEventDlg::OnInitDialog() {
     m_nMonth = static_cast<std::int16_t>(tm.tm_mon + 1);
     m_nDay = static_cast<std::int16_t>(tm.tm_mday);
     m_nYear = static_cast<std::int16_t>(tm.tm_year + 1900);
-    int hour = tm.tm_hour;
+    const int hour = tm.tm_hour;
     m_nMinute = static_cast<std::int16_t>(tm.tm_min);
     m_nSecond = static_cast<std::int16_t>(tm.tm_sec);
 
-    m_bPM = hour >= 12 ? 1 : 0;
+    m_bPM = IsAfternoon(hour) ? 1 : 0;
     CheckRadioButton(IDC_BE_AM, IDC_BE_PM, m_bPM != 0 ? IDC_BE_PM : IDC_BE_AM);
-    if (hour == 0) {
-        hour = 12;
-    } else if (hour > 12) {
-        hour -= 12;
-    }
-    m_nHour = static_cast<std::int16_t>(hour);
+    m_nHour = static_cast<std::int16_t>(TwelveHour(hour));
 
     SelectEntry(m_pMonth, m_nMonth - 1);
     SelectEntry(m_pDay, m_nDay - 1);
@@ -124,7 +117,7 @@ void CBigEventDlg::OnOK() {
         return;
     }
     if (!m_timeTarget.IsValid()) {
-        Services().MessageBox(this, OutOfRangeMessage(), kInvalidTime, MessageIcon::None);
+        Services().MessageBox(this, OutOfRangeMessage(), InvalidTimeTitle(), MessageIcon::None);
         if (m_pYear != nullptr) {
             m_pYear->setFocus(Qt::OtherFocusReason);
         }
@@ -134,12 +127,7 @@ void CBigEventDlg::OnOK() {
 }
 
 void CBigEventDlg::UpdateTarget() {
-    int hour = m_nHour;
-    if (m_bPM != 0) {
-        hour = m_nHour == 12 ? 12 : m_nHour + 12;
-    } else if (m_nHour == 12) {
-        hour = 0;
-    }
+    const int hour = TwentyFourHour(m_nHour, m_bPM != 0);
     m_timeTarget = CTimeValue(m_nYear, m_nMonth, m_nDay, hour, m_nMinute, m_nSecond);
     if (m_pPreview == nullptr) {
         return;
@@ -217,48 +205,27 @@ void CBigEventDlg::OnCommand(int id, Notification code) {
 // A text that does not start with a number (an emptied edit, a letter) is left alone until one
 // is typed; it is neither stored nor refused.
 void CBigEventDlg::OnHourChange() {
-    const std::optional<int> v = ReadLeadingNumber(GetDlgItemText(IDC_BE_HOUR));
-    if (!v) {
-        return;
-    }
-    if (*v >= 1 && *v <= 12) {
+    if (const std::optional<int> v =
+            TakeTimePart(*this, IDC_BE_HOUR, TimePart::Hour12, QString::number(m_nHour))) {
         m_nHour = static_cast<std::int16_t>(*v);
         UpdateTarget();
-        return;
     }
-    Services().MessageBox(this, QStringLiteral("Please Enter an Hour between 1 and 12"), kInvalidTime,
-                          MessageIcon::None);
-    SetDlgItemText(IDC_BE_HOUR, QString::number(m_nHour));
 }
 
 void CBigEventDlg::OnMinuteChange() {
-    const std::optional<int> v = ReadLeadingNumber(GetDlgItemText(IDC_BE_MINUTE));
-    if (!v) {
-        return;
-    }
-    if (*v >= 0 && *v <= 59) {
+    if (const std::optional<int> v =
+            TakeTimePart(*this, IDC_BE_MINUTE, TimePart::Minute, TwoDigits(m_nMinute))) {
         m_nMinute = static_cast<std::int16_t>(*v);
         UpdateTarget();
-        return;
     }
-    Services().MessageBox(this, QStringLiteral("Please Enter a Minute between 0 and 59"), kInvalidTime,
-                          MessageIcon::None);
-    SetDlgItemText(IDC_BE_MINUTE, TwoDigits(m_nMinute));
 }
 
 void CBigEventDlg::OnSecondChange() {
-    const std::optional<int> v = ReadLeadingNumber(GetDlgItemText(IDC_BE_SECOND));
-    if (!v) {
-        return;
-    }
-    if (*v >= 0 && *v <= 59) {
+    if (const std::optional<int> v =
+            TakeTimePart(*this, IDC_BE_SECOND, TimePart::Second, TwoDigits(m_nSecond))) {
         m_nSecond = static_cast<std::int16_t>(*v);
         UpdateTarget();
-        return;
     }
-    Services().MessageBox(this, QStringLiteral("Please Enter a Second between 0 and 59"), kInvalidTime,
-                          MessageIcon::None);
-    SetDlgItemText(IDC_BE_SECOND, TwoDigits(m_nSecond));
 }
 
 void CBigEventDlg::OnVScroll(int id, int code) {

@@ -2,6 +2,7 @@
 
 #include "CDialog.h"
 #include "CTimeValue.h"
+#include "Calendar.h"
 
 #include <QString>
 
@@ -17,9 +18,9 @@ class QLineEdit;
 // The moment is kept as its parts (month, day, year, 12-hour figure, minute, second, P.M.) and
 // rebuilt after every accepted change, so m_timeTarget is always what the preview line shows.
 //
-// Every date of the Year list (1995 to 2050) can be held. A Big Event outside the list (from a
-// settings file) opens with no year selected, and its parts can then be moved past the range the
-// clock keeps (1970 to 2106-02-07 06:28:14 UTC): such a date is shown as out of range in the
+// Every date of the Year list (Calendar::kFirstListedYear to kLastListedYear) can be held. A Big Event
+// outside the list (from a settings file) opens with no year selected, and its parts can then be moved past
+// the range the clock keeps (1970 to 2106-02-07 06:28:14 UTC): such a date is shown as out of range in the
 // preview and refused on OK, so DoModal never returns IDOK with an invalid m_timeTarget.
 class CBigEventDlg : public CDialog {
     Q_OBJECT
@@ -61,7 +62,7 @@ private:
 
     std::int16_t m_nMonth = 1;
     std::int16_t m_nDay = 1;
-    std::int16_t m_nYear = 1995;
+    std::int16_t m_nYear = Calendar::kFirstListedYear;
     std::int16_t m_nHour = 12; // 1-12 as shown
     std::int16_t m_nMinute = 0;
     std::int16_t m_nSecond = 0;

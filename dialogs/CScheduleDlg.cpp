@@ -2,12 +2,13 @@
 
 #include "ProgramLauncher.h"
 
-#include "CMainFrame.h"
+#include "Calendar.h"
 #include "Dialogs.h"
 #include "IServices.h"
 #include "Resource.h"
 #include "Text.h"
 #include "TimeText.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +75,7 @@ void CScheduleDlg::DeleteCopies() {
 }
 
 bool CScheduleDlg::OnInitDialog() {
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     ShowEvent();
     return true;
 }
@@ -178,20 +179,7 @@ void CScheduleDlg::ShowDay() {
         }
         entries = static_cast<std::int16_t>(std::size(kWeekdays));
     } else {
-        switch (m_pEvent->m_nMonth) {
-        case 2:
-            entries = 28;
-            break;
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            entries = 30;
-            break;
-        default:
-            entries = 31;
-            break;
-        }
+        entries = static_cast<std::int16_t>(Calendar::DaysInCommonMonth(m_pEvent->m_nMonth));
         for (int day = 1; day <= entries; ++day) {
             m_pDay->addItem(QString::number(day));
         }
@@ -213,13 +201,13 @@ void CScheduleDlg::ShowTime() {
     const int h = std::min<int>(m_pEvent->m_nHour, 23);
     // a minute below 0 can only come from a damaged file: shown, and so stored, as 0
     const int m = std::clamp<int>(m_pEvent->m_nMinute, 0, 59);
-    if (h >= 12) {
+    if (IsAfternoon(h)) {
         CheckRadioButton(IDC_SR_AM, IDC_SR_PM, IDC_SR_PM);
     } else {
         CheckRadioButton(IDC_SR_AM, IDC_SR_PM, IDC_SR_AM);
     }
     // Both texts raise their entry rules, which store the values as shown.
-    SetDlgItemText(IDC_SR_HOUR, PaddedNumber(h < 1 ? 12 : h > 12 ? h - 12 : h));
+    SetDlgItemText(IDC_SR_HOUR, PaddedNumber(TwelveHour(h)));
     SetDlgItemText(IDC_SR_MINUTE, TwoDigits(m));
 }
 
@@ -391,13 +379,11 @@ void CScheduleDlg::OnDelete() {
 }
 
 int CScheduleDlg::DisplayHour() const {
-    const int h = std::clamp<int>(m_pEvent->m_nHour, 0, 23);
-    return h < 1 ? 12 : h > 12 ? h - 12 : h;
+    return TwelveHour(std::clamp<int>(m_pEvent->m_nHour, 0, 23));
 }
 
 std::int16_t CScheduleDlg::HourFromDisplay(int v) const {
-    const int hour = IsDlgButtonChecked(IDC_SR_AM) ? (v == 12 ? 0 : v) : (v == 12 ? 12 : v + 12);
-    return static_cast<std::int16_t>(hour);
+    return static_cast<std::int16_t>(TwentyFourHour(v, !IsDlgButtonChecked(IDC_SR_AM)));
 }
 
 int CScheduleDlg::HourForButtons() const {
@@ -405,43 +391,24 @@ int CScheduleDlg::HourForButtons() const {
     return v ? *v : DisplayHour();
 }
 
+// An emptied edit while the user retypes holds nothing to store yet.
 void CScheduleDlg::OnHourChange() {
-    const std::optional<int> v = ReadLeadingNumber(GetDlgItemText(IDC_SR_HOUR));
-    if (!v) {
-        // an emptied edit while the user retypes: nothing to store yet
-        return;
-    }
-    if (*v >= 1 && *v <= 12) {
+    if (const std::optional<int> v =
+            TakeTimePart(*this, IDC_SR_HOUR, TimePart::Hour12, QStringLiteral("1"))) {
         m_pEvent->m_nHour = HourFromDisplay(*v);
-        return;
     }
-    Services().MessageBox(this, QStringLiteral("Please Enter an Hour between 1 and 12"),
-                          QStringLiteral("INVALID TIME"), MessageIcon::None);
-    SetDlgItemText(IDC_SR_HOUR, QStringLiteral("1"));
 }
 
 void CScheduleDlg::OnMinuteChange() {
-    const std::optional<int> v = ReadLeadingNumber(GetDlgItemText(IDC_SR_MINUTE));
-    if (!v) {
-        return;
-    }
-    if (*v >= 0 && *v <= 59) {
+    // The stored minute is always in range once shown, so the restored text cannot be refused.
+    const QString restore = TwoDigits(std::clamp<int>(m_pEvent->m_nMinute, 0, 59));
+    if (const std::optional<int> v = TakeTimePart(*this, IDC_SR_MINUTE, TimePart::Minute, restore)) {
         m_pEvent->m_nMinute = static_cast<std::int16_t>(*v);
-        return;
     }
-    Services().MessageBox(this, QStringLiteral("Please Enter a Minute between 0 and 59"),
-                          QStringLiteral("INVALID TIME"), MessageIcon::None);
-    // The stored minute is always in range once shown, so this cannot ask again.
-    SetDlgItemText(IDC_SR_MINUTE, TwoDigits(std::clamp<int>(m_pEvent->m_nMinute, 0, 59)));
 }
 
 void CScheduleDlg::OnMeridiem(bool pm) {
-    const int v = HourForButtons();
-    if (pm) {
-        m_pEvent->m_nHour = static_cast<std::int16_t>(v == 12 ? 12 : v + 12);
-    } else {
-        m_pEvent->m_nHour = static_cast<std::int16_t>(v == 12 ? 0 : v);
-    }
+    m_pEvent->m_nHour = static_cast<std::int16_t>(TwentyFourHour(HourForButtons(), pm));
 }
 
 void CScheduleDlg::OnHourSpin(int code) {

@@ -1,14 +1,14 @@
 #include "CVerifyDlg.h"
 
-#include "CMainFrame.h"
 #include "Dialogs.h"
+#include "WindowPlacement.h"
 
 CVerifyDlg::CVerifyDlg(QWidget* parent) : CDialog(VerifyDialogTemplate(), parent) {}
 
 CVerifyDlg::~CVerifyDlg() = default;
 
 bool CVerifyDlg::OnInitDialog() {
-    CMainFrame::CenterOnScreen(this);
+    CenterOnScreen(this);
     // the focus goes to the first tab stop, "Yes"
     return true;
 }

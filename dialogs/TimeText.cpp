@@ -1,6 +1,35 @@
 #include "TimeText.h"
 
+#include "CDialog.h"
+#include "IServices.h"
+
 #include <climits>
+
+namespace {
+
+struct TimePartRule {
+    TimePart part;
+    int low;
+    int high;
+    const char* refusal;
+};
+
+constexpr TimePartRule kTimePartRules[] = {
+    {TimePart::Hour12, 1, 12, "Please Enter an Hour between 1 and 12"},
+    {TimePart::Minute, 0, 59, "Please Enter a Minute between 0 and 59"},
+    {TimePart::Second, 0, 59, "Please Enter a Second between 0 and 59"},
+};
+
+const TimePartRule& RuleOf(TimePart part) {
+    for (const TimePartRule& rule : kTimePartRules) {
+        if (rule.part == part) {
+            return rule;
+        }
+    }
+    return kTimePartRules[0];
+}
+
+} // namespace
 
 std::optional<int> ReadLeadingNumber(const QString& text) {
     const QString head = text.left(19);
@@ -43,4 +72,22 @@ QString TwoDigits(int value) {
 
 QString PaddedNumber(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' '));
+}
+
+QString InvalidTimeTitle() {
+    return QStringLiteral("INVALID TIME");
+}
+
+std::optional<int> TakeTimePart(CDialog& dialog, int editId, TimePart part, const QString& restore) {
+    const std::optional<int> v = ReadLeadingNumber(dialog.GetDlgItemText(editId));
+    if (!v) {
+        return std::nullopt;
+    }
+    const TimePartRule& rule = RuleOf(part);
+    if (*v >= rule.low && *v <= rule.high) {
+        return v;
+    }
+    Services().MessageBox(&dialog, QString::fromLatin1(rule.refusal), InvalidTimeTitle(), MessageIcon::None);
+    dialog.SetDlgItemText(editId, restore);
+    return std::nullopt;
 }

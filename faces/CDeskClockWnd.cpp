@@ -124,13 +124,17 @@ void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+void CDeskClockWnd::StartDrag(QPoint anchor) {
+    m_ptAnchor = anchor;
+    m_bDragging = true;
+}
+
 void CDeskClockWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    m_ptAnchor = event->position().toPoint();
-    m_bDragging = true;
+    StartDrag(event->position().toPoint());
     grabMouse(QCursor(Qt::SizeAllCursor));
 }
 

@@ -44,12 +44,12 @@ public:
     // Repaints the face at once, whatever it showed last (the time zone changed).
     void RepaintNow();
 
-    std::int16_t m_nXPos = 0;
-    std::int16_t m_nYPos = 0;
-    std::int16_t m_cx = 0;
-    std::int16_t m_cy = 0;
-    QPoint m_ptAnchor;
-    bool m_bDragging = false;
+    // The place kept in the profile, and the face's size.
+    QPoint Position() const { return {m_nXPos, m_nYPos}; }
+    QSize FaceSize() const { return {m_cx, m_cy}; }
+    // A drag from a point of the window (client coordinates), as a press of the left button starts.
+    void StartDrag(QPoint anchor);
+    bool IsDragging() const { return m_bDragging; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +59,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::int16_t m_nXPos = 0;
+    std::int16_t m_nYPos = 0;
+    std::int16_t m_cx = 0;
+    std::int16_t m_cy = 0;
+    QPoint m_ptAnchor;
+    bool m_bDragging = false;
+
     void WritePosition();
 
     CProfile& m_profile;

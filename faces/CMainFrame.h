@@ -57,13 +57,6 @@ public:
     // Repaints every face and the title at once, whatever they showed last (the time zone
     // changed): the icon and the tray while minimized, the desktop clock while it shows.
     void RepaintFacesNow();
-    // Places a window centred by its outer frame on the program's screen (ProgramScreen.h),
-    // ignoring its parent.
-    static void CenterOnScreen(QWidget* wnd);
-    static QMargins FrameMargins(QWidget* wnd);
-    // The centring arithmetic on a screen of the given size (origin 0, 0).
-    static QPoint CenteredPosition(QSize screen, QSize window);
-
     // "<Big Event caption> Clock".
     QString CaptionTitle() const;
     // The minimized window's title: the date ("Jan 05") with the Date option, else " ".
@@ -82,9 +75,11 @@ public:
     // Help > Index, Help > Using Help, F1 and Shift+F1.
     bool OnCommand(int id) override;
 
-    std::unique_ptr<QFont> m_pIconFont;
-    std::int16_t m_cxClient = 0;
-    std::int16_t m_cyClient = 0;
+    // The icon clock's font, made by the view from its record; null until then.
+    const QFont* IconFont() const { return m_pIconFont.get(); }
+    void SetIconFont(std::unique_ptr<QFont> font) { m_pIconFont = std::move(font); }
+    // The client area's size as the last resize left it.
+    QSize ClientSize() const { return {m_cxClient, m_cyClient}; }
 
 signals:
     // The user closed the main window: the application shuts down in order.
@@ -97,6 +92,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<QFont> m_pIconFont;
+    std::int16_t m_cxClient = 0;
+    std::int16_t m_cyClient = 0;
+
     void OnSize(int cx, int cy);
     // Paints the icon clock and sets the icon title, unless the icon already shows this.
     void PaintIconClock();

@@ -16,6 +16,7 @@ class QPushButton;
 // button, and reports the acknowledgement (the button or Enter). Which reminder shows and when,
 // the queue behind it and the actions are the reminder scheduler's.
 class CReminderWnd : public QWidget, public IReminderPopup, public IAccessibleText {
+    Q_OBJECT
 public:
     using AcknowledgeCallback = std::function<void()>;
 

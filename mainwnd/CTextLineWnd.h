@@ -47,13 +47,19 @@ public:
 
     // The box's size, or the size the view is about to give it; set back to 1 x 1 only by the
     // view's ResetCountLine.
-    std::int16_t m_cx = 1;
-    std::int16_t m_cy = 1;
+    QSize BoxSize() const { return {m_cx, m_cy}; }
+    void ResetBoxSize() {
+        m_cx = 1;
+        m_cy = 1;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::int16_t m_cx = 1;
+    std::int16_t m_cy = 1;
+
     // The paint font built once per font, on this window's screen, when the line is first
     // needed: a program that starts as a clock may never show it.
     void ShapeForScreen();

@@ -2,16 +2,17 @@
 
 #include "BigEventCount.h"
 #include "CDC.h"
+#include "CEventCommands.h"
 #include "CMainFrame.h"
+#include "COptionCommands.h"
 #include "CReminderWnd.h"
+#include "CTargetDateCommand.h"
 #include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
 #include "DialogColors.h"
-#include "EventCommands.h"
 #include "FontConversion.h"
 #include "IClock.h"
 #include "LateNote.h"
-#include "OptionCommands.h"
 #include "Pictures.h"
 #include "ReminderActions.h"
 #include "ReminderFileStore.h"
@@ -19,7 +20,6 @@
 #include "ReminderPopupPair.h"
 #include "ReminderScheduler.h"
 #include "Resource.h"
-#include "TargetDateCommand.h"
 #include "Text.h"
 
 #include <QDBusConnection>
@@ -88,7 +88,7 @@ CVarnoletView::~CVarnoletView() {
 void CVarnoletView::OnCreate() {
     m_cxClient = static_cast<std::int16_t>(width());
     m_cyClient = static_cast<std::int16_t>(height());
-    m_frame.m_pIconFont = MakeFont(*m_doc.GetLogFont(FONT_ICON));
+    m_frame.SetIconFont(MakeFont(*m_doc.GetLogFont(FONT_ICON)));
     m_pLabelFont = MakeFont(*m_doc.GetLogFont(FONT_BACKGROUND));
     if (m_pCountLine == nullptr) {
         m_pCountLine = new CTextLineWnd(m_doc, *this);
@@ -145,8 +145,8 @@ void CVarnoletView::CenterCountLine() {
     if (m_pCountLine == nullptr) {
         return;
     }
-    const int cx = m_pCountLine->m_cx;
-    const int cy = m_pCountLine->m_cy;
+    const int cx = m_pCountLine->BoxSize().width();
+    const int cy = m_pCountLine->BoxSize().height();
     if (cx <= 0 || cy <= 0) {
         return;
     }
@@ -162,14 +162,13 @@ void CVarnoletView::ResetCountLine() {
     if (m_pCountLine == nullptr) {
         return;
     }
-    m_pCountLine->m_cx = 1;
-    m_pCountLine->m_cy = 1;
+    m_pCountLine->ResetBoxSize();
     m_pCountLine->setGeometry(0, 0, 1, 1);
     m_pCountLine->update();
 }
 
 void CVarnoletView::SetIconFont(const LOGFONT& lf) {
-    m_frame.m_pIconFont = MakeFont(lf);
+    m_frame.SetIconFont(MakeFont(lf));
 }
 
 void CVarnoletView::SetLabelFont(const LOGFONT& lf) {

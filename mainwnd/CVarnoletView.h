@@ -101,12 +101,15 @@ public:
     // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
     int DispatchReminders();
 
-    std::int16_t m_bFirstDraw = 1;
-    std::int16_t m_nIconTicks = 0;
-    std::int16_t m_nReminderTicks = 0;
-    std::int16_t m_cxClient = 0;
-    std::int16_t m_cyClient = 0;
-    std::int16_t m_bSince = 1;
+    // Whether the first drawing is still to come.
+    bool FirstDrawPending() const { return m_bFirstDraw != 0; }
+    // The beats counted towards the next icon repaint and the next reminder dispatch.
+    int IconTicks() const { return m_nIconTicks; }
+    int ReminderTicks() const { return m_nReminderTicks; }
+    // The next reminder dispatch a whole cycle of beats from now.
+    void RestartReminderCycle() { m_nReminderTicks = 0; }
+    // Whether the count runs since the Big Event (it is past) rather than till it.
+    bool CountsSince() const { return m_bSince != 0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +117,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    std::int16_t m_bFirstDraw = 1;
+    std::int16_t m_nIconTicks = 0;
+    std::int16_t m_nReminderTicks = 0;
+    std::int16_t m_cxClient = 0;
+    std::int16_t m_cyClient = 0;
+    std::int16_t m_bSince = 1;
+
     // Draws the picture (only where it shows in the paint event's region) and the label lines.
     void OnDraw(CDC& dc, const QRegion& region);
     void OnSize(int cx, int cy);

@@ -1,9 +1,12 @@
 #include "CEvent.h"
 
 #include "CArchive.h"
+#include "Calendar.h"
+#include "StoredFields.h"
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -23,37 +26,34 @@ std::unique_ptr<CEvent> CEvent::Clone() const {
 }
 
 bool CEvent::Copy(const CEvent& src) {
-    if (&src == this) {
-        return true;
+    if (&src != this) {
+        Fields() = src.Fields();
     }
-    m_strProgram = src.m_strProgram;
-    m_strWorkDir = src.m_strWorkDir;
-    m_strWavFile = src.m_strWavFile;
-    m_nFrequency = src.m_nFrequency;
-    m_nMonth = src.m_nMonth;
-    m_nDay = src.m_nDay;
-    m_nHour = src.m_nHour;
-    m_nMinute = src.m_nMinute;
-    m_bEnabled = src.m_bEnabled;
-    m_bPopUp = src.m_bPopUp;
-    m_bBeep = src.m_bBeep;
-    m_bPlayWav = src.m_bPlayWav;
-    m_bLaunch = src.m_bLaunch;
-    m_nReserved1 = src.m_nReserved1;
-    m_nReserved2 = src.m_nReserved2;
-    m_time = src.m_time;
-    m_astrMessage = src.m_astrMessage;
     return true;
 }
 
+namespace {
+
+template <class T> bool SameField(const T& a, const T& b) {
+    return a == b;
+}
+
+// The due moment follows from the other fields, so it makes no other reminder.
+bool SameField(const CTimeValue&, const CTimeValue&) {
+    return true;
+}
+
+template <class Fields, std::size_t... I>
+bool AllSame(const Fields& a, const Fields& b, std::index_sequence<I...>) {
+    return (SameField(std::get<I>(a), std::get<I>(b)) && ...);
+}
+
+} // namespace
+
 bool CEvent::operator==(const CEvent& other) const {
-    return m_strProgram == other.m_strProgram && m_strWorkDir == other.m_strWorkDir &&
-           m_strWavFile == other.m_strWavFile && m_nFrequency == other.m_nFrequency &&
-           m_nMonth == other.m_nMonth && m_nDay == other.m_nDay && m_nHour == other.m_nHour &&
-           m_nMinute == other.m_nMinute && m_bEnabled == other.m_bEnabled && m_bPopUp == other.m_bPopUp &&
-           m_bBeep == other.m_bBeep && m_bPlayWav == other.m_bPlayWav && m_bLaunch == other.m_bLaunch &&
-           m_nReserved1 == other.m_nReserved1 && m_nReserved2 == other.m_nReserved2 &&
-           m_astrMessage == other.m_astrMessage;
+    const auto mine = Fields();
+    const auto theirs = other.Fields();
+    return AllSame(mine, theirs, std::make_index_sequence<std::tuple_size_v<decltype(mine)>>{});
 }
 
 namespace {
@@ -71,11 +71,17 @@ bool KnownFrequency(std::int16_t f) {
 
 } // namespace
 
-bool CEvent::IsDue() {
+bool CEvent::IsDue() const {
     return IsDueAt(CTimeValue::GetCurrentTime());
 }
 
-bool CEvent::IsDueAt(CTimeValue now) {
+void CEvent::TruncateToMinute() {
+    if (m_time.IsValid() && KnownFrequency(m_nFrequency)) {
+        m_time = ToMinute(m_time);
+    }
+}
+
+bool CEvent::IsDueAt(CTimeValue now) const {
     // A moment of -1 has no minute, and a frequency this program does not know would never be
     // moved on after firing: either would fire on every test, so neither is ever due. The record
     // itself stays as it is, in the list and in the file.
@@ -85,22 +91,11 @@ bool CEvent::IsDueAt(CTimeValue now) {
     if (!now.IsValid()) {
         return false;
     }
-    m_time = ToMinute(m_time);
-    return m_time <= ToMinute(now);
+    return ToMinute(m_time) <= ToMinute(now);
 }
 
 std::int16_t CEvent::DaysInMonth(std::int16_t month, std::int16_t year) {
-    switch (month) {
-    case 2:
-        return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
+    return static_cast<std::int16_t>(Calendar::DaysInMonth(month, year));
 }
 
 // Every candidate is a local calendar date and clock reading built through the component
@@ -177,24 +172,12 @@ void CEvent::ComputeNextAt(CTimeValue now, const std::tm& tm) {
 
 void CEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar.WriteString(m_strProgram);
-        ar.WriteString(m_strWorkDir);
-        ar.WriteString(m_strWavFile);
-        for (std::int16_t v : {m_nMonth, m_nDay, m_nHour, m_nMinute, m_nFrequency, m_bEnabled, m_bPopUp,
-                               m_bBeep, m_bPlayWav, m_bLaunch, m_nReserved1, m_nReserved2}) {
-            ar.WriteInt16(v);
-        }
-        ar.WriteTime(m_time);
-        ar.WriteStringList(m_astrMessage);
-        return;
+        StoredFields::WriteAll(ar, Fields());
+    } else {
+        StoredFields::ReadAll(ar, Fields());
     }
-    m_strProgram = ar.ReadString();
-    m_strWorkDir = ar.ReadString();
-    m_strWavFile = ar.ReadString();
-    for (std::int16_t* v : {&m_nMonth, &m_nDay, &m_nHour, &m_nMinute, &m_nFrequency, &m_bEnabled, &m_bPopUp,
-                            &m_bBeep, &m_bPlayWav, &m_bLaunch, &m_nReserved1, &m_nReserved2}) {
-        *v = ar.ReadInt16();
-    }
-    m_time = ar.ReadTime();
-    m_astrMessage = ar.ReadStringList();
+}
+
+std::size_t CEvent::EstimatedBytes() const {
+    return StoredFields::EstimateAll(Fields());
 }

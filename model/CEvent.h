@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CArchive;
@@ -29,14 +30,19 @@ public:
     std::unique_ptr<CEvent> Clone() const;
     bool Copy(const CEvent& src);
 
-    // Every field but m_time.
+    // Every stored field but m_time, which follows from the others (ComputeNext).
     bool operator==(const CEvent& other) const;
     bool operator!=(const CEvent& other) const { return !(*this == other); }
 
-    // Truncates m_time to its minute; due when that is not after the current minute.
-    bool IsDue();
+    // Due when the minute of m_time is not after the current minute. The test changes nothing:
+    // the scheduler takes m_time to its minute (TruncateToMinute) before it tests, so that a
+    // reminder fires, and is stored, at the minute it was due.
+    bool IsDue() const;
     // The same against a current moment the caller read once for a whole list.
-    bool IsDueAt(CTimeValue now);
+    bool IsDueAt(CTimeValue now) const;
+    // Cuts the seconds off m_time; a moment of -1 or a frequency this program does not know
+    // stays as it is.
+    void TruncateToMinute();
     // Moves m_time to the next occurrence after now.
     void ComputeNext();
     // Moves m_time to the next occurrence after the given moment, as ComputeNext() would at it
@@ -48,6 +54,8 @@ public:
     static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
 
     void Serialize(CArchive& ar);
+    // About the bytes Serialize stores, for reserving room before a large write.
+    std::size_t EstimatedBytes() const;
 
     // This record's identity while it lives: given at construction, never given twice in a run.
     // It is no part of the reminder: not stored, compared or copied, so a Clone is a record of
@@ -74,6 +82,17 @@ public:
     std::int16_t m_nReserved2 = 0;
 
 private:
+    // Every stored field, in the order of the settings file: writing, reading, copying,
+    // comparing and the size estimate walk this one list.
+    template <class Self> static auto FieldsOf(Self& self) {
+        return std::tie(self.m_strProgram, self.m_strWorkDir, self.m_strWavFile, self.m_nMonth, self.m_nDay,
+                        self.m_nHour, self.m_nMinute, self.m_nFrequency, self.m_bEnabled, self.m_bPopUp,
+                        self.m_bBeep, self.m_bPlayWav, self.m_bLaunch, self.m_nReserved1, self.m_nReserved2,
+                        self.m_time, self.m_astrMessage);
+    }
+    auto Fields() { return FieldsOf(*this); }
+    auto Fields() const { return FieldsOf(*this); }
+
     std::uint64_t m_nSerial;
 };
 

@@ -2,11 +2,13 @@
 
 #include "CArchive.h"
 #include "SettingsFileIo.h"
+#include "StoredFields.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -33,16 +35,7 @@ CVarnoletDoc::CVarnoletDoc() {
     SetDefaults();
 }
 
-CVarnoletDoc::~CVarnoletDoc() {
-    if (m_strCfgPath.empty()) {
-        return;
-    }
-    try {
-        WriteSettingsFile();
-    } catch (...) {
-        // Out of memory while shutting down: nothing more can be done, and the old file is whole.
-    }
-}
+CVarnoletDoc::~CVarnoletDoc() = default;
 
 void CVarnoletDoc::SetDefaults() {
     m_strBigEventCaption = "Varnolet Startup";
@@ -130,25 +123,11 @@ void CVarnoletDoc::ReplaceEvents(CEventArray& arr) {
 
 void CVarnoletDoc::Store(CArchive& ar) const {
     ar.WriteString(m_strVersion);
-    ar.WriteString(m_strBigEventCaption);
-    ar.WriteTime(m_timeBigEvent);
-    for (std::int16_t v : {m_bShowWeeks, m_bIconBorder, m_bDeskTop, m_nReserved, m_bIconDate}) {
-        ar.WriteInt16(v);
-    }
-    for (const LOGFONT& lf : m_lf) {
-        ar.WriteLogFont(lf);
-    }
-    for (COLORREF c : {m_clrIconBorder, m_clrIconBack, m_clrIconText, m_clrDisplayText}) {
-        ar.WriteUInt32(c);
-    }
+    StoredFields::WriteAll(ar, Fields());
     const std::int16_t n = GetEventCount();
     std::size_t size = ar.Bytes().size() + 2;
     for (std::int16_t i = 0; i < n; ++i) {
-        const CEvent& e = *m_events[static_cast<std::size_t>(i)];
-        size += 3 * 3 + 24 + 4 + 2 + e.m_strProgram.size() + e.m_strWorkDir.size() + e.m_strWavFile.size();
-        for (const auto& line : e.m_astrMessage) {
-            size += 3 + line.size();
-        }
+        size += m_events[static_cast<std::size_t>(i)]->EstimatedBytes();
     }
     ar.Reserve(size);
     ar.WriteInt16(n);
@@ -169,17 +148,7 @@ void CVarnoletDoc::Serialize(CArchive& ar) {
     if (m_strFileVersion != m_strVersion) {
         return;
     }
-    m_strBigEventCaption = ar.ReadString();
-    m_timeBigEvent = ar.ReadTime();
-    for (std::int16_t* v : {&m_bShowWeeks, &m_bIconBorder, &m_bDeskTop, &m_nReserved, &m_bIconDate}) {
-        *v = ar.ReadInt16();
-    }
-    for (LOGFONT& lf : m_lf) {
-        lf = ar.ReadLogFont();
-    }
-    for (COLORREF* c : {&m_clrIconBorder, &m_clrIconBack, &m_clrIconText, &m_clrDisplayText}) {
-        *c = ar.ReadUInt32();
-    }
+    StoredFields::ReadAll(ar, Fields());
     m_events.clear();
     const std::int16_t n = ar.ReadInt16();
     for (std::int16_t i = 0; i < n; ++i) {
@@ -269,18 +238,7 @@ void CVarnoletDoc::WriteFailed(const std::string& path, const std::string& reaso
 }
 
 void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
-    m_strBigEventCaption = std::move(other.m_strBigEventCaption);
-    m_timeBigEvent = other.m_timeBigEvent;
-    m_bShowWeeks = other.m_bShowWeeks;
-    m_bIconBorder = other.m_bIconBorder;
-    m_bDeskTop = other.m_bDeskTop;
-    m_nReserved = other.m_nReserved;
-    m_bIconDate = other.m_bIconDate;
-    m_lf = other.m_lf;
-    m_clrIconBorder = other.m_clrIconBorder;
-    m_clrIconBack = other.m_clrIconBack;
-    m_clrIconText = other.m_clrIconText;
-    m_clrDisplayText = other.m_clrDisplayText;
+    Fields() = std::as_const(other).Fields();
     m_events = std::move(other.m_events);
     m_strFileVersion = other.m_strFileVersion;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 
 class CArchive;
 
@@ -23,7 +24,8 @@ public:
     // A document with its defaults and no settings file; the application then points
     // m_strCfgPath at the settings file and calls ReadSettingsFile().
     CVarnoletDoc();
-    // Writes the settings file when one is set (m_strCfgPath not empty).
+    // Writes nothing: the application writes the settings file as it shuts down, while a
+    // failure can still be told.
     ~CVarnoletDoc();
     CVarnoletDoc(const CVarnoletDoc&) = delete;
     CVarnoletDoc& operator=(const CVarnoletDoc&) = delete;
@@ -96,6 +98,15 @@ public:
     std::string m_strCfgPath;
 
 private:
+    // Every persistent field but the reminders, in the order of the settings file (after its
+    // version): writing, reading and taking another document's settings walk this one list.
+    template <class Self> static auto FieldsOf(Self& self) {
+        return std::tie(self.m_strBigEventCaption, self.m_timeBigEvent, self.m_bShowWeeks, self.m_bIconBorder,
+                        self.m_bDeskTop, self.m_nReserved, self.m_bIconDate, self.m_lf, self.m_clrIconBorder,
+                        self.m_clrIconBack, self.m_clrIconText, self.m_clrDisplayText);
+    }
+    auto Fields() { return FieldsOf(*this); }
+    auto Fields() const { return FieldsOf(*this); }
     void Store(CArchive& ar) const;
     void RefuseWrites(const std::string& reason);
     void WriteFailed(const std::string& path, const std::string& reason) const;

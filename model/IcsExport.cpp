@@ -151,6 +151,13 @@ std::string Uid(const CEvent& e, int number) {
     return buf;
 }
 
+// One more value of a comma-separated property value.
+void AppendListItem(std::string& list, const std::string& item) {
+    if (!list.empty())
+        list += ',';
+    list += item;
+}
+
 // The recurrence of e as a calendar expands it, and the dates no rule gives (RDATE).
 void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const std::string& tzid) {
     switch (e.m_nFrequency) {
@@ -168,7 +175,7 @@ void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const s
         // The day where the month has it, else the month's last day: the last of 28..day.
         std::string days;
         for (int d = 28; d <= e.m_nDay; ++d)
-            days += (d > 28 ? "," : "") + std::to_string(d);
+            AppendListItem(days, std::to_string(d));
         Line(out, "RRULE:FREQ=MONTHLY;BYMONTHDAY=" + days + ";BYSETPOS=-1");
         return;
     }
@@ -189,7 +196,7 @@ void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const s
             std::tm tm{};
             if (!t.GetLocalTm(tm))
                 break;
-            dates += (dates.empty() ? "" : ",") + Stamp(tm);
+            AppendListItem(dates, Stamp(tm));
         }
         if (!dates.empty())
             Line(out, "RDATE;TZID=" + tzid + ":" + dates);

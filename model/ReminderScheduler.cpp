@@ -31,10 +31,16 @@ int ReminderScheduler::Dispatch() {
     // From the end, so that a removal shifts only reminders already visited.
     for (int i = m_doc.GetEventCount() - 1; i >= 0; --i) {
         CEvent* e = m_doc.GetEvent(i);
-        if (e == nullptr || !e->m_bEnabled || !e->IsDueAt(now)) {
+        if (e == nullptr || !e->m_bEnabled) {
             continue;
         }
-        // The copy keeps the moment it was due at (the due test took it to its minute), which
+        // From its first test on, a reminder's moment is its minute: it fires, and is stored
+        // and said late, by that minute.
+        e->TruncateToMinute();
+        if (!e->IsDueAt(now)) {
+            continue;
+        }
+        // The copy keeps the moment it was due at (taken to its minute above), which
         // says how late it fires; only a pop-up has a line to say it in.
         fired.push_back({e->Clone(), true, {}});
         if (e->m_bPopUp) {

@@ -63,7 +63,7 @@ bool IsLabel(CtlKind kind) {
 
 QFont CDialog::TemplateFont(const DialogTemplate& dialogTemplate) {
     LOGFONT lf;
-    // points to pixels at 96 dpi, rounded as the classic MulDiv does: 8 pt -> 11 px
+    // points to pixels at 96 dpi, rounded to the nearest pixel: 8 pt -> 11 px
     lf.lfHeight = static_cast<std::int16_t>(-((dialogTemplate.pointSize * 96 + 36) / 72));
     lf.lfWeight = 400;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
@@ -538,7 +538,7 @@ void CDialog::CheckDlgButton(int id, bool checked) {
     if (button == nullptr)
         return;
     QButtonGroup* group = button->group();
-    // an exclusive group refuses to clear its checked button; the classic call may clear it
+    // an exclusive group refuses to clear its checked button; the dialogs may clear it
     if (!checked && group != nullptr && group->exclusive()) {
         group->setExclusive(false);
         button->setChecked(false);

@@ -2,6 +2,7 @@
 
 #include "DialogTemplate.h"
 #include "DialogUnits.h"
+#include "StandardIds.h"
 
 #include <QDialog>
 #include <QFont>
@@ -12,10 +13,6 @@
 
 class QAbstractButton;
 class QButtonGroup;
-
-// Scroll codes of OnVScroll, as the classic scroll bar sends them.
-inline constexpr int SB_LINEUP = 0;
-inline constexpr int SB_LINEDOWN = 1;
 
 // What a control tells its dialog (OnCommand).
 enum class Notification {
@@ -38,7 +35,8 @@ enum class Notification {
 // dialog colours (DialogColors.h). The template's own x and y are not used.
 //
 // The dialog is not placed before OnInitDialog runs: OnInitDialog may move it (the frame's
-// CenterOnScreen does); if nothing moves it, Qt centres it over its parent when it shows.
+// CenterOnScreen of WindowPlacement.h does); if nothing moves it, Qt centres it over its parent when it
+// shows.
 //
 // Enter presses the default push button (or the focused push button), except inside a multi-line
 // edit, where it makes a new line; the button with id IDOK ends the dialog through OnOK, IDCANCEL
@@ -59,8 +57,9 @@ public:
     QWidget* GetDlgItem(int id) const;
     template <class T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
 
-    // Sets an edit's (or any control's) text. An edit raises its change notification, once, as
-    // the classic edit did; SetDlgItemTextQuiet raises none.
+    // Sets an edit's (or any control's) text. An edit raises its change notification, once, so
+    // that a text set by the code goes through the same entry rule as a typed one;
+    // SetDlgItemTextQuiet raises none.
     void SetDlgItemText(int id, const QString& text);
     void SetDlgItemTextQuiet(int id, const QString& text);
     // The text of an edit (lines of a multi-line edit separated by '\n'), a combo box's field,

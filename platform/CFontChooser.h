@@ -18,7 +18,7 @@ public:
 
     // After OK: writes what was changed in the chooser into lf. With nothing changed the
     // record keeps every byte, including what the chooser cannot show (pitch and family, the
-    // classic face name, character set, precisions).
+    // face name the record was stored with, character set, precisions).
     void ApplyTo(LOGFONT& lf) const;
 
     // The size field, where a refused size is corrected.

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "StandardIds.h"
+
 #include <QWidget>
 
 class QToolButton;
 
 // A vertical scroll bar that is used by its arrows only: two stacked arrow buttons filling the
 // control's rectangle. Pressing the upper one reports line up, the lower one line down, repeated
-// while the button is held. Like the classic scroll bar it takes no keyboard focus.
+// while the button is held. It takes no keyboard focus: the edit beside it keeps it.
 class CSpinBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLineUp = 0;   // SB_LINEUP
-    static constexpr int kLineDown = 1; // SB_LINEDOWN
+    static constexpr int kLineUp = SB_LINEUP;
+    static constexpr int kLineDown = SB_LINEDOWN;
 
     explicit CSpinBar(QWidget* parent = nullptr);
 

@@ -9,7 +9,7 @@ set(_varnolet_controls_sources
   OwnerModal.h OwnerModal.cpp
   CDialog.h CDialog.cpp
   CommandRouting.h
-  CommandRouter.h CommandRouter.cpp
+  CCommandRouter.h CCommandRouter.cpp
 )
 list(TRANSFORM _varnolet_controls_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_controls_sources})

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The roles of one colour group, in the classic look.
+// The roles of one colour group, in the program's grey look.
 struct GroupColors {
     QColor text;   // WindowText, Text, ButtonText
     QColor base;   // an edit's or a list's ground

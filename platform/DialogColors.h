@@ -7,7 +7,7 @@ class QWidget;
 // The program's own palette for its windows: every dialog and message box has the background
 // RGB(192, 192, 192) and black text, edits and lists a white ground, selections navy with white
 // text, greyed text RGB(128, 128, 128). Every role of every colour group is set, so that the
-// classic look holds whatever the desktop's theme (a dark theme included).
+// grey look holds whatever the desktop's theme (a dark theme included).
 
 // The complete palette, independent of the application's.
 QPalette DialogPalette();

@@ -11,8 +11,8 @@ struct DialogBaseUnits {
     int cyChar = 0;
 };
 
-// Average width the classic way (the 52 letters A-Z a-z measured together, divided by 52 and
-// rounded) and QFontMetrics::height() as the character height.
+// Average width as the dialog layouts were measured with (the 52 letters A-Z a-z measured together, divided
+// by 52 and rounded) and QFontMetrics::height() as the character height.
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 
 int DialogUnitsToPixelsX(int du, const DialogBaseUnits& units);

@@ -16,11 +16,11 @@ void LogFontFromFont(const QFont& font, LOGFONT& lf);
 // underline, strike-out, face with its pitch and family): a font chooser closed with OK and
 // nothing changed leaves the record's bytes as they were.
 void ApplyFontChanges(const QFont& before, const QFont& after, LOGFONT& lf);
-// The record as a font chooser shows it: the installed face it resolves to (not the classic
+// The record as a font chooser shows it: the installed face it resolves to (not the stored
 // name, which a chooser does not list), a whole point size, the face's own style name.
 QFont ChooserFontFromLogFont(const LOGFONT& lf);
 
-// Registers the substitutes for the classic faces the program's records name ("Courier",
+// Registers the substitutes for the faces the program's records name ("Courier",
 // "MS Sans Serif", ...), so that they resolve to the installed look-alikes rather than to
 // whatever fontconfig picks. Call once at start-up, before the first font is made.
 void InstallFontSubstitutions();

@@ -2,6 +2,7 @@
 
 #include "COLORREF.h"
 #include "LOGFONT.h"
+#include "StandardIds.h"
 
 #include <QString>
 
@@ -10,10 +11,6 @@
 
 class QObject;
 class QWidget;
-
-// Answers of message boxes and dialogs, as the program has always numbered them.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 enum class MessageIcon { None, Exclamation, Information, Question, Stop };
 

@@ -19,6 +19,8 @@ set(_varnolet_services_sources
   ProgramLauncher.h ProgramLauncher.cpp
   ReminderActions.h ReminderActions.cpp
   WindowManagerHints.h WindowManagerHints.cpp
+  ProgramScreen.h ProgramScreen.cpp
+  WindowPlacement.h WindowPlacement.cpp
   MessageBoxFit.h MessageBoxFit.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")

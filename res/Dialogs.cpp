@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Calendar.h"
 #include "IServices.h"
 #include "Resource.h"
 
@@ -13,10 +14,10 @@ constexpr unsigned kField = kBorder | kAutoHScroll | kTabStop; // a single-line 
 constexpr unsigned kList = kVScroll | kTabStop;                // a combo box
 
 std::vector<const char*> YearItems() {
-    // 1995 .. 2050, kept alive for the program's life as the template's strings are
+    // kept alive for the program's life as the template's strings are
     static const std::vector<std::string> years = [] {
         std::vector<std::string> all;
-        for (int year = 1995; year <= 2050; ++year)
+        for (int year = Calendar::kFirstListedYear; year <= Calendar::kLastListedYear; ++year)
             all.push_back(std::to_string(year));
         return all;
     }();

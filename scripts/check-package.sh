@@ -66,6 +66,13 @@ export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime
 export ALSA_CONFIG_PATH=$PWD/tests/e2e/alsa/capture.conf ALSA_CAPTURE_FILE=$tmp/alsa.raw
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 xserver_start "$tmp" || exit 1
+# A desktop has a panel with a tray to show the clock in; a bare window manager has none, and the
+# program would then say so instead of minimizing.
+trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel --height 22 \
+    >"$tmp/trayer.txt" 2>&1 &
+trayer_pid=$!
+tray_up() { xdotool search --class trayer >/dev/null 2>&1; }
+check "a tray is up for the clock" xs_poll 5 tray_up
 "$exe" --check >"$tmp/check.txt" 2>&1
 check_rc=$?
 sed 's/^/  --check: /' "$tmp/check.txt"
@@ -73,7 +80,7 @@ check "--check: all is well" test "$check_rc" -eq 0
 
 "$exe" >"$tmp/run.txt" 2>&1 &
 prog_pid=$!
-window() { xdotool search --pid "$prog_pid" --name . 2>/dev/null | while read -r w; do
+window() { xdotool search --all --pid "$prog_pid" --name . 2>/dev/null | while read -r w; do
     xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state' && echo "$w" && break
 done | grep .; }
 win=
@@ -91,6 +98,7 @@ run_rc=$?
 prog_pid=
 check "exit status 0" test "$run_rc" -eq 0
 [ -s "$tmp/run.txt" ] && sed 's/^/  stderr: /' "$tmp/run.txt"
+kill "$trayer_pid" 2>/dev/null
 
 if [ "$failed" -ne 0 ]; then
     echo "check-package: FAILED"

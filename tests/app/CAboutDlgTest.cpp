@@ -3,6 +3,7 @@
 #include "IServices.h"
 #include "Pictures.h"
 #include "Resource.h"
+#include "WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +25,7 @@ TEST(CAboutDlg, OpensCentredWithTheLogo) {
     QTimer::singleShot(0, &dlg, [&] {
         checked = true;
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        EXPECT_EQ(dlg.pos(), CMainFrame::CenteredPosition(screen, dlg.frameGeometry().size()));
+        EXPECT_EQ(dlg.pos(), CenteredPosition(screen, dlg.frameGeometry().size()));
         const QWidget* marker = dlg.GetDlgItem(IDC_ABOUT_LOGO);
         ASSERT_NE(marker, nullptr);
         EXPECT_FALSE(marker->isVisible()) << "the group box only marks the place";

@@ -1,9 +1,9 @@
 #include "CVarnoletApp.h"
+#include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
 #include "CVarnoletDoc.h"
-#include "CommandRouter.h"
 #include "IClock.h"
 #include "RecordingServices.h"
 #include "Resource.h"
@@ -74,18 +74,18 @@ protected:
 // on disk until shutdown; then the settings file beside the program and the window keys.
 TEST_F(App, FirstStartAndShutdown) {
     Start();
-    ASSERT_NE(app->m_pDoc, nullptr);
-    ASSERT_NE(app->m_pMainFrame, nullptr);
-    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Varnolet Startup");
-    EXPECT_TRUE(app->m_pMainFrame->isMinimized());
-    EXPECT_EQ(app->m_pMainFrame->windowTitle().toStdString(), "Jan 05");
+    ASSERT_NE(app->Doc(), nullptr);
+    ASSERT_NE(app->MainFrame(), nullptr);
+    EXPECT_EQ(app->Doc()->m_strBigEventCaption, "Varnolet Startup");
+    EXPECT_TRUE(app->MainFrame()->isMinimized());
+    EXPECT_EQ(app->MainFrame()->windowTitle().toStdString(), "Jan 05");
     EXPECT_FALSE(QFile::exists(CfgPath()));
-    app->m_pMainFrame->showNormal();
-    EXPECT_EQ(app->m_pMainFrame->windowTitle().toStdString(), "Varnolet Startup Clock");
+    app->MainFrame()->showNormal();
+    EXPECT_EQ(app->MainFrame()->windowTitle().toStdString(), "Varnolet Startup Clock");
 
     Stop();
-    EXPECT_EQ(app->m_pMainFrame, nullptr);
-    EXPECT_EQ(app->m_pDoc, nullptr);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(app->Doc(), nullptr);
     EXPECT_EQ(QFile(CfgPath()).size(), 204);
     EXPECT_EQ(Ini(QStringLiteral("DESKTOP/XPOS")).toString().toStdString(), "0");
     EXPECT_EQ(Ini(QStringLiteral("DESKTOP/YPOS")).toString().toStdString(), "0");
@@ -96,8 +96,8 @@ TEST_F(App, DeskTopStartsAsTheDesktopClock) {
     desk.m_bDeskTop = 1;
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
-    EXPECT_FALSE(app->m_pMainFrame->isVisible());
-    EXPECT_TRUE(app->m_pMainFrame->DeskClock().isVisible());
+    EXPECT_FALSE(app->MainFrame()->isVisible());
+    EXPECT_TRUE(app->MainFrame()->DeskClock().isVisible());
     Stop();
 }
 
@@ -125,7 +125,7 @@ TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
         }
         services.calls.clear();
         Start([&c] { return c.trayOrPanel; });
-        EXPECT_TRUE(app->m_pMainFrame->isMinimized()) << "the clock comes up first";
+        EXPECT_TRUE(app->MainFrame()->isMinimized()) << "the clock comes up first";
         // The message waits for the main window to be back on the screen.
         QElapsedTimer waited;
         waited.start();
@@ -137,10 +137,10 @@ TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
             EXPECT_EQ(services.calls[0].rfind("MessageBox Varnolet|", 0), 0u) << services.calls[0];
             EXPECT_NE(services.calls[0].find("Setup > Icon > DeskTop"), std::string::npos)
                 << services.calls[0];
-            EXPECT_TRUE(app->m_pMainFrame->IsFrameShowing()) << "the main window is back to choose it in";
+            EXPECT_TRUE(app->MainFrame()->IsFrameShowing()) << "the main window is back to choose it in";
         } else {
             EXPECT_TRUE(services.calls.empty()) << services.calls.front();
-            EXPECT_TRUE(app->m_pMainFrame->isMinimized());
+            EXPECT_TRUE(app->MainFrame()->isMinimized());
         }
         Stop();
         app.reset();
@@ -165,15 +165,15 @@ TEST_F(App, RecentFilesUpToTheFirstEmptyAndPreviewPagesWhenSet) {
         ini.setValue(QStringLiteral("Settings/PreviewPages"), 3);
     }
     Start();
-    EXPECT_EQ(app->m_recentFiles[0].toStdString(), "/a.cfg");
-    EXPECT_EQ(app->m_recentFiles[1].toStdString(), "/b.cfg");
-    EXPECT_TRUE(app->m_recentFiles[2].isEmpty());
-    EXPECT_EQ(app->m_recentFiles[3].toStdString(), "/d.cfg");
-    EXPECT_EQ(app->m_nPreviewPages, 3);
+    EXPECT_EQ(app->RecentFiles()[0].toStdString(), "/a.cfg");
+    EXPECT_EQ(app->RecentFiles()[1].toStdString(), "/b.cfg");
+    EXPECT_TRUE(app->RecentFiles()[2].isEmpty());
+    EXPECT_EQ(app->RecentFiles()[3].toStdString(), "/d.cfg");
+    EXPECT_EQ(app->PreviewPages(), 3);
 
     QFile::remove(iniPath);
-    app->m_recentFiles = {QStringLiteral("/x.cfg"), QString(), QStringLiteral("/z.cfg"), QString()};
-    app->m_nPreviewPages = 0;
+    app->SetRecentFiles({QStringLiteral("/x.cfg"), QString(), QStringLiteral("/z.cfg"), QString()});
+    app->SetPreviewPages(0);
     Stop();
     EXPECT_EQ(Ini(QStringLiteral("Recent File List/File1")).toString().toStdString(), "/x.cfg");
     EXPECT_FALSE(Ini(QStringLiteral("Recent File List/File3")).isValid())
@@ -188,8 +188,8 @@ TEST_F(App, OpenSaveAndNew) {
     Start();
     services.openFileAnswers.push_back(opened);
     EXPECT_TRUE(app->Router()->Route(ID_FILE_OPEN));
-    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Opened Event");
-    EXPECT_EQ(app->m_recentFiles[0], opened);
+    EXPECT_EQ(app->Doc()->m_strBigEventCaption, "Opened Event");
+    EXPECT_EQ(app->RecentFiles()[0], opened);
     {
         CVarnoletDoc reread;
         reread.m_strCfgPath = CfgPath().toStdString();
@@ -198,7 +198,7 @@ TEST_F(App, OpenSaveAndNew) {
         EXPECT_EQ(reread.m_strBigEventCaption, "Opened Event") << "the open was not committed";
     }
 
-    app->m_pDoc->m_strBigEventCaption = "Saved Event";
+    app->Doc()->m_strBigEventCaption = "Saved Event";
     EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE));
     {
         CVarnoletDoc reread;
@@ -207,7 +207,7 @@ TEST_F(App, OpenSaveAndNew) {
     }
 
     EXPECT_TRUE(app->Router()->Route(ID_FILE_NEW));
-    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Saved Event");
+    EXPECT_EQ(app->Doc()->m_strBigEventCaption, "Saved Event");
     EXPECT_FALSE(app->Router()->Route(ID_EDIT_COPY)) << "an editing key reached a handler";
     Stop();
 }
@@ -239,20 +239,21 @@ TEST_F(App, HelpCommandsOpenTheUserGuide) {
 // Closing the main window is File > Exit; the session's end writes everything at once.
 TEST_F(App, ClosingTheMainWindowEndsTheLoop) {
     Start();
-    QTimer::singleShot(0, app.get(), [this] { app->m_pMainFrame->close(); });
+    QTimer::singleShot(0, app.get(), [this] { app->MainFrame()->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_NE(app->m_pMainFrame, nullptr) << "torn down inside the loop";
+    EXPECT_NE(app->MainFrame(), nullptr) << "torn down inside the loop";
     Stop();
     EXPECT_EQ(QFile(CfgPath()).size(), 204);
 }
 
 TEST_F(App, SessionEndWritesTheSettingsWhileRunning) {
     Start();
-    app->m_recentFiles[0] = QStringLiteral("/r.cfg");
+    app->SetRecentFiles(
+        {QStringLiteral("/r.cfg"), app->RecentFiles()[1], app->RecentFiles()[2], app->RecentFiles()[3]});
     app->CommitData();
     EXPECT_EQ(QFile(CfgPath()).size(), 204);
     EXPECT_EQ(Ini(QStringLiteral("Recent File List/File1")).toString().toStdString(), "/r.cfg");
-    EXPECT_NE(app->m_pMainFrame, nullptr);
+    EXPECT_NE(app->MainFrame(), nullptr);
     Stop();
 }
 
@@ -295,7 +296,7 @@ TEST_F(App, FailedSavesAreShownOnceAndTheLastWriteCounts) {
     services.openFileAnswers.push_back(opened);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(app->Router()->Route(ID_FILE_OPEN)); // read, then committed: the write fails
-    EXPECT_EQ(app->m_pDoc->m_strBigEventCaption, "Opened Event") << "keeps working";
+    EXPECT_EQ(app->Doc()->m_strBigEventCaption, "Opened Event") << "keeps working";
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("picked"))).removeRecursively());
     EXPECT_TRUE(app->Router()->Route(ID_FILE_SAVE)); // Ctrl+S to the file opened
     EXPECT_TRUE(app->LastWriteFailed());
@@ -357,10 +358,10 @@ TEST_F(App, ShutdownFromTheSessionShowsNoBox) {
 // that is what shows.
 TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
     Start();
-    ASSERT_TRUE(app->m_pMainFrame->isMinimized());
+    ASSERT_TRUE(app->MainFrame()->isMinimized());
     app->BringUp();
-    EXPECT_FALSE(app->m_pMainFrame->isMinimized());
-    EXPECT_TRUE(app->m_pMainFrame->isVisible());
+    EXPECT_FALSE(app->MainFrame()->isMinimized());
+    EXPECT_TRUE(app->MainFrame()->isVisible());
     Stop();
 
     CVarnoletDoc desk;
@@ -368,8 +369,8 @@ TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
     app->BringUp();
-    EXPECT_TRUE(app->m_pMainFrame->DeskClock().isVisible());
-    EXPECT_FALSE(app->m_pMainFrame->isVisible()) << "the desktop clock is what the user chose to see";
+    EXPECT_TRUE(app->MainFrame()->DeskClock().isVisible());
+    EXPECT_FALSE(app->MainFrame()->isVisible()) << "the desktop clock is what the user chose to see";
     Stop();
 }
 
@@ -391,6 +392,6 @@ TEST_F(App, TheBoxWaitsForTheEventLoop) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(boxesWhenOpenReturned, 0) << "Ctrl+O went on without waiting for the box";
     EXPECT_EQ(CountCalls(services.calls, "MessageBox Settings Not Saved|"), 1);
-    app->m_pDoc->m_strCfgPath.clear();
+    app->Doc()->m_strCfgPath.clear();
     Stop();
 }

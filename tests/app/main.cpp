@@ -1,5 +1,5 @@
 #include "QtTestRunner.h"
 
 int main(int argc, char** argv) {
-    return RunQtTests(argc, argv, "UTC");
+    return RunQtTests(argc, argv, "Europe/Berlin");
 }

@@ -14,11 +14,10 @@ faketime_env
 
 dir=$(copy_program main)
 hook=$WORK/log/main.hook
-"$(tool make_settings)" "$dir/varnolet.cfg" --caption "Old Times" \
-    --big-event "$(date -d '2025-12-04 08:00:00' +%s)" || exit 1
+golden_settings old_times.cfg "$dir/varnolet.cfg" || exit 1
 
 speed=4
-start='2026-01-05 09:05:00' # a Monday, UTC
+start='2026-01-05 09:05:00' # a Monday, local time
 start_s=$(date -d "$start" +%s)
 big_event() { "$(tool make_settings)" --dump-big-event "$dir/varnolet.cfg"; }
 title_is() { [ "$(window_title "$1")" = "$2" ]; }

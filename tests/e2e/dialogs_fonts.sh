@@ -9,7 +9,7 @@ source "$(dirname "$0")/shell_lib.sh"
 faketime_env
 
 dir=$(copy_program main)
-"$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
+golden_settings defaults.cfg "$dir/varnolet.cfg" || exit 1
 cp "$dir/varnolet.cfg" "$WORK/original.cfg"
 same_file() { cmp "$WORK/original.cfg" "$dir/varnolet.cfg"; }
 written_since() { [ "$dir/varnolet.cfg" -nt "$1" ]; }

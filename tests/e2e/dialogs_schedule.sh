@@ -20,7 +20,7 @@ hook=$WORK/log/main.hook
 "$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
 
 speed=10
-start='2026-03-04 14:28:00' # a Wednesday afternoon, UTC
+start='2026-03-04 14:28:00' # a Wednesday afternoon, local time
 start_s=$(date -d "$start" +%s)
 dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
 reminder_count_is() {

@@ -13,9 +13,7 @@ faketime_env
 dir=$(copy_program main)
 hook=$WORK/log/main.hook
 at() { date -u -d "$1" +%s; }
-"$(tool make_settings)" "$dir/varnolet.cfg" --caption "New Year 2038" --big-event "$(at '2038-01-01 00:00:00')" \
-    --reminder "$(at '2038-01-19 03:14:00')" --frequency daily --hour 3 --minute 14 --line "Past 2038" --popup ||
-    exit 1
+golden_settings new_year_2038.cfg "$dir/varnolet.cfg" || exit 1
 
 shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
 shown_is() { [ "$(shown)" = "$1" ]; }

@@ -8,7 +8,7 @@ source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 
 dir=$(copy_program desk)
-"$(tool make_settings)" "$dir/varnolet.cfg" --desktop || exit 1
+golden_settings desktop.cfg "$dir/varnolet.cfg" || exit 1
 printf '[DESKTOP]\nXPOS=200\nYPOS=150\n' >"$XDG_CONFIG_HOME/varnolet.ini"
 read -r fw fh < <(QT_QPA_PLATFORM=offscreen "$(tool render_face)" "$dir/varnolet.cfg" desk-size)
 

@@ -26,7 +26,7 @@ ink_rows() {
 }
 
 dir=$(copy_program main)
-"$(tool make_settings)" "$dir/varnolet.cfg" # not a first start: no word on how to see the clock
+golden_settings defaults.cfg "$dir/varnolet.cfg" # not a first start: no word on how to see the clock
 trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel --height 22 \
     >"$WORK/log/trayer.out" 2>&1 &
 track_pid $!

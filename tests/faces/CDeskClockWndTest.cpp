@@ -71,7 +71,7 @@ TEST_F(DeskClock, WithoutProfileEntriesItShowsAtTheTopLeftCorner) {
     Show();
     EXPECT_EQ(clock->pos(), QPoint(0, 0));
     EXPECT_EQ(clock->size(), DeskFaceSize(clock->Look()));
-    EXPECT_EQ(clock->size(), QSize(clock->m_cx, clock->m_cy));
+    EXPECT_EQ(clock->size(), clock->FaceSize());
 }
 
 // Nothing moves while the button is down; the release moves the window by the travel and
@@ -80,12 +80,12 @@ TEST_F(DeskClock, DragMovesByTheTravelOnReleaseAndWritesThePlace) {
     WriteIni(100, 50);
     Show();
     QTest::mousePress(clock.get(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(clock->m_bDragging);
+    EXPECT_TRUE(clock->IsDragging());
     QTest::mouseMove(clock.get(), QPoint(15, 9));
     QTest::mouseMove(clock.get(), QPoint(25, 12));
     EXPECT_EQ(clock->pos(), QPoint(100, 50)) << "moved while the button was down";
     QTest::mouseRelease(clock.get(), Qt::LeftButton, {}, QPoint(25, 12));
-    EXPECT_FALSE(clock->m_bDragging);
+    EXPECT_FALSE(clock->IsDragging());
     EXPECT_EQ(clock->pos(), QPoint(120, 57));
     EXPECT_EQ(IniValue("XPOS").toInt(), 120);
     EXPECT_EQ(IniValue("YPOS").toInt(), 57);
@@ -94,7 +94,7 @@ TEST_F(DeskClock, DragMovesByTheTravelOnReleaseAndWritesThePlace) {
 TEST_F(DeskClock, DragOffTheScreenIsKept) {
     WriteIni(10, 10);
     Show();
-    clock->m_ptAnchor = QPoint(5, 5);
+    clock->StartDrag(QPoint(5, 5));
     clock->MoveByDrag(QPoint(-95, -45));
     EXPECT_EQ(clock->pos(), QPoint(-90, -40));
     EXPECT_EQ(IniValue("XPOS").toInt(), -90);
@@ -149,7 +149,7 @@ TEST_F(DeskClock, WhollyOffTheScreenItIsBroughtBackAndThePlaceWritten) {
     EXPECT_TRUE(area.contains(clock->geometry()));
     EXPECT_EQ(IniValue("XPOS").toInt(), want.x());
     EXPECT_EQ(IniValue("YPOS").toInt(), want.y());
-    EXPECT_EQ(QPoint(clock->m_nXPos, clock->m_nYPos), want);
+    EXPECT_EQ(clock->Position(), want);
 }
 
 TEST_F(DeskClock, PartlyOnTheScreenItStaysAndNothingIsWritten) {

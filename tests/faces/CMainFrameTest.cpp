@@ -5,6 +5,8 @@
 #include "ClockFace.h"
 #include "IClock.h"
 #include "PixelCheck.h"
+#include "TestSupport.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,7 +32,7 @@ TEST(CenteredPosition, CentresAndClampsToTheScreen) {
         {"exactly the screen", {640, 480}, {640, 480}, {0, 0}},
     };
     for (const Case& c : cases) {
-        const QPoint got = CMainFrame::CenteredPosition(c.screen, c.window);
+        const QPoint got = CenteredPosition(c.screen, c.window);
         EXPECT_EQ(got, c.want) << c.name << ": got (" << got.x() << ", " << got.y() << ")";
     }
 }
@@ -104,8 +106,7 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
     EXPECT_FALSE(frame->IsFrameShowing());
-    EXPECT_EQ(frame->m_cxClient, 64);
-    EXPECT_EQ(frame->m_cyClient, 64);
+    EXPECT_EQ(frame->ClientSize(), QSize(64, 64));
     EXPECT_EQ(frame->windowTitle().toStdString(), "Jan 05");
     EXPECT_TRUE(
         ImagesEqual(IconImage(), RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime())));
@@ -135,7 +136,9 @@ TEST_F(MainFrame, RefreshClockFaceRepaintsTheIconWhenTheTimeShownTurns) {
 
 // A change of zone: the icon and its title show the new zone's time and date at once, without
 // waiting for the next refresh.
+// In UTC the two readings are 9:05 and 22:05, which the dial shows apart.
 TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
+    const testsupport::TzScope zone("UTC");
     frame->MinimizeToClock();
     ASSERT_EQ(frame->windowTitle().toStdString(), "Jan 05");
     const QImage before = IconImage();
@@ -155,14 +158,14 @@ TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
 // A new look (colours or font changed while the main window showed) paints the next icon anew,
 // even within the same minute; so does a new icon font of the same address.
 TEST_F(MainFrame, ANewLookPaintsTheIconAgainWithinTheMinute) {
-    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->MinimizeToClock();
     frame->showNormal();
     doc.m_clrIconBack = RGB(0, 255, 0);
     frame->MinimizeToClock();
     EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new colour";
 
-    *frame->m_pIconFont = QFont(QStringLiteral("DejaVu Sans"), 20);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 20));
     frame->RefreshClockFace();
     EXPECT_TRUE(ImagesEqual(IconImage(), LargestIconFace(frame->IconLook()))) << "the new font";
 }
@@ -173,7 +176,7 @@ TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
     doc.m_bDeskTop = 1;
     doc.m_bIconBorder = 0;
     doc.m_bIconDate = 1;
-    frame->m_pIconFont = std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9);
+    frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->show();
     frame->MinimizeToClock();
     EXPECT_FALSE(frame->isVisible());
@@ -184,14 +187,14 @@ TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
     EXPECT_EQ(desk.Look().crBorder, RGB(255, 0, 0));
     EXPECT_FALSE(desk.Look().bBorder);
     EXPECT_TRUE(desk.Look().bDate);
-    EXPECT_EQ(desk.Look().pFont, frame->m_pIconFont.get());
+    EXPECT_EQ(desk.Look().pFont, frame->IconFont());
     EXPECT_EQ(desk.size(), DeskFaceSize(desk.Look()));
 }
 
 TEST_F(MainFrame, CenterOnScreenUsesThePrimaryScreen) {
     QWidget dialog;
     dialog.resize(200, 100);
-    CMainFrame::CenterOnScreen(&dialog);
+    CenterOnScreen(&dialog);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    EXPECT_EQ(dialog.pos(), CMainFrame::CenteredPosition(screen, QSize(200, 100)));
+    EXPECT_EQ(dialog.pos(), CenteredPosition(screen, QSize(200, 100)));
 }

@@ -46,13 +46,13 @@ protected:
 } // namespace
 
 TEST_F(View, CreationGivesTheFrameTheIconFont) {
-    ASSERT_NE(frame->m_pIconFont, nullptr);
-    EXPECT_EQ(*frame->m_pIconFont, FontFromLogFont(*doc.GetLogFont(FONT_ICON)));
+    ASSERT_NE(frame->IconFont(), nullptr);
+    EXPECT_EQ(*frame->IconFont(), FontFromLogFont(*doc.GetLogFont(FONT_ICON)));
 }
 
 TEST_F(View, FirstDrawMinimizesOnceOnly) {
     view->FirstDraw();
-    EXPECT_EQ(view->m_bFirstDraw, 0);
+    EXPECT_FALSE(view->FirstDrawPending());
     EXPECT_TRUE(frame->isMinimized());
     frame->showNormal();
     view->FirstDraw();
@@ -65,7 +65,7 @@ TEST_F(View, FirstPaintMinimizesWhenNobodyDrewBefore) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     QApplication::processEvents();
     view->repaint();
-    EXPECT_EQ(view->m_bFirstDraw, 0);
+    EXPECT_FALSE(view->FirstDrawPending());
     EXPECT_TRUE(frame->isMinimized());
 }
 
@@ -76,10 +76,10 @@ TEST_F(View, IconRefreshedEveryFifthTickWhileMinimized) {
     clock.AdvanceSeconds(60);
     Ticks(4);
     EXPECT_EQ(Icon(), at905) << "repainted before the fifth tick";
-    EXPECT_EQ(view->m_nIconTicks, 4);
+    EXPECT_EQ(view->IconTicks(), 4);
     Ticks(1);
     EXPECT_NE(Icon(), at905) << "not repainted on the fifth tick";
-    EXPECT_EQ(view->m_nIconTicks, 0);
+    EXPECT_EQ(view->IconTicks(), 0);
 }
 
 // The icon count rests while the frame shows; the reminder count runs whatever the state and
@@ -90,17 +90,17 @@ TEST_F(View, TickCountersFollowTheFrameState) {
     frame->showNormal();
     ASSERT_TRUE(frame->IsFrameShowing());
     Ticks(10);
-    EXPECT_EQ(view->m_nIconTicks, 3);
-    EXPECT_EQ(view->m_nReminderTicks, 13);
+    EXPECT_EQ(view->IconTicks(), 3);
+    EXPECT_EQ(view->ReminderTicks(), 13);
     Ticks(17);
-    EXPECT_EQ(view->m_nReminderTicks, 0) << "the 30th tick starts a new cycle";
+    EXPECT_EQ(view->ReminderTicks(), 0) << "the 30th tick starts a new cycle";
 }
 
 // The beat is armed on the next second boundary of the program's clock.
 TEST_F(View, BeatStartsOnTheSecondBoundary) {
     clock.SetMilliseconds(clock.NowMilliseconds() + 800); // 200 ms before the next second
     view->OnCreate();
-    view->m_nReminderTicks = 0;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return view->m_nReminderTicks == 1; }, 1000))
+    view->RestartReminderCycle();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return view->ReminderTicks() == 1; }, 1000))
         << "no beat within a second";
 }

@@ -192,7 +192,7 @@ TEST_F(Display, CountLineGrowsCentresAndNeverShrinks) {
     EXPECT_EQ(Line().geometry(),
               QRect(300 - e60.width() / 2, 200 - e60.height() / 2, e60.width(), e60.height()))
         << Str(Line().geometry());
-    EXPECT_EQ(Line().m_cx, e60.width());
+    EXPECT_EQ(Line().BoxSize().width(), e60.width());
     EXPECT_EQ(paints.paints, 2) << "growing costs exactly one extra paint";
     EXPECT_EQ(Line().GetTextPaints() - drawn, 1) << "the growing paint drew the text too";
     EXPECT_TRUE(SameInk(InkOf(Shot(), kInkRgb, Line().geometry()), CountInk(Line().GetText())));
@@ -231,8 +231,8 @@ TEST_F(Display, ResetCountLineStartsAgainAtTheCorner) {
     Line().hide(); // looked at before any paint could grow it again
     view->ResetCountLine();
     EXPECT_EQ(Line().geometry(), QRect(0, 0, 1, 1)) << Str(Line().geometry());
-    EXPECT_EQ(Line().m_cx, 1);
-    EXPECT_EQ(Line().m_cy, 1);
+    EXPECT_EQ(Line().BoxSize().width(), 1);
+    EXPECT_EQ(Line().BoxSize().height(), 1);
     Line().show();
     Settle();
     EXPECT_EQ(Line().geometry(), before) << Str(Line().geometry());
@@ -281,7 +281,7 @@ TEST_F(Display, DirectionSwitchesAfterTheVerySecond) {
     PaintCounter linePaints(&Line());
     Ticks(1);
     Settle();
-    EXPECT_EQ(view->m_bSince, 0);
+    EXPECT_FALSE(view->CountsSince());
     EXPECT_EQ(Line().GetText().toStdString(), "0 Secs");
     EXPECT_EQ(view->TopLine().toStdString(), "Only");
     EXPECT_GE(viewPaints.paints, 1) << "the first tick turned the wording but left the view";
@@ -292,7 +292,7 @@ TEST_F(Display, DirectionSwitchesAfterTheVerySecond) {
     viewPaints.paints = 0;
     Ticks(1);
     Settle();
-    EXPECT_EQ(view->m_bSince, 1);
+    EXPECT_TRUE(view->CountsSince());
     EXPECT_EQ(Line().GetText().toStdString(), "1 Sec");
     EXPECT_EQ(view->BottomLine().toStdString(), "Since Varnolet Startup");
     EXPECT_GE(viewPaints.paints, 1) << "the switch to since left the label lines";

@@ -104,7 +104,7 @@ TEST_F(Tick, CountWhileShownFaceEveryFifthOtherwise) {
     EXPECT_TRUE(Line().GetText().isEmpty()) << "counted while not shown";
 
     Ticks(2);
-    ASSERT_EQ(view->m_nIconTicks, 2);
+    ASSERT_EQ(view->IconTicks(), 2);
     frame->DeskClock().hide();
     doc.m_timeBigEvent = CTimeValue::GetCurrentTime(); // the count starts again from 0 Secs
     Show(420, 340);
@@ -115,7 +115,7 @@ TEST_F(Tick, CountWhileShownFaceEveryFifthOtherwise) {
         EXPECT_EQ(Line().GetText().toStdString(), std::to_string(tick) + (tick == 1 ? " Sec" : " Secs"))
             << "tick " << tick;
     }
-    EXPECT_EQ(view->m_nIconTicks, 2) << "the face count moved while shown";
+    EXPECT_EQ(view->IconTicks(), 2) << "the face count moved while shown";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CArchive.h"
 #include "CEvent.h"
+#include "Calendar.h"
 #include "TestSupport.h"
 
 #include <functional>
@@ -320,7 +321,10 @@ TEST(CEventIsDue, Table) {
         CEvent e;
         e.m_time = CTimeValue(c.due);
         EXPECT_EQ(e.IsDue(), c.expected) << c.name;
+        EXPECT_EQ(e.m_time.GetTime(), c.due) << c.name << ": the test changes nothing";
+        e.TruncateToMinute();
         EXPECT_EQ(e.m_time.GetTime(), c.dueAfter) << c.name;
+        EXPECT_EQ(e.IsDue(), c.expected) << c.name;
     }
 }
 
@@ -347,6 +351,7 @@ TEST(CEventIsDue, InvalidMomentOrUnknownFrequencyIsNeverDueAndStaysAsItIs) {
         e.m_nFrequency = c.frequency;
         e.m_time = CTimeValue(c.time);
         for (int i = 0; i < 3; ++i) {
+            e.TruncateToMinute();
             EXPECT_FALSE(e.IsDue()) << c.name;
             now.Advance(30);
         }
@@ -388,6 +393,16 @@ TEST(CEvent, DaysInMonth) {
     for (const auto& c : cases) {
         EXPECT_EQ(CEvent::DaysInMonth(c.month, c.year), c.expected) << c.month << "/" << c.year;
     }
+}
+
+// A reminder has no year: its day lists offer February 28 days, whatever year it is now.
+TEST(Calendar, CommonMonthsOfTheDayLists) {
+    const int expected[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(Calendar::DaysInCommonMonth(month), expected[month - 1]) << month;
+    }
+    EXPECT_EQ(Calendar::DaysInCommonMonth(0), 31);
+    EXPECT_LT(Calendar::kFirstListedYear, Calendar::kLastListedYear);
 }
 
 TEST(CEvent, DefaultsAreADisabledOneTimeReminderDueNow) {

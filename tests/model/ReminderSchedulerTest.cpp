@@ -73,7 +73,7 @@ private:
 // One run of the program's reminder story: a document, its store and the two sinks.
 struct ProgramRun {
     explicit ProgramRun(const std::string& cfgPath) { doc.m_strCfgPath = cfgPath; }
-    ~ProgramRun() { doc.m_strCfgPath.clear(); } // not written back by the document's destructor
+    ~ProgramRun() { doc.m_strCfgPath.clear(); }
 
     // The actions only, in order.
     Calls Actions() const {

@@ -97,14 +97,16 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsQuietly) {
     EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000);
     EXPECT_EQ(doc->GetEventCount(), 0);
     EXPECT_EQ(dir.Listing(), "");
-    doc->m_strCfgPath.clear(); // no write at the end of this test
+    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
     {
         auto doc = Start();
         doc->AddEvent(std::make_unique<CEvent>());
-    } // the destructor writes
+        // the write the program makes as it shuts down
+        EXPECT_TRUE(doc->WriteSettingsFile());
+    }
     EXPECT_EQ(dir.Listing(), "varnolet.cfg");
     EXPECT_EQ(ReadFile(cfg).size(), 204u + 33u);
     now.Advance(3600);

@@ -1,8 +1,8 @@
 #include "BigEventTestSupport.h"
 
 #include "CFontChooser.h"
+#include "COptionCommands.h"
 #include "FontConversion.h"
-#include "OptionCommands.h"
 #include "RealServices.h"
 #include "Resource.h"
 

@@ -1,8 +1,8 @@
 #include "BigEventTestSupport.h"
 
 #include "CBigEventDlg.h"
+#include "CTargetDateCommand.h"
 #include "Resource.h"
-#include "TargetDateCommand.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // Events > Schedule (New) and Events > Browse against a document: what reaches its list and its
 // settings file, and when the save prompt asks.
-#include "EventCommands.h"
+#include "CEventCommands.h"
 #include "CScheduleDlg.h"
 #include "CVarnoletDoc.h"
 #include "CommandRouting.h"
@@ -8,6 +8,7 @@
 #include "ReminderFileStore.h"
 #include "ReminderScheduler.h"
 #include "ScheduleTestSupport.h"
+#include "TestSupport.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -283,8 +284,11 @@ namespace {
 // Browse while the view's timer keeps dispatching: a One Time reminder first in the list that
 // comes due a minute after the dialog opens, a daily one that is not due, and a daily one that
 // comes due at the same minute and is advanced.
+// The reminders' readings are those of the fixture's clock in UTC.
 class BrowseWhileDispatching : public EventCommands {
 protected:
+    testsupport::TzScope m_zone{"UTC"};
+
     void SetUp() override {
         EventCommands::SetUp();
         Add("once", FREQ_ONETIME, 12, 1);

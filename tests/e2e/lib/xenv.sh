@@ -2,7 +2,7 @@
 #
 #   #!/usr/bin/env bash
 #   source "$E2E_LIB/xenv.sh"            # Xvfb + openbox on a free display, private HOME,
-#                                        # XDG_* dirs, TZ=UTC, ALSA -> $ALSA_CAPTURE_FILE;
+#                                        # XDG_* dirs, TZ=Europe/Berlin, ALSA -> $ALSA_CAPTURE_FILE;
 #                                        # everything is stopped by pid on exit, also on failure
 #   dir=$(copy_program main)             # own copy of $VARNOLET_BIN in $WORK/prog-main/
 #   cp my.settings "$dir/"               # (files beside the executable are private to the test)
@@ -14,7 +14,8 @@
 #   finish                               # prints "N passed, N failed", exit 1 on any failure
 #
 # Environment in: VARNOLET_BIN (the program), E2E_TOOLS (built tools; set by CMake),
-#   XENV_TZ (default UTC), XENV_KEEP=1 (keep $WORK), XENV_NO_X=1 (no X server: for helper tests),
+#   XENV_TZ (default Europe/Berlin, a zone with daylight-saving time), XENV_KEEP=1 (keep $WORK),
+#   XENV_NO_X=1 (no X server: for helper tests),
 #   XENV_FRAMEBUFFER=1 (Xvfb keeps its screen in a file, for screen_shot).
 # Set here: WORK, DISPLAY, HOME, XDG_RUNTIME_DIR, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME,
 #   TZ, LANG/LC_ALL=C.UTF-8, ALSA_CONFIG_PATH (alsa/capture.conf), ALSA_CAPTURE_FILE.
@@ -71,7 +72,7 @@ chmod 700 "$WORK/runtime"
 export HOME=$WORK/home
 export XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data
 export XDG_RUNTIME_DIR=$WORK/runtime
-export TZ=${XENV_TZ:-UTC}
+export TZ=${XENV_TZ:-Europe/Berlin}
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export ALSA_CONFIG_PATH=$E2E_ALSA/capture.conf ALSA_CAPTURE_FILE=$WORK/alsa-capture.raw
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORM LANGUAGE
@@ -197,6 +198,12 @@ xenv_skip() {
     echo "SKIP: $*"
     XENV_FINISHED=1
     exit 77
+}
+
+# Copies a settings file of tests/data/settings (written there from the layout, not by the
+# program) to DEST.
+golden_settings() {
+    cp "$E2E_SRC/../data/settings/$1" "$2" && chmod u+w "$2"
 }
 
 tool() {

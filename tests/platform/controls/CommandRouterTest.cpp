@@ -1,5 +1,5 @@
 // Menu 2 and accelerators 2 as the router builds them, and where a command goes.
-#include "CommandRouter.h"
+#include "CCommandRouter.h"
 #include "Menus.h"
 #include "Resource.h"
 

@@ -197,7 +197,7 @@ TEST(DialogBuildDetails, RadioButtonsOfOneGroupAreExclusive) {
     pm->click();
     EXPECT_TRUE(pm->isChecked());
     EXPECT_FALSE(am->isChecked());
-    // the code may clear both, as the classic call could
+    // the code may clear both
     dialog.CheckDlgButton(IDC_SR_PM, false);
     EXPECT_FALSE(pm->isChecked());
     EXPECT_FALSE(am->isChecked());

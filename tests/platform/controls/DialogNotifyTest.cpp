@@ -163,7 +163,7 @@ TEST(DialogNotify, EditChangesComeFromTypingAndFromTheCode) {
     EXPECT_EQ(Joined(dialog.Take()), "1019 EditChange | 1019 EditChange");
 
     dialog.SetDlgItemText(IDC_SR_HOUR, QStringLiteral(" 7"));
-    EXPECT_EQ(Joined(dialog.Take()), "1019 EditChange") << "once, as the classic edit did";
+    EXPECT_EQ(Joined(dialog.Take()), "1019 EditChange") << "once, as a typed change would";
     EXPECT_EQ(dialog.GetDlgItemText(IDC_SR_HOUR).toStdString(), " 7");
 
     dialog.SetDlgItemText(IDC_SR_HOUR, QStringLiteral(" 7"));

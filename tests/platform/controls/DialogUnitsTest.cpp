@@ -25,8 +25,8 @@ std::string Str(const QRect& r) {
 TEST(DialogUnits, ConvertWithTheBaseUnitsTruncatingTowardZero) {
     const ConversionCase cases[] = {
         {"exact multiples", {8, 16}, {4, 8, 40, 16}, {8, 16, 80, 32}},
-        {"the classic 6 x 13 font, About icon", {6, 13}, {17, 7, 18, 20}, {25, 11, 27, 32}},
-        {"the classic 6 x 13 font, Big Event OK", {6, 13}, {68, 135, 50, 14}, {102, 219, 75, 22}},
+        {"a 6 x 13 font, About icon", {6, 13}, {17, 7, 18, 20}, {25, 11, 27, 32}},
+        {"a 6 x 13 font, Big Event OK", {6, 13}, {68, 135, 50, 14}, {102, 219, 75, 22}},
         {"a wider substitute, 7 x 14", {7, 14}, {231, 83, 50, 14}, {404, 145, 87, 24}},
         {"fractions below a half are dropped", {5, 13}, {1, 1, 3, 3}, {1, 1, 3, 4}},
         {"fractions above a half are dropped too", {7, 15}, {5, 3, 1, 1}, {8, 5, 1, 1}},

@@ -1,4 +1,4 @@
-#include "EventCommands.h"
+#include "CEventCommands.h"
 
 #include "CScheduleDlg.h"
 #include "CVarnoletDoc.h"

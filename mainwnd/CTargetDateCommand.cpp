@@ -1,4 +1,4 @@
-#include "TargetDateCommand.h"
+#include "CTargetDateCommand.h"
 
 #include "CBigEventDlg.h"
 #include "CVarnoletDoc.h"

@@ -1,4 +1,4 @@
-#include "OptionCommands.h"
+#include "COptionCommands.h"
 
 #include "CVarnoletDoc.h"
 #include "IOptionHost.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StandardIds.h"
+
 // Resource and command identifiers of the program. The framework's numbers are kept as they
 // have always been, so that the tables below and every handler agree.
 

@@ -1,4 +1,4 @@
-#include "CommandRouter.h"
+#include "CCommandRouter.h"
 
 #include <QAction>
 #include <QKeySequence>
