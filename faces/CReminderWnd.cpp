@@ -38,11 +38,21 @@ CReminderWnd::CReminderWnd(CProfile& profile)
 }
 
 CReminderWnd::~CReminderWnd() {
+    if (!m_bCreated) {
+        // Never shown: the size it would have got, as a window created at start-up kept it.
+        const QSize size = ClampToScreen(QSize(m_nSavedWidth, m_nSavedHeight), ScreenGeometry().size());
+        m_nSavedWidth = size.width();
+        m_nSavedHeight = size.height();
+    }
     m_profile.WriteProfileInt(kSection, kWidth, m_nSavedWidth);
     m_profile.WriteProfileInt(kSection, kHeight, m_nSavedHeight);
 }
 
 void CReminderWnd::CreatePopup() {
+    if (m_bCreated) {
+        return;
+    }
+    m_bCreated = true;
     // A caption and a sizing frame, but no system menu and no close, minimize or maximize box;
     // above other windows so that a reminder is not buried under the user's work.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -54,10 +64,7 @@ void CReminderWnd::CreatePopup() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    QRect screen(0, 0, 640, 480);
-    if (const QScreen* programScreen = ProgramScreen()) {
-        screen = programScreen->geometry();
-    }
+    const QRect screen = ScreenGeometry();
     // A profile size of 0, a negative one or one of 100000 pixels would make a window that never
     // shows or one of gigabytes.
     const QSize size = ClampToScreen(QSize(m_cx, m_cy), screen.size());
@@ -83,6 +90,13 @@ void CReminderWnd::CreatePopup() {
     AskNoMinimizeMaximize(this);
 }
 
+QRect CReminderWnd::ScreenGeometry() {
+    if (const QScreen* programScreen = ProgramScreen()) {
+        return programScreen->geometry();
+    }
+    return {0, 0, 640, 480};
+}
+
 QSize CReminderWnd::ClampToScreen(QSize remembered, QSize screen) {
     const int maxWidth = std::max(kMinSize.width(), screen.width());
     const int maxHeight = std::max(kMinSize.height(), screen.height());
@@ -91,6 +105,7 @@ QSize CReminderWnd::ClampToScreen(QSize remembered, QSize screen) {
 }
 
 void CReminderWnd::ShowReminder(const CEvent& reminder, const std::string& lateLine) {
+    CreatePopup();
     m_shown = reminder.Clone();
     m_lateLine = ToQString(lateLine);
     if (isVisible()) {

@@ -32,7 +32,9 @@ public:
     CReminderWnd& operator=(const CReminderWnd&) = delete;
 
     // Creates the hidden window once: title, frame without any box, outer size from the
-    // profile, centred on the primary screen, then the font measured.
+    // profile, centred on the primary screen, then the font measured. The first reminder shown
+    // creates it if it was not created before: most sessions never show one, and the window's
+    // button and font cost the start-up as much as the clock itself.
     void CreatePopup();
 
     // Shows a copy of this reminder's message, and the late line below it. A hidden window is
@@ -76,6 +78,8 @@ protected:
 
 private:
     void OnSize(int cx, int cy);
+    // The program's screen, or 640 x 480 with none.
+    static QRect ScreenGeometry();
     void ApplyOuterSizeOnce();
     // A hidden window comes up for a reminder.
     void ShowFirst();
@@ -99,4 +103,5 @@ private:
     QPushButton* m_btnAcknowledge = nullptr; // child, owned by this window
     // The outer size is known only once the window manager has framed the window.
     bool m_bOuterSizePending = false;
+    bool m_bCreated = false;
 };

@@ -23,6 +23,7 @@
 #include "Text.h"
 
 #include <QDBusConnection>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -93,7 +94,6 @@ void CVarnoletView::OnCreate() {
         m_pCountLine = new CTextLineWnd(m_doc, *this);
     }
     m_pCountLine->SetLineFont(MakeFont(*m_doc.GetLogFont(FONT_TIME)));
-    m_pReminderWnd->CreatePopup();
     AlignBeat();
 }
 
@@ -229,11 +229,11 @@ QString CVarnoletView::AccessibleText() const {
     return TopLine() + QLatin1Char('\n') + count + QLatin1Char('\n') + BottomLine();
 }
 
-void CVarnoletView::paintEvent(QPaintEvent* /*event*/) {
+void CVarnoletView::paintEvent(QPaintEvent* event) {
     FirstDraw();
     QPainter painter(this);
     CDC dc(painter);
-    OnDraw(dc);
+    OnDraw(dc, event->region());
 }
 
 void CVarnoletView::resizeEvent(QResizeEvent* event) {
@@ -277,7 +277,7 @@ int CVarnoletView::DispatchReminders() {
     return fired;
 }
 
-void CVarnoletView::OnDraw(CDC& dc) {
+void CVarnoletView::OnDraw(CDC& dc, const QRegion& region) {
     if (m_frame.IsFrameShowing() && !m_bBackgroundLoaded) {
         // Decoded when first shown: a program that starts as a clock may never show it.
         m_bmpBackground = LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32);
@@ -286,7 +286,7 @@ void CVarnoletView::OnDraw(CDC& dc) {
     if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {
         const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
         const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);
-        dc.BitBlt(x, y, kPictureWidth, kPictureHeight, m_bmpBackground, 0, 0);
+        dc.BitBlt(x, y, kPictureWidth, kPictureHeight, m_bmpBackground, 0, 0, region);
     }
     QFont previous;
     if (m_pLabelFont != nullptr) {

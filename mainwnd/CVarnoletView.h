@@ -16,6 +16,7 @@
 #include <string>
 
 class CDC;
+class QRegion;
 class CEventCommands;
 class COptionCommands;
 class CTargetDateCommand;
@@ -123,7 +124,8 @@ private:
     std::int16_t m_cyClient = 0;
     std::int16_t m_bSince = 1;
 
-    void OnDraw(CDC& dc);
+    // Draws the picture (only where it shows in the paint event's region) and the label lines.
+    void OnDraw(CDC& dc, const QRegion& region);
     void OnSize(int cx, int cy);
     // Draws one label line centred on the client's width with its top half its height above y.
     void DrawLabelLine(CDC& dc, const QString& text, int y);

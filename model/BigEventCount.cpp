@@ -10,6 +10,14 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerMinute = 60;
+// No calendar month is shorter than 28 days, and no zone has moved its clocks by much more than
+// a day at once: a span shorter than this holds no whole month, and no whole year, so the zone
+// rules need not be asked (the count of a few seconds would ask them four times a second).
+constexpr std::int64_t kShorterThanAnyMonth = 26 * kSecondsPerDay;
+
+bool ShorterThanAnyMonth(CTimeValue timeFrom, CTimeValue timeTo) {
+    return (timeTo - timeFrom).GetTotalSeconds() < kShorterThanAnyMonth;
+}
 
 struct LocalParts {
     int year = 0;
@@ -131,6 +139,9 @@ void AppendSeconds(std::string& text, std::int16_t seconds) {
 } // namespace
 
 std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
+    if (ShorterThanAnyMonth(timeFrom, timeTo)) {
+        return 0;
+    }
     LocalParts from;
     if (!Breakdown(timeFrom, from)) {
         return 0;
@@ -148,6 +159,9 @@ std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
 }
 
 std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
+    if (ShorterThanAnyMonth(timeFrom, timeTo)) {
+        return 0;
+    }
     LocalParts from;
     if (!Breakdown(timeFrom, from)) {
         return 0;

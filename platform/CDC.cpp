@@ -219,6 +219,18 @@ void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy) 
     m_painter.setCompositionMode(previous);
 }
 
+void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, const QRegion& visible) {
+    if (m_painter.hasClipping()) {
+        BitBlt(x, y, w, h, src, sx, sy); // a clip of the caller's own is kept as it is
+        return;
+    }
+    for (const QRect& piece : visible& QRect(x, y, w, h)) {
+        m_painter.setClipRect(piece);
+        BitBlt(x, y, w, h, src, sx, sy);
+    }
+    m_painter.setClipping(false);
+}
+
 QFont CDC::DefaultFont() {
     return QApplication::font();
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -56,6 +57,11 @@ public:
 
     // A block copy of w x h pixels from src at (sx, sy) to (x, y), replacing what is there.
     void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy);
+    // The same copy where it shows in `visible` (a paint event's region), one rectangle of it at
+    // a time: through a region with holes, such as a child window over the picture, Qt copies
+    // line by line and spreads the lines over a pool of threads it starts for that; through one
+    // rectangle it copies in one go.
+    void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, const QRegion& visible);
 
     // The font a context starts with: the desktop's default UI font.
     static QFont DefaultFont();

@@ -395,4 +395,35 @@ TEST(CDCBitBlt, CopiesTheSourceRectangleInPlaceOfWhatIsThere) {
     }));
 }
 
+// Through a region with a hole (a child window over the picture) the copy lands where the region
+// is and leaves the hole as it was, the same pixels as the whole copy elsewhere; a clip of the
+// caller's own still holds.
+TEST(CDCBitBlt, ThroughARegionOnlyWhereItIs) {
+    QImage src(6, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            src.setPixel(x, y, qRgb(x * 40, y * 40, 7));
+        }
+    }
+    const QRegion holed = QRegion(0, 0, 10, 10) - QRegion(3, 3, 2, 2);
+    const auto picture = [&](int x, int y) { return x >= 1 && x < 7 && y >= 1 && y < 7; };
+    {
+        Canvas c(10, 10);
+        c.dc->FillSolidRect(0, 0, 10, 10, RGB(0, 0, 255));
+        c.dc->BitBlt(1, 1, 6, 6, src, 0, 0, holed);
+        EXPECT_FALSE(c.painter->hasClipping()) << "the pieces' clip is not left behind";
+        EXPECT_TRUE(PixelsAre(c.End(), [&](int x, int y) {
+            return picture(x, y) && holed.contains(QPoint(x, y)) ? src.pixel(x - 1, y - 1) : kBlue;
+        }));
+    }
+    {
+        Canvas c(10, 10);
+        c.dc->FillSolidRect(0, 0, 10, 10, RGB(0, 0, 255));
+        c.painter->setClipRect(0, 0, 4, 10);
+        c.dc->BitBlt(1, 1, 6, 6, src, 0, 0, holed);
+        EXPECT_TRUE(PixelsAre(
+            c.End(), [&](int x, int y) { return picture(x, y) && x < 4 ? src.pixel(x - 1, y - 1) : kBlue; }));
+    }
+}
+
 } // namespace
