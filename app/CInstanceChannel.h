@@ -7,16 +7,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
-class QSocketNotifier;
+class QLocalServer;
+class QLocalSocket;
 
 // How a second start talks to the running copy of the same settings file: a local socket in the
 // user's runtime folder ($XDG_RUNTIME_DIR, 0700), named from the settings file's canonical path.
 // A line protocol: the client sends one command line ("raise\n"), the running copy answers one
 // line ("ok\n", or "error <why>\n") and closes. Peers of another user are refused on both ends.
-// Plain Unix sockets under the event loop's socket notifiers: Qt's local sockets would bring the
-// network library and the eight libraries behind it into every start, for one line.
 class CInstanceChannel : public QObject {
     Q_OBJECT
 public:
@@ -41,15 +39,9 @@ public:
                                          QString& error);
 
 private:
-    struct Connection;
-
     void OnNewConnection();
-    void OnReadable(Connection& connection);
-    void Close(Connection& connection);
+    void OnReadable(QLocalSocket* socket);
 
     Handler m_handler;
-    int m_listenFd = -1;
-    QString m_name;
-    QSocketNotifier* m_listenNotifier = nullptr; // child
-    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::unique_ptr<QLocalServer> m_server;
 };
