@@ -138,7 +138,12 @@ void AppendSeconds(std::string& text, std::int16_t seconds) {
 
 } // namespace
 
-std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
+namespace {
+
+// Whole years or months from timeFrom on (the unit is the caller's): estimated from the two
+// local breakdowns, then settled by the calendar's own candidates, the k-th built by nth.
+template <typename Estimate, typename Nth>
+std::int16_t StepCalendarUnits(CTimeValue& timeFrom, CTimeValue timeTo, Estimate estimateOf, Nth nth) {
     if (ShorterThanAnyMonth(timeFrom, timeTo)) {
         return 0;
     }
@@ -150,35 +155,37 @@ std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
     int estimate = 0;
     std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
     if (Breakdown(timeTo, to)) {
-        estimate = to.year - from.year - (EarlierInYear(to, from) ? 1 : 0);
+        estimate = estimateOf(from, to);
         toWall = Wall(to);
     }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
-        return Candidate({from.year + k, from.month, from.day, from.hour, from.minute, from.second}, toWall);
-    });
+    return StepCalendar(timeFrom, timeTo, estimate,
+                        [&from, toWall, &nth](int k) { return Candidate(nth(from, k), toWall); });
+}
+
+} // namespace
+
+std::int16_t StepYears(CTimeValue& timeFrom, CTimeValue timeTo) {
+    return StepCalendarUnits(
+        timeFrom, timeTo,
+        [](const LocalParts& from, const LocalParts& to) {
+            return to.year - from.year - (EarlierInYear(to, from) ? 1 : 0);
+        },
+        [](const LocalParts& from, int k) {
+            return LocalParts{from.year + k, from.month, from.day, from.hour, from.minute, from.second};
+        });
 }
 
 std::int16_t StepMonths(CTimeValue& timeFrom, CTimeValue timeTo) {
-    if (ShorterThanAnyMonth(timeFrom, timeTo)) {
-        return 0;
-    }
-    LocalParts from;
-    if (!Breakdown(timeFrom, from)) {
-        return 0;
-    }
-    LocalParts to;
-    int estimate = 0;
-    std::int64_t toWall = std::numeric_limits<std::int64_t>::max() / 2;
-    if (Breakdown(timeTo, to)) {
-        estimate = (to.year - from.year) * 12 + (to.month - from.month) - (EarlierInMonth(to, from) ? 1 : 0);
-        toWall = Wall(to);
-    }
-    return StepCalendar(timeFrom, timeTo, estimate, [&from, toWall](int k) {
-        const int months = from.month - 1 + k; // k >= 0
-        return Candidate(
-            {from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute, from.second},
-            toWall);
-    });
+    return StepCalendarUnits(
+        timeFrom, timeTo,
+        [](const LocalParts& from, const LocalParts& to) {
+            return (to.year - from.year) * 12 + (to.month - from.month) - (EarlierInMonth(to, from) ? 1 : 0);
+        },
+        [](const LocalParts& from, int k) {
+            const int months = from.month - 1 + k; // k >= 0
+            return LocalParts{
+                from.year + months / 12, months % 12 + 1, from.day, from.hour, from.minute, from.second};
+        });
 }
 
 std::int16_t StepDays(CTimeValue& timeFrom, CTimeValue timeTo) {
