@@ -31,6 +31,9 @@ void CTextLineWnd::SetText(const QString& text) {
     EnsureShaped();
     const std::optional<QPoint> before = TextPlace();
     const ShapedLine::Span changed = m_line.SetText(text);
+    if (FitText()) {
+        return;
+    }
     const std::optional<QPoint> after = TextPlace();
     if (before.has_value() && before == after && size() == QSize(m_cx, m_cy)) {
         // The text stands where it stood: only the columns where it changed are repainted.
@@ -63,6 +66,19 @@ void CTextLineWnd::ShapeForScreen() {
     m_line.SetFont(CDC::PaintFont(m_pFont != nullptr ? *m_pFont : CDC::DefaultFont()), this);
 }
 
+bool CTextLineWnd::FitText() {
+    EnsureShaped();
+    if (TextPlace().has_value()) {
+        return false;
+    }
+    // Both sizes at once, even one that was larger: the box becomes exactly one line high.
+    const QSize extent = m_line.Extent();
+    m_cx = static_cast<std::int16_t>(extent.width());
+    m_cy = static_cast<std::int16_t>(extent.height());
+    m_view.CenterCountLine();
+    return true;
+}
+
 std::optional<QPoint> CTextLineWnd::TextPlace() const {
     const QSize extent = m_line.Extent();
     if (m_cx < extent.width() || m_cy < extent.height()) {
@@ -84,11 +100,9 @@ void CTextLineWnd::paintEvent(QPaintEvent* event) {
         dc.TextOut(place->x(), place->y(), m_line, event->rect());
         ++m_nTextPaints;
     } else {
-        // Both sizes at once, even one that was larger: the box becomes exactly one line high.
-        // The view's move repaints the box, and that paint draws the text.
-        const QSize extent = m_line.Extent();
-        m_cx = static_cast<std::int16_t>(extent.width());
-        m_cy = static_cast<std::int16_t>(extent.height());
-        m_view.CenterCountLine();
+        // Shaped anew for another screen, the text outgrew the box: it is fitted from the event
+        // loop, not from inside this paint.
+        QMetaObject::invokeMethod(
+            this, [this] { FitText(); }, Qt::QueuedConnection);
     }
 }

@@ -42,8 +42,13 @@ public:
     void SetLineFont(std::unique_ptr<QFont> font);
     const QFont* GetLineFont() const { return m_pFont.get(); }
 
-    // How many paints drew the text: a paint that only grew the box draws nothing.
+    // How many paints drew the text.
     int GetTextPaints() const { return m_nTextPaints; }
+
+    // A text that does not fit the box makes the box exactly its size, and the view places the
+    // box anew (which repaints it); whether it had to. The box is sized when its text is set (or,
+    // after the view reset it, from the event loop), never while it paints.
+    bool FitText();
 
     // The box's size, or the size the view is about to give it; set back to 1 x 1 only by the
     // view's ResetCountLine.

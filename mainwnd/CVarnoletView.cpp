@@ -165,6 +165,12 @@ void CVarnoletView::ResetCountLine() {
     m_pCountLine->ResetBoxSize();
     m_pCountLine->setGeometry(0, 0, 1, 1);
     m_pCountLine->update();
+    // Regrown to fit from the event loop, once the new font (or size) is in place; a line that has
+    // no text yet is fitted with its first one.
+    if (!m_pCountLine->GetText().isEmpty()) {
+        QMetaObject::invokeMethod(
+            m_pCountLine, [line = m_pCountLine] { line->FitText(); }, Qt::QueuedConnection);
+    }
 }
 
 void CVarnoletView::SetIconFont(const LOGFONT& lf) {

@@ -70,7 +70,7 @@ public:
     // The count line at its own size in the middle of the client area; nothing while a size is
     // not positive.
     void CenterCountLine();
-    // The count line back to 1 x 1 at the top-left corner; its next paint grows it to fit.
+    // The count line back to 1 x 1 at the top-left corner; it regrows to fit from the event loop.
     void ResetCountLine() override;
 
     // For the option commands: a font record made into the font it stands for.

@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "It's Been", "Since The Very Long Caption Of A Big Event"}),
     [](const testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
 
-// "59 Secs" grows to "1 Min, & 0 Secs": one paint records the new size and draws nothing, the
-// view centres the box again, and the next paint draws. A shorter text keeps the box.
+// "59 Secs" grows to "1 Min, & 0 Secs": the box takes the new size when the text is set, the view
+// centres it again, and one paint draws it. A shorter text keeps the box.
 TEST_F(Display, CountLineGrowsCentresAndNeverShrinks) {
     Show(600, 400);
     EventAgo(59);
@@ -193,7 +193,7 @@ TEST_F(Display, CountLineGrowsCentresAndNeverShrinks) {
               QRect(300 - e60.width() / 2, 200 - e60.height() / 2, e60.width(), e60.height()))
         << Str(Line().geometry());
     EXPECT_EQ(Line().BoxSize().width(), e60.width());
-    EXPECT_EQ(paints.paints, 2) << "growing costs exactly one extra paint";
+    EXPECT_EQ(paints.paints, 1) << "growing costs no extra paint: the box is sized with its text";
     EXPECT_EQ(Line().GetTextPaints() - drawn, 1) << "the growing paint drew the text too";
     EXPECT_TRUE(SameInk(InkOf(Shot(), kInkRgb, Line().geometry()), CountInk(Line().GetText())));
 
@@ -218,8 +218,8 @@ TEST_F(Display, CountLineGrowsCentresAndNeverShrinks) {
     EXPECT_EQ(notWhite, 0) << "pixels of the box neither white nor text";
 }
 
-// The reset puts the box at the top-left corner at 1 x 1; its next paint grows it and the view
-// centres it again.
+// The reset puts the box at the top-left corner at 1 x 1; from the event loop it regrows to fit and
+// the view centres it again.
 TEST_F(Display, ResetCountLineStartsAgainAtTheCorner) {
     Show(600, 400);
     EventAgo(3 * 3600 + 61);
