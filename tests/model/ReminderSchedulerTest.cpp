@@ -3,6 +3,7 @@
 #include "IClock.h"
 #include "RecordingReminderSinks.h"
 #include "ReminderFileStore.h"
+#include "ReminderRecords.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +19,8 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-// A reminder named by its first message line; its wave file and program carry the name, so that
-// the recorded calls say whose action ran.
-struct Reminder {
-    std::string name;
-    std::int64_t due = 0; // seconds since 1970
-    std::int16_t frequency = FREQ_ONETIME;
-    bool enabled = true;
-    bool popUp = false;
-    bool beep = false;
-    bool wav = false;
-    bool launch = false;
-    std::int16_t hour = 0;
-    std::int16_t minute = 0;
-};
-
-std::unique_ptr<CEvent> Make(const Reminder& r) {
-    auto e = std::make_unique<CEvent>();
-    e->m_astrMessage = {r.name};
-    e->m_time = CTimeValue(static_cast<std::int64_t>(r.due));
-    e->m_nFrequency = r.frequency;
-    e->m_bEnabled = r.enabled ? 1 : 0;
-    e->m_bPopUp = r.popUp ? 1 : 0;
-    e->m_bBeep = r.beep ? 1 : 0;
-    e->m_bPlayWav = r.wav ? 1 : 0;
-    e->m_bLaunch = r.launch ? 1 : 0;
-    e->m_strWavFile = "/snd/" + r.name + ".wav";
-    e->m_strWorkDir = "/opt/";
-    e->m_strProgram = r.name;
-    e->m_nHour = r.hour;
-    e->m_nMinute = r.minute;
-    return e;
-}
+using remtest::Make;
+using remtest::Reminder;
 
 // The store as the program has it (the settings file and the pending file in a fresh folder),
 // with each call written down as well.
