@@ -116,7 +116,16 @@ void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     const CTimeValue now = CTimeValue::GetCurrentTime();
     m_shown = ClockFaceTexts(now);
     m_bShownValid = true;
-    PaintDeskFace(dc, m_look, m_cx, m_cy, m_shown);
+    // The lines keep the pieces they have shaped (the minutes come round every hour).
+    const QFont paintFont = CDC::PaintFont(m_look.pFont != nullptr ? *m_look.pFont : CDC::DefaultFont());
+    if (!(m_timeLine.Font() == paintFont) || !m_bLinesMade) {
+        m_timeLine.SetFont(paintFont, this);
+        m_dateLine.SetFont(paintFont, this);
+        m_bLinesMade = true;
+    }
+    m_timeLine.SetText(m_shown.time);
+    m_dateLine.SetText(m_shown.date);
+    PaintDeskFace(dc, m_look, m_cx, m_cy, m_timeLine, m_dateLine);
     const std::int64_t minute = static_cast<std::int64_t>(now.GetTime()) / 60;
     if (minute != m_nShownMinute) {
         m_nShownMinute = minute;

@@ -3,6 +3,7 @@
 #include "AccessibleText.h"
 #include "ClockLook.h"
 #include "FaceTexts.h"
+#include "ShapedLine.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -71,6 +72,9 @@ private:
     CProfile& m_profile;
     QWidget& m_mainFrame;
     ClockLook m_look;
+    ShapedLine m_timeLine; // the face's texts, shaped in the look's paint font on this window
+    ShapedLine m_dateLine;
+    bool m_bLinesMade = false;
     // what the last paint showed; every paint paints the whole face
     FaceTexts m_shown;
     bool m_bShownValid = false;

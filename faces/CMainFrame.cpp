@@ -179,6 +179,16 @@ bool CMainFrame::OnCommand(int id) {
     }
 }
 
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange) {
+        // A new native window has Qt's icon, not the face written to the old one: the next
+        // look sends the face again.
+        m_lastFaces.clear();
+        m_iconTexts = {};
+    }
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) {
@@ -244,7 +254,7 @@ void CMainFrame::PaintIconClock() {
     if (m_bIconPainted && texts == m_iconTexts && size == m_iconSize && SameLook(look, m_iconLook)) {
         return;
     }
-    std::vector<QImage> faces = RenderIconFaces(look, now);
+    std::vector<QImage> faces = RenderIconFaces(look, now, m_iconFaces);
     const QString title = IconTitle(texts);
     m_iconTexts = std::move(texts);
     m_iconLook = look;
@@ -258,13 +268,16 @@ void CMainFrame::PaintIconClock() {
     if (m_bIconPainted && faces == m_lastFaces && windowTitle() == title) {
         return;
     }
-    // Every size in one icon: the window manager gets them all in _NET_WM_ICON.
-    QIcon icon;
-    for (const QImage& face : faces) {
-        icon.addPixmap(QPixmap::fromImage(face));
+    // Every size in one icon: the window manager gets them all in _NET_WM_ICON, written
+    // straight from the faces where the window system allows.
+    if (!WriteWindowIcon(this, faces)) {
+        QIcon icon;
+        for (const QImage& face : faces) {
+            icon.addPixmap(QPixmap::fromImage(face));
+        }
+        setWindowIcon(icon);
     }
     m_lastFaces = std::move(faces);
-    setWindowIcon(icon);
     SetTitle(title);
     m_bIconPainted = true;
     FlushWindowSystem();

@@ -3,6 +3,7 @@
 #include "ClockLook.h"
 #include "CommandRouting.h"
 #include "FaceTexts.h"
+#include "IconFaceCache.h"
 
 #include <QFont>
 #include <QImage>
@@ -86,6 +87,7 @@ signals:
     void closeRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -120,5 +122,6 @@ private:
     FaceTexts m_iconTexts;
     ClockLook m_iconLook; // its font is m_iconFont, a copy: the frame's may be replaced meanwhile
     QFont m_iconFont;
+    IconFaceCache m_iconFaces;
     QSize m_iconSize;
 };

@@ -4,8 +4,10 @@
 #include "Resource.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
@@ -13,19 +15,20 @@
 #include <utility>
 
 namespace {
-// Just past the minute's turn, so that the clock reads the new minute.
-constexpr int kPastTheMinuteMs = 50;
 // How long a tray may take to give the embedded icon its slot.
 constexpr int kSettleMs = 1000;
+
+qint64 CurrentMinute() {
+    return QDateTime::currentSecsSinceEpoch() / 60;
+}
 } // namespace
 
 CTrayClock::CTrayClock(LookSource look, QObject* parent)
     : QObject(parent), m_lookSource(std::move(look)),
       m_toolTipSource([](CTimeValue time) { return ClockDateText(time); }),
       m_trayCheck([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &CTrayClock::Refresh);
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &CTrayClock::Refresh);
 }
 
 CTrayClock::~CTrayClock() = default;
@@ -38,11 +41,17 @@ void CTrayClock::Start() {
     Refresh();
 }
 
+void CTrayClock::Tick() {
+    if (m_bStarted && CurrentMinute() != m_lastMinute) {
+        Refresh();
+    }
+}
+
 void CTrayClock::Refresh() {
     if (!m_bStarted) {
         return;
     }
-    ScheduleNext();
+    m_lastMinute = CurrentMinute();
     if (!MakeIcon()) {
         return;
     }
@@ -74,8 +83,7 @@ void CTrayClock::Refresh() {
     m_toolTip = toolTip;
     if (!m_pIcon->isVisible()) {
         m_pIcon->show();
-        m_bSettling = true;
-        ScheduleNext();
+        m_settle.start(kSettleMs);
     }
 }
 
@@ -102,7 +110,13 @@ bool CTrayClock::MakeIcon() {
     if (m_pIcon) {
         return true;
     }
-    if (!m_trayCheck || !m_trayCheck()) {
+    // Asking for the tray is a round trip to the X server (or the session bus): once none was
+    // found, it is asked again only when the X server says one came up.
+    if (m_bAwaitingTray || !m_trayCheck) {
+        return false;
+    }
+    if (!m_trayCheck()) {
+        m_bAwaitingTray = WatchForTray();
         return false;
     }
     BuildMenu();
@@ -156,12 +170,28 @@ void CTrayClock::UpdateMenu() {
     }
 }
 
-void CTrayClock::ScheduleNext() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    int wait = static_cast<int>(60000 - now % 60000) + kPastTheMinuteMs;
-    if (m_bSettling) {
-        m_bSettling = false;
-        wait = std::min(wait, kSettleMs);
+// The xcb platform passes on the tray manager's announcement as a signal of its native
+// interface; other platforms have none, and the tray is then looked for every minute.
+bool CTrayClock::WatchForTray() {
+    if (m_bTrayWatched) {
+        return true;
     }
-    m_timer.start(wait);
+    // The native interface's class is not in Qt's public headers; it is a QObject and nothing
+    // else, so its address is its QObject's.
+    QObject* native =
+        qGuiApp != nullptr ? reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface()) : nullptr;
+    const int announced =
+        native != nullptr ? native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") : -1;
+    if (announced < 0) {
+        return false;
+    }
+    const QMetaMethod signal = native->metaObject()->method(announced);
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("OnTrayAppeared()"));
+    m_bTrayWatched = static_cast<bool>(connect(native, signal, this, slot));
+    return m_bTrayWatched;
+}
+
+void CTrayClock::OnTrayAppeared() {
+    m_bAwaitingTray = false;
+    Refresh();
 }

@@ -19,8 +19,9 @@ class QSystemTrayIcon;
 
 // The clock in the system tray, for the whole run wherever there is a tray: the time drawn for
 // the tray's slot (its own size where the tray tells it, and the sizes taskbars use), a tool tip
-// and a menu. It keeps itself to the minute, whatever the main window does. Without a tray it
-// does nothing; a tray that starts later is found at the next minute.
+// and a menu. It keeps itself to the minute, whatever the main window does, on the beat the
+// view already wakes for. Without a tray it does nothing; a tray that starts later is found
+// when the X server says a tray came up (on other platforms, at the next minute).
 class CTrayClock : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ public:
 
     // Shows the clock from now on (when there is a tray) and keeps it to the minute.
     void Start();
+    // The view's beat, once a second: the clock is repainted when the minute has turned, in
+    // the same wake-up, so that the tray costs the program no wake-up of its own.
+    void Tick();
     // Paints what the clock shows now; nothing is sent to the tray when that did not change.
     void Refresh();
 
@@ -72,11 +76,14 @@ signals:
     // The menu's DeskTop Clock, Schedule (New), Browse or Exit: a command for the command routing.
     void commandChosen(int id);
 
+private slots:
+    void OnTrayAppeared();
+
 private:
     bool MakeIcon();
     void BuildMenu();
     void UpdateMenu();
-    void ScheduleNext();
+    bool WatchForTray();
 
     LookSource m_lookSource;
     ToolTipSource m_toolTipSource;
@@ -88,8 +95,10 @@ private:
     QAction* m_pWindowAction = nullptr;
     QAction* m_pDeskTopAction = nullptr;
     std::vector<QAction*> m_commandActions;
-    QTimer m_timer;
-    bool m_bSettling = false; // the tray gives its slot a size once it has embedded the icon
+    QTimer m_settle; // the tray gives its slot a size once it has embedded the icon
+    qint64 m_lastMinute = -1;
+    bool m_bTrayWatched = false;  // the X server tells when a tray comes up
+    bool m_bAwaitingTray = false; // none was there; looked for again when one comes up
     std::vector<QSize> m_sizes;
     std::vector<QImage> m_faces;
     QString m_toolTip;

@@ -2,6 +2,7 @@
 
 #include "CDC.h"
 #include "ColorConversion.h"
+#include "ShapedLine.h"
 #include "Text.h"
 
 #include <QFontInfo>
@@ -10,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -55,6 +55,42 @@ void PaintMiddleRing(CDC& dc, const ClockLook& look, int w, int h) {
     dc.Polyline({{1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}, {1, 1}});
 }
 
+// The icon face's border (outer ring with open corners) or the fill that leaves the last column
+// and row alone.
+void PaintIconRings(CDC& dc, const ClockLook& look, int w, int h) {
+    dc.SelectBrush(look.crBack);
+    if (look.bBorder) {
+        PaintInnerArea(dc, look, w, h);
+        // The outer ring as four separate lines, each short of its end: the corners stay open.
+        dc.MoveTo(1, 0);
+        dc.LineTo(w - 2, 0);
+        dc.MoveTo(w - 1, 1);
+        dc.LineTo(w - 1, h - 2);
+        dc.MoveTo(w - 2, h - 1);
+        dc.LineTo(1, h - 1);
+        dc.MoveTo(0, h - 2);
+        dc.LineTo(0, 1);
+        PaintMiddleRing(dc, look, w, h);
+    } else {
+        dc.SelectPen(look.crBack);
+        dc.Rectangle(0, 0, w - 1, h - 1);
+    }
+}
+
+// The desktop clock's closed outer ring or its full fill.
+void PaintDeskRings(CDC& dc, const ClockLook& look, int cx, int cy) {
+    dc.SelectBrush(look.crBack);
+    if (look.bBorder) {
+        PaintInnerArea(dc, look, cx, cy);
+        // Closed outer ring, corners included.
+        dc.Polyline({{0, 0}, {cx - 1, 0}, {cx - 1, cy - 1}, {0, cy - 1}, {0, 0}});
+        PaintMiddleRing(dc, look, cx, cy);
+    } else {
+        dc.SelectPen(look.crBack);
+        dc.Rectangle(0, 0, cx, cy);
+    }
+}
+
 void PrepareText(CDC& dc, const ClockLook& look) {
     dc.SetBkModeTransparent(true);
     dc.SetTextColor(look.crText);
@@ -69,48 +105,54 @@ QSize MeasureText(const QFont* font, const QString& text) {
     return dc.GetTextExtent(text);
 }
 
+// A window icon's image before the face is painted on it: transparent ARGB.
+QImage BlankIconFace(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 // Below this a face's digits are no longer told apart at all.
 constexpr int kSmallestPixels = 4;
 
-// A context kept for a run of text measurements (a painter costs more than a measurement).
-class TextMeasure {
-public:
-    TextMeasure()
-        : m_scratch(1, 1, QImage::Format_ARGB32_Premultiplied), m_painter(&m_scratch), m_dc(m_painter) {}
-    QSize Extent(const QFont* font, const QString& text) {
-        const FontSelection selection(m_dc, font);
-        return m_dc.GetTextExtent(text);
-    }
-
-private:
-    QImage m_scratch;
-    QPainter m_painter;
-    CDC m_dc;
-};
-
-// The font to draw text with on a w x h face, given the text's extent in the look's font: none
-// (keep the look's) while the text fits, else the same font at the largest pixel size whose
-// text fits, never below kSmallestPixels.
-std::optional<QFont> FontToFit(TextMeasure& measure, const QFont* font, const QString& text, QSize extent,
-                               int w, int h) {
+// The line to draw the time with on a w x h face, given the time in the look's font: that one
+// while it fits, else the same font at the largest pixel size whose time fits, never below
+// kSmallestPixels.
+const ShapedLine& LineToFit(IconFaceCache& cache, const QFont* font, const ShapedLine& whole, int w, int h) {
+    const QSize extent = whole.Extent();
     if (extent.width() <= w && extent.height() <= h) {
-        return std::nullopt;
+        return whole;
     }
-    QFont smaller = font != nullptr ? *font : CDC::DefaultFont();
-    const int pixels = QFontInfo(smaller).pixelSize();
+    const int pixels = QFontInfo(font != nullptr ? *font : CDC::DefaultFont()).pixelSize();
     // A first guess in proportion, then down one pixel at a time: glyphs do not scale evenly.
     const double scale = std::min(static_cast<double>(w) / std::max(1, extent.width()),
                                   static_cast<double>(h) / std::max(1, extent.height()));
     int size = std::max(kSmallestPixels, std::min(pixels - 1, static_cast<int>(pixels * scale) + 1));
     for (; size > kSmallestPixels; --size) {
-        smaller.setPixelSize(size);
-        const QSize fitted = measure.Extent(&smaller, text);
+        ShapedLine& smaller = cache.Line(size);
+        smaller.SetText(whole.Text());
+        const QSize fitted = smaller.Extent();
         if (fitted.width() <= w && fitted.height() <= h) {
             return smaller;
         }
     }
-    smaller.setPixelSize(kSmallestPixels);
-    return smaller;
+    ShapedLine& smallest = cache.Line(kSmallestPixels);
+    smallest.SetText(whole.Text());
+    return smallest;
+}
+
+// The icon face of PaintIconFace on a copy of its rings, its time drawn from a line already
+// shaped in the face's font: the text goes over the rings, as PaintIconFace draws it.
+QImage IconFaceOnRings(const QImage& rings, const ClockLook& look, const ShapedLine& time) {
+    QImage image = rings; // the painter makes it a copy of its own
+    QPainter painter(&image);
+    CDC dc(painter);
+    PrepareText(dc, look);
+    const QSize extent = time.Extent();
+    dc.TextOut(CentredStart(image.width(), extent.width()), CentredStart(image.height(), extent.height()),
+               time, image.rect());
+    painter.end();
+    return image;
 }
 
 // One way of setting the tray's time: its lines, the pixel size found for them and the height
@@ -203,23 +245,7 @@ void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time
 }
 
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, const FaceTexts& texts) {
-    dc.SelectBrush(look.crBack);
-    if (look.bBorder) {
-        PaintInnerArea(dc, look, w, h);
-        // The outer ring as four separate lines, each short of its end: the corners stay open.
-        dc.MoveTo(1, 0);
-        dc.LineTo(w - 2, 0);
-        dc.MoveTo(w - 1, 1);
-        dc.LineTo(w - 1, h - 2);
-        dc.MoveTo(w - 2, h - 1);
-        dc.LineTo(1, h - 1);
-        dc.MoveTo(0, h - 2);
-        dc.LineTo(0, 1);
-        PaintMiddleRing(dc, look, w, h);
-    } else {
-        dc.SelectPen(look.crBack);
-        dc.Rectangle(0, 0, w - 1, h - 1);
-    }
+    PaintIconRings(dc, look, w, h);
     PrepareText(dc, look);
     const FontSelection selection(dc, look.pFont);
     const QSize extent = dc.GetTextExtent(texts.time);
@@ -231,8 +257,7 @@ QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time) {
 }
 
 QImage RenderIconFace(const ClockLook& look, int w, int h, const FaceTexts& texts) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = BlankIconFace(w, h);
     QPainter painter(&image);
     CDC dc(painter);
     PaintIconFace(dc, look, w, h, texts);
@@ -241,18 +266,25 @@ QImage RenderIconFace(const ClockLook& look, int w, int h, const FaceTexts& text
 }
 
 std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time) {
-    const QString text = ClockTimeText(time);
-    TextMeasure measure;
-    const QSize extent = measure.Extent(look.pFont, text);
+    IconFaceCache cache;
+    return RenderIconFaces(look, time, cache);
+}
+
+std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time, IconFaceCache& cache) {
+    cache.Use(look);
+    ShapedLine& whole = cache.Line();
+    whole.SetText(ClockTimeText(time));
     std::vector<QImage> faces;
     faces.reserve(kIconFaceSizes.size());
     for (const int size : kIconFaceSizes) {
-        const std::optional<QFont> fitted = FontToFit(measure, look.pFont, text, extent, size, size);
-        ClockLook sized = look;
-        if (fitted) {
-            sized.pFont = &*fitted;
+        QImage& rings = cache.Rings(size);
+        if (rings.isNull()) {
+            rings = BlankIconFace(size, size);
+            QPainter painter(&rings);
+            CDC dc(painter);
+            PaintIconRings(dc, look, size, size);
         }
-        faces.push_back(RenderIconFace(sized, size, size, time));
+        faces.push_back(IconFaceOnRings(rings, look, LineToFit(cache, look.pFont, whole, size, size)));
     }
     return faces;
 }
@@ -295,16 +327,7 @@ void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue ti
 }
 
 void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const FaceTexts& texts) {
-    dc.SelectBrush(look.crBack);
-    if (look.bBorder) {
-        PaintInnerArea(dc, look, cx, cy);
-        // Closed outer ring, corners included.
-        dc.Polyline({{0, 0}, {cx - 1, 0}, {cx - 1, cy - 1}, {0, cy - 1}, {0, 0}});
-        PaintMiddleRing(dc, look, cx, cy);
-    } else {
-        dc.SelectPen(look.crBack);
-        dc.Rectangle(0, 0, cx, cy);
-    }
+    PaintDeskRings(dc, look, cx, cy);
     PrepareText(dc, look);
     const FontSelection selection(dc, look.pFont);
     const QSize extent = dc.GetTextExtent(texts.time);
@@ -313,6 +336,20 @@ void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const FaceTex
     if (look.bDate) {
         y += extent.height() + 1;
         dc.TextOut(CentredStart(cx, dc.GetTextExtent(texts.date).width()), y, texts.date);
+    }
+}
+
+void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const ShapedLine& time,
+                   const ShapedLine& date) {
+    PaintDeskRings(dc, look, cx, cy);
+    PrepareText(dc, look);
+    const QRect all(0, 0, cx, cy);
+    const QSize extent = time.Extent();
+    int y = look.bBorder ? 3 : 1;
+    dc.TextOut(CentredStart(cx, extent.width()), y, time, all);
+    if (look.bDate) {
+        y += extent.height() + 1;
+        dc.TextOut(CentredStart(cx, date.Extent().width()), y, date, all);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "CTimeValue.h"
 #include "ClockLook.h"
 #include "FaceTexts.h"
+#include "IconFaceCache.h"
 
 #include <QImage>
 #include <QSize>
@@ -45,6 +46,10 @@ inline constexpr std::array<int, 6> kIconFaceSizes{16, 22, 24, 32, 48, 64};
 // cut off, the same font at the largest pixel size whose time fits.
 std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time);
 
+// As above, with what may be kept from one minute to the next kept in cache; the faces are
+// the same.
+std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time, IconFaceCache& cache);
+
 // The tray's face on w x h, for a slot that has no room for rings: the background colour all
 // over and the time as large as the slot allows in the text colour, the hours over the minutes
 // or on one line, whichever gives the taller digits, in the look's font family made bold.
@@ -54,6 +59,10 @@ QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time);
 // and, with the date option, the date as a second line.
 void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const FaceTexts& texts);
 void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, CTimeValue time);
+// The same face, its time and date already shaped in the look's paint font (CDC::PaintFont) on
+// the device painted on.
+void PaintDeskFace(CDC& dc, const ClockLook& look, int cx, int cy, const ShapedLine& time,
+                   const ShapedLine& date);
 // The desktop clock's size for its text in the look's font: "Sept. 00" over two lines with the
 // date, "00:00" without; 6 more each way with the border, then 2 more.
 QSize DeskFaceSize(const ClockLook& look);

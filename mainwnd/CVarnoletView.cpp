@@ -8,6 +8,7 @@
 #include "CReminderWnd.h"
 #include "CTargetDateCommand.h"
 #include "CTextLineWnd.h"
+#include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
@@ -108,6 +109,7 @@ void CVarnoletView::OnTimer() {
         m_nIconTicks = 0;
         m_frame.RefreshClockFace();
     }
+    m_frame.TrayClock().Tick();
 }
 
 void CVarnoletView::FirstDraw() {

@@ -48,7 +48,7 @@ std::vector<QString> ShapedLine::Cut(const QString& text) {
     std::vector<QString> pieces;
     qsizetype start = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u' ' && text[i + 1] != u' ') {
+        if ((text[i] == u' ' || text[i] == u':') && text[i + 1] != u' ') {
             pieces.push_back(text.mid(start, i + 1 - start));
             start = i + 1;
         }

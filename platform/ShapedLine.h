@@ -15,14 +15,15 @@ class QPainter;
 class QPaintDevice;
 class ShapedText;
 
-// One line of text kept shaped in pieces, each piece ending after a blank ("1 ", "Year, ",
-// "11 ", "Months, ", ..., "& ", "12 ", "Secs"). A new text reshapes only pieces it has not met
-// lately (a count's seconds come round every minute), and what changed on the screen starts
-// where the first changed piece starts.
+// One line of text kept shaped in pieces, each piece ending after a blank or a colon ("1 ",
+// "Year, ", "11 ", "Months, ", ..., "& ", "12 ", "Secs"; a clock's "12:", "30"). A new text
+// reshapes only pieces it has not met lately (a count's seconds come round every minute, a
+// clock's minutes every hour), and what changed on the screen starts where the first changed
+// piece starts.
 // Measured and drawn, the line is pixel for pixel CDC::GetTextExtent and CDC::TextOut of the
 // whole text: pieces are drawn apart only where shaping them together gives the same glyphs at
-// the same places, which is checked once for each pair of characters meeting across a blank
-// (kerning works on such pairs); a font that kerns or joins across a blank is shaped whole.
+// the same places, which is checked once for each pair of characters meeting across a cut
+// (kerning works on such pairs); a font that kerns or joins across a cut is shaped whole.
 class ShapedLine {
 public:
     // The columns, relative to the line's start, [left, right) whose pixels may differ between
@@ -58,7 +59,7 @@ public:
 private:
     using Piece = std::shared_ptr<const ShapedText>;
 
-    // The text cut after each blank.
+    // The text cut after each blank and colon.
     static std::vector<QString> Cut(const QString& text);
     Piece Shaped(const QString& piece);
     // Whether pieces a and b shape alike apart and together.

@@ -1,6 +1,7 @@
 #include "WindowManagerHints.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -134,4 +135,37 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool WriteWindowIcon(QWidget* window, const std::vector<QImage>& images) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // internalWinId: asking winId() would make the native window here and now.
+    if (window == nullptr || x11 == nullptr || x11->connection() == nullptr || window->internalWinId() == 0) {
+        return false;
+    }
+    xcb_connection_t* connection = x11->connection();
+    static const xcb_atom_t iconAtom = InternAtom(connection, "_NET_WM_ICON");
+    if (iconAtom == XCB_ATOM_NONE) {
+        return false;
+    }
+    // Each image as its width, its height and its pixels row by row, 0xAARRGGBB.
+    std::vector<std::uint32_t> data;
+    std::size_t words = 0;
+    for (const QImage& image : images) {
+        words += 2 + static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    }
+    data.reserve(words);
+    for (const QImage& image : images) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        data.push_back(static_cast<std::uint32_t>(argb.width()));
+        data.push_back(static_cast<std::uint32_t>(argb.height()));
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+            data.insert(data.end(), row, row + argb.width());
+        }
+    }
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, iconAtom, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(data.size()), data.data());
+    return true;
 }

@@ -3,7 +3,9 @@
 #include <QMargins>
 
 #include <optional>
+#include <vector>
 
+class QImage;
 class QWidget;
 
 // Asks the window manager to offer neither minimize nor maximize for a window with a caption and
@@ -19,3 +21,10 @@ void AskNoMinimizeMaximize(QWidget* window);
 // X11, without a window manager that answers, or once the window is mapped (its frame is known to
 // Qt then). Creates the native window if there is none yet.
 std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs = 200);
+
+// Writes the images (each its own size) as the window's icon, _NET_WM_ICON, the property Qt
+// writes for a QIcon, without the icon's pixmaps and their two conversions on the way (the
+// minimized clock's icon changes every minute). Qt's own idea of the icon is left as it was.
+// Returns false, writing nothing, off X11 or while the window has no native window yet; the
+// caller then sets a QIcon.
+bool WriteWindowIcon(QWidget* window, const std::vector<QImage>& images);

@@ -14,6 +14,8 @@
 #                  translation of the code); 65 measures a count whose seconds came round once
 #   --mode MODE    (default: all four; may be repeated)
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
+#   KEEP_DUMPS=DIR       with --callgrind, each mode's measured dump kept as DIR/MODE.callgrind
+#                        (for callgrind_annotate)
 #   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
 # Example: bench/view/tick_cost.sh --callgrind build/varnolet
 set -u
@@ -39,7 +41,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -ne 1 ]; then
-    sed -n '2,19s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 [ -n "$duration" ] || duration=$([ "$callgrind" = 1 ] && echo 20 || echo 60)
@@ -124,7 +126,11 @@ for mode in "${modes[@]}"; do
     c0=$(cpu_ticks "$pid")
     read -r dv dn < <(track "$pid" "$duration")
     c1=$(cpu_ticks "$pid")
-    [ "$callgrind" = 1 ] && ir[$mode]=$(dump_now)
+    if [ "$callgrind" = 1 ]; then
+        ir[$mode]=$(dump_now)
+        [ -n "${KEEP_DUMPS:-}" ] && mkdir -p "$KEEP_DUMPS" &&
+            cp "$(ls -t "$tmp"/callgrind.out.*[0-9]* | head -n 1)" "$KEEP_DUMPS/$mode.callgrind"
+    fi
     xs_alive "$pid" || { echo "tick_cost.sh: the program ended during the $mode run" >&2; exit 1; }
     cpu[$mode]=$((c1 - c0)) sched[$mode]=$dn wake[$mode]=$dv
     xs_stop_pid "$pid" 10

@@ -43,3 +43,11 @@ start_panel() {
     track_pid $!
     poll 5 grep -q ready "$WORK/log/dockpanel.out"
 }
+# tray_icon PID: the program's tray icon, its viewable window that a tray embedded.
+tray_icon() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null | _hex_ids); do
+        xprop -id "$w" _XEMBED_INFO 2>/dev/null | grep -q '= ' && { echo "$w"; return 0; }
+    done
+    return 1
+}

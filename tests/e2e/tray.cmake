@@ -9,3 +9,6 @@ varnolet_add_e2e_test(NAME e2e_tray_clock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_
 
 # The clock where nothing can show it: the first start's message and --check.
 varnolet_add_e2e_test(NAME e2e_tray_unseen SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_unseen.sh TIMEOUT 90)
+
+# A tray that comes up after the program: used at once.
+varnolet_add_e2e_test(NAME e2e_tray_later SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_later.sh TIMEOUT 90)

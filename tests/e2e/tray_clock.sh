@@ -9,15 +9,6 @@ source "$(dirname "$0")/shell_lib.sh"
 command -v trayer >/dev/null || xenv_skip "trayer is not installed (scripts/install-deps.sh)"
 faketime_env
 
-# The program's tray icon: its viewable window that the tray embedded. (Not named t: the xenv
-# helpers use that name.)
-tray_icon() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null | _hex_ids); do
-        xprop -id "$w" _XEMBED_INFO 2>/dev/null | grep -q '= ' && { echo "$w"; return 0; }
-    done
-    return 1
-}
 # ink_rows FILE COLOR: the runs of rows that hold a pixel of the colour, as "top-bottom ...".
 ink_rows() {
     _im "$1" txt:- | awk -v c="$2" -F'[,: ]+' 'NR > 1 && index($0, c) { rows[$2] = 1 }

@@ -3,6 +3,7 @@
 #include "FontConversion.h"
 #include "PixelCheck.h"
 
+#include <QFontInfo>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,55 @@ TEST(IconFaces, EverySizeIsDrawnAtItsOwnSize) {
         }
         EXPECT_TRUE(ImagesEqual(faces.back(), RenderIconFace(look, 64, 64, At(12, 30))))
             << "the 64 x 64 face is the one the icon always had";
+    }
+}
+
+// Each face is, pixel for pixel, the icon face drawn with the plain text calls in the look's font
+// where the time fits, else in the largest pixel size of that font whose time fits; and so it
+// stays with what is kept from one minute to the next, across a change of font or border.
+TEST(IconFaces, EachFaceIsTheIconFaceInTheLargestFontThatFits) {
+    const QFont courier = DefaultIconFont();
+    QFont wide = courier;
+    wide.setPixelSize(30);
+    const auto expected = [](bool border, const QFont* font, int size, CTimeValue time) {
+        const QString text = ClockTimeText(time);
+        QFont fitted = font != nullptr ? *font : CDC::DefaultFont();
+        QSize extent = Extent(&fitted, text);
+        for (int pixels = QFontInfo(fitted).pixelSize() - 1;
+             (extent.width() > size || extent.height() > size) && pixels >= 4; --pixels) {
+            fitted.setPixelSize(pixels);
+            extent = Extent(&fitted, text);
+        }
+        const bool fits = extent.width() <= size && extent.height() <= size;
+        return RenderIconFace(
+            Look(border, false,
+                 fits && fitted == (font != nullptr ? *font : CDC::DefaultFont()) ? font : &fitted),
+            size, size, time);
+    };
+    IconFaceCache kept;
+    const struct {
+        bool border;
+        const QFont* font;
+        int hour, minute;
+    } steps[] = {{true, &courier, 12, 30}, {true, &courier, 12, 31},  {true, &courier, 1, 11},
+                 {true, &wide, 1, 11},     {true, &wide, 10, 48},     {true, nullptr, 10, 48},
+                 {false, nullptr, 10, 48}, {false, &courier, 10, 49}, {true, &courier, 10, 49}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << (step.border ? "border, " : "no border, ")
+                                        << (step.font == nullptr ? 0 : step.font->pixelSize()) << " px, "
+                                        << step.hour << ":" << step.minute);
+        const CTimeValue time = At(step.hour, step.minute);
+        const ClockLook look = Look(step.border, false, step.font);
+        const std::vector<QImage> fresh = RenderIconFaces(look, time);
+        const std::vector<QImage> got = RenderIconFaces(look, time, kept);
+        ASSERT_EQ(got.size(), kIconFaceSizes.size());
+        ASSERT_EQ(fresh.size(), kIconFaceSizes.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(kIconFaceSizes[i]);
+            const QImage want = expected(step.border, step.font, kIconFaceSizes[i], time);
+            EXPECT_TRUE(ImagesEqual(fresh[i], want)) << "fresh";
+            EXPECT_TRUE(ImagesEqual(got[i], want)) << "kept";
+        }
     }
 }
 

@@ -103,7 +103,8 @@ std::vector<FontCase> Fonts() {
     return fonts;
 }
 
-// Texts in the order a count meets them: a second, a new minute, wider seconds, a new day.
+// Texts in the order a count meets them: a second, a new minute, wider seconds, a new day; then
+// the clock faces' times, cut after the colon too.
 const std::vector<QString> kTexts = {
     QStringLiteral("0 Secs"),
     QStringLiteral("1 Sec"),
@@ -120,6 +121,11 @@ const std::vector<QString> kTexts = {
     QStringLiteral("A line, without the count's words & blanks"),
     QStringLiteral(""),
     QStringLiteral("Trailing comma, "),
+    QStringLiteral(" 9:05"),
+    QStringLiteral("12:30"),
+    QStringLiteral("11:11"),
+    QStringLiteral(" 1:47"),
+    QStringLiteral("10:00"),
 };
 
 } // namespace

@@ -1,0 +1,36 @@
+#include "IconFaceCache.h"
+
+#include "CDC.h"
+#include "ClockFace.h"
+
+IconFaceCache::IconFaceCache() : m_device(1, 1, QImage::Format_ARGB32) {}
+
+void IconFaceCache::Use(const ClockLook& look) {
+    if (m_look && SameLook(*m_look, look)) {
+        return;
+    }
+    m_look = look;
+    m_font = look.pFont != nullptr ? *look.pFont : CDC::DefaultFont();
+    if (look.pFont != nullptr) {
+        m_look->pFont = &m_font;
+    }
+    m_lines.clear();
+    m_rings.clear();
+}
+
+ShapedLine& IconFaceCache::Line(int pixels) {
+    std::unique_ptr<ShapedLine>& line = m_lines[pixels];
+    if (!line) {
+        QFont sized = m_font;
+        if (pixels > 0) {
+            sized.setPixelSize(pixels);
+        }
+        line = std::make_unique<ShapedLine>();
+        line->SetFont(CDC::PaintFont(sized), &m_device);
+    }
+    return *line;
+}
+
+QImage& IconFaceCache::Rings(int size) {
+    return m_rings[size];
+}
