@@ -14,8 +14,8 @@
 #                  translation of the code); 65 measures a count whose seconds came round once
 #   --mode MODE    (default: all four; may be repeated)
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
-#   KEEP_DUMPS=DIR       with --callgrind, each mode's measured dump kept as DIR/MODE.callgrind
-#                        (for callgrind_annotate)
+#   KEEP_DUMPS=DIR       with --callgrind, each mode's measured dump kept as DIR/MODE.callgrind,
+#                        and the start-up's as DIR/start-up.callgrind (for callgrind_annotate)
 #   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
 # Example: bench/view/tick_cost.sh --callgrind build/varnolet
 set -u
@@ -116,7 +116,11 @@ for mode in "${modes[@]}"; do
     pid=$!
     if [ "$mode" = minimized ]; then
         w=$(wait_managed "$pid" Iconic)
-        [ "$callgrind" = 1 ] && startup=$(dump_now)
+        if [ "$callgrind" = 1 ]; then
+            startup=$(dump_now)
+            [ -n "${KEEP_DUMPS:-}" ] && mkdir -p "$KEEP_DUMPS" &&
+                cp "$(ls -t "$tmp"/callgrind.out.*[0-9]* | head -n 1)" "$KEEP_DUMPS/start-up.callgrind"
+        fi
     else
         w=$(wait_managed "$pid")
     fi
