@@ -82,16 +82,21 @@ void CEvent::TruncateToMinute() {
 }
 
 bool CEvent::IsDueAt(CTimeValue now) const {
+    return now.IsValid() && IsDueAtMinute(ToMinute(now));
+}
+
+bool CEvent::IsDueAtMinute(CTimeValue nowMinute) const {
     // A moment of -1 has no minute, and a frequency this program does not know would never be
     // moved on after firing: either would fire on every test, so neither is ever due. The record
     // itself stays as it is, in the list and in the file.
     if (!m_time.IsValid() || !KnownFrequency(m_nFrequency)) {
         return false;
     }
-    if (!now.IsValid()) {
-        return false;
-    }
-    return ToMinute(m_time) <= ToMinute(now);
+    return ToMinute(m_time) <= nowMinute;
+}
+
+CTimeValue CEvent::MinuteOf(CTimeValue time) {
+    return ToMinute(time);
 }
 
 std::int16_t CEvent::DaysInMonth(std::int16_t month, std::int16_t year) {

@@ -40,6 +40,11 @@ public:
     bool IsDue() const;
     // The same against a current moment the caller read once for a whole list.
     bool IsDueAt(CTimeValue now) const;
+    // The same against that moment's minute, taken there once for the whole list (a valid
+    // moment at its minute: MinuteOf).
+    bool IsDueAtMinute(CTimeValue nowMinute) const;
+    // A valid moment taken to its minute, as the due test sees it.
+    static CTimeValue MinuteOf(CTimeValue time);
     // Cuts the seconds off m_time; a moment of -1 or a frequency this program does not know
     // stays as it is.
     void TruncateToMinute();

@@ -25,6 +25,10 @@ int ReminderScheduler::Dispatch() {
     // One reading of the clock (and of its local breakdown) for the whole list: every reminder is
     // tested against the same minute, and a large list costs no clock reading per reminder.
     const CTimeValue now = CTimeValue::GetCurrentTime();
+    if (!now.IsValid()) {
+        return 0; // a clock outside the range of moments: nothing can be due by it
+    }
+    const CTimeValue nowMinute = CEvent::MinuteOf(now);
     std::tm localNow{};
     bool haveLocalNow = false;
     PendingPopups::Entries fired;
@@ -37,7 +41,7 @@ int ReminderScheduler::Dispatch() {
         // From its first test on, a reminder's moment is its minute: it fires, and is stored
         // and said late, by that minute.
         e->TruncateToMinute();
-        if (!e->IsDueAt(now)) {
+        if (!e->IsDueAtMinute(nowMinute)) {
             continue;
         }
         // The copy keeps the moment it was due at (taken to its minute above), which
