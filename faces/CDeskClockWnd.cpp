@@ -69,7 +69,9 @@ void CDeskClockWnd::FitToFace() {
 void CDeskClockWnd::RefreshFace() {
     // A face painted for the same texts would come out pixel for pixel the same: the repaint
     // (and its upload to the X server) is left out.
-    if (m_bShownValid && ClockFaceTexts(CTimeValue::GetCurrentTime()) == m_shown) {
+    // Every zone offset in use is a whole number of minutes: the texts turn with the clock's
+    // minute (a change of zone repaints at once, RepaintNow).
+    if (m_bShownValid && CTimeValue::GetCurrentTime().GetTime() / 60 == m_nShownMinute) {
         return;
     }
     update();

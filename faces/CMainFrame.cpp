@@ -87,6 +87,7 @@ void CMainFrame::RefreshClockFace() {
 }
 
 void CMainFrame::RepaintFacesNow() {
+    m_nIconMinute = -1;
     if (isMinimized() && isVisible()) {
         PaintIconClock();
     }
@@ -185,6 +186,7 @@ bool CMainFrame::event(QEvent* event) {
         // look sends the face again.
         m_lastFaces.clear();
         m_iconTexts = {};
+        m_nIconMinute = -1;
     }
     return QMainWindow::event(event);
 }
@@ -246,11 +248,18 @@ void CMainFrame::OnSize(int cx, int cy) {
 
 void CMainFrame::PaintIconClock() {
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    FaceTexts texts = ClockFaceTexts(now);
-    const ClockLook look = IconLook();
-    const QSize size(m_cxClient, m_cyClient);
     // The face shows minutes and is looked at every five seconds: most looks find it as it was,
     // and painting it only to find the same pixels was most of the minimized program's work.
+    // Every zone offset in use is a whole number of minutes, so the local minute turns with the
+    // clock's count of minutes; a change of zone paints afresh (RepaintFacesNow).
+    const std::int64_t minute = now.GetTime() / 60;
+    const ClockLook look = IconLook();
+    const QSize size(m_cxClient, m_cyClient);
+    if (m_bIconPainted && minute == m_nIconMinute && size == m_iconSize && SameLook(look, m_iconLook)) {
+        return;
+    }
+    m_nIconMinute = minute;
+    FaceTexts texts = ClockFaceTexts(now);
     if (m_bIconPainted && texts == m_iconTexts && size == m_iconSize && SameLook(look, m_iconLook)) {
         return;
     }
