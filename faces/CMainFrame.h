@@ -120,7 +120,8 @@ private:
     std::vector<QImage> m_lastFaces;
     // what the icon shows, so that the faces are painted only when one of these changes
     FaceTexts m_iconTexts;
-    std::int64_t m_nIconMinute = -1; // the clock's minute the face was last looked at in
+    // the clock's minute the face was last looked at in
+    std::int64_t m_nIconMinute = -1;
     ClockLook m_iconLook; // its font is m_iconFont, a copy: the frame's may be replaced meanwhile
     QFont m_iconFont;
     IconFaceCache m_iconFaces;
