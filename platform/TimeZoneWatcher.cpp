@@ -136,5 +136,9 @@ QByteArray TimeZoneWatcher::ReadZone() const {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return file.read(kZoneFileLimit);
+    // Read against the cap, which QIODevice::read sets aside whole: the bytes are kept for the
+    // whole run, their room need not be.
+    QByteArray bytes = file.read(kZoneFileLimit);
+    bytes.squeeze();
+    return bytes;
 }
