@@ -15,6 +15,8 @@
 #include "ReminderFileStore.h"
 #include "ReminderScheduler.h"
 
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -214,11 +216,5 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--one-dispatch") == 0) {
         return OneDispatch(argc >= 3 ? std::atoi(argv[2]) : 10000);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -140,11 +142,5 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--one-turn") == 0) {
         return OneTurn(argv[2]);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
