@@ -111,10 +111,9 @@ BENCHMARK(BM_DispatchNoneDue)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 
-// Many One Time pop-ups due at once, with the settings file and the pending file written as the
-// program writes them (once each per dispatch, whatever the number of pop-ups).
-void BM_DispatchPopupsDue(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// Times dispatches of `count` reminders that are all due, each made due by `makeDue`, with the
+// settings file and the pending file written in a scratch folder as the program writes them.
+template <typename MakeDue> void TimeDueDispatches(benchmark::State& state, int count, MakeDue makeDue) {
     char tmpl[] = "/tmp/varnolet-bench-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl) != nullptr ? tmpl : "/tmp";
     for (auto _ : state) {
@@ -123,8 +122,7 @@ void BM_DispatchPopupsDue(benchmark::State& state) {
         doc.m_strCfgPath = dir + "/varnolet.cfg";
         FillDoc(doc, count);
         for (const auto& e : doc.m_events) {
-            e->m_nFrequency = FREQ_ONETIME;
-            e->m_time = CTimeValue(1'000'000'000); // long past
+            makeDue(*e);
         }
         ReminderFileStore store(doc);
         std::string problem;
@@ -142,6 +140,16 @@ void BM_DispatchPopupsDue(benchmark::State& state) {
     ::unlink((dir + "/varnolet.cfg").c_str());
     ::unlink((dir + "/varnolet.pending").c_str());
     ::rmdir(dir.c_str());
+}
+
+// Many One Time pop-ups due at once, with the settings file and the pending file written as the
+// program writes them (once each per dispatch, whatever the number of pop-ups).
+void BM_DispatchPopupsDue(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TimeDueDispatches(state, count, [](CEvent& e) {
+        e.m_nFrequency = FREQ_ONETIME;
+        e.m_time = CTimeValue(1'000'000'000); // long past
+    });
     state.SetLabel(std::to_string(count) + " pop-ups");
 }
 BENCHMARK(BM_DispatchPopupsDue)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -154,36 +162,13 @@ void BM_DispatchLatePopups(benchmark::State& state) {
     const int daysLate = static_cast<int>(state.range(1));
     unsetenv("TZ");
     tzset();
-    char tmpl[] = "/tmp/varnolet-bench-XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl) != nullptr ? tmpl : "/tmp";
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    for (auto _ : state) {
-        state.PauseTiming();
-        CVarnoletDoc doc;
-        doc.m_strCfgPath = dir + "/varnolet.cfg";
-        FillDoc(doc, count);
-        for (const auto& e : doc.m_events) {
-            e->m_nFrequency = FREQ_DAILY;
-            e->m_bPopUp = 1;
-            e->m_time = CTimeValue(now.GetYear(), now.GetMonth(), now.GetDay() - daysLate, e->m_nHour,
-                                   e->m_nMinute, 0);
-        }
-        ReminderFileStore store(doc);
-        std::string problem;
-        store.LoadPending(problem);
-        CountingSink sink;
-        ReminderScheduler scheduler(doc, store, sink, sink);
-        state.ResumeTiming();
-        if (scheduler.Dispatch() != count) {
-            state.SkipWithError("not every pop-up fired");
-        }
-        state.PauseTiming();
-        doc.m_strCfgPath.clear();
-        state.ResumeTiming();
-    }
-    ::unlink((dir + "/varnolet.cfg").c_str());
-    ::unlink((dir + "/varnolet.pending").c_str());
-    ::rmdir(dir.c_str());
+    TimeDueDispatches(state, count, [&](CEvent& e) {
+        e.m_nFrequency = FREQ_DAILY;
+        e.m_bPopUp = 1;
+        e.m_time =
+            CTimeValue(now.GetYear(), now.GetMonth(), now.GetDay() - daysLate, e.m_nHour, e.m_nMinute, 0);
+    });
     state.SetLabel(std::to_string(count) + " pop-ups, " + std::to_string(daysLate) + " days late");
 }
 BENCHMARK(BM_DispatchLatePopups)

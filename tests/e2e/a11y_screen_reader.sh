@@ -83,7 +83,6 @@ done
 keys "$(dialog '^The Big Event$')" Escape
 check_within "the dialog is closed" 5 no_dialog '^The Big Event$'
 
-popup_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 check_within "the pop-up shows at the first dispatch" 40 popup_window
 # Due at 09:00 and fired after 09:05: late, so its last line says when it was due.
 check_within "the pop-up is an alert that reads its message and when it was due" 10 \

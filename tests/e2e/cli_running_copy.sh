@@ -35,7 +35,6 @@ check_eq "--add while a copy runs" 0 echo "$rc"
 check "carried out by the running copy" grep -q "by the running Varnolet" "$WORK/out"
 check "--list sees it at once" listed "Added while it runs"
 check "and the reminder from before the start" listed "Added before the start"
-popup_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 check_within "the running copy fires it at its next dispatch" 45 popup_window
 check_within "with its text" 5 grep -q "^POPUP .*Added while it runs" "$hook"
 keys "$(popup_window)" Return

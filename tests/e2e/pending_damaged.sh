@@ -7,7 +7,6 @@ start_panel || exit 1 # the clock is seen: a first start says nothing of how to 
 
 dir=$(copy_program main)
 mkdir -p "$CONFIG_DIR"
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 # The version tag cut off in the middle.
 printf '\032Varnolet pend' >"$CONFIG_DIR/varnolet.pending"
 cp "$CONFIG_DIR/varnolet.pending" "$WORK/damaged"

@@ -23,13 +23,6 @@ marker_count_is() {
     echo "$(marker_count) starts of the program, want $1" >&2
     return 1
 }
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
-shown_is() {
-    [ "$(shown)" = "$1" ] && return 0
-    echo "the pop-up painted '$(shown)', want '$1'" >&2
-    return 1
-}
 
 start_program main VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)

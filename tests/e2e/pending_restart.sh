@@ -19,7 +19,6 @@ marker_count_is() {
     echo "$(marker_count) starts of the program, want $1" >&2
     return 1
 }
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
 # The pop-up's text: the upper half of its client area, clear of the button.
 popup_text() { # popup_text W OUT.png
     local g

@@ -45,8 +45,6 @@ hook=$WORK/log/main.hook
 shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | tail -n 1; }
 shown_is() { [ "$(shown)" = "$1" ]; }
 late_is() { [ "$(sed -n 's/^LATE //p' "$hook" 2>/dev/null | tail -n 1)" = "$1" ]; }
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_popup() { ! popup_window "$1" >/dev/null; }
 at() { date -u -d "$1" +%s; }
 
 dir=$(copy_program main)

@@ -25,14 +25,6 @@ check_eq "three reminders written" "reminders 3" sh -c "'$(tool make_settings)' 
 bell_watch_start
 
 # The reminders the pop-up painted, in order, each once.
-shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
-shown_is() {
-    [ "$(shown)" = "$1" ] && return 0
-    echo "the pop-up painted '$(shown)', want '$1'" >&2
-    return 1
-}
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_popup() { ! popup_window "$1" >/dev/null; }
 # Black ink in the band of the two message lines: from the top of the client area to its middle,
 # clear of the button at the bottom.
 ink_in_lines() {

@@ -15,8 +15,6 @@ at() { date -d "$1" +%s; }
     exit 1
 printf '[REMINDER]\nWIDTH=100000\nHEIGHT=0\n' >"$XDG_CONFIG_HOME/varnolet.ini"
 
-popup_window() { xdotool search --onlyvisible --pid "$pid" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_popup() { ! popup_window >/dev/null; }
 allowed() { xprop_value "$1" _NET_WM_ALLOWED_ACTIONS | tr -d ' ' | tr ',' '\n'; }
 allows() { allowed "$1" | grep -qx "_NET_WM_ACTION_$2"; }
 outer_fits() {

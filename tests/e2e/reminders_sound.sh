@@ -23,13 +23,6 @@ past=$(($(date +%s) - 3600))
     --reminder "$past" --line "Tea" --popup --wave "$WORK/tea.wav" --launch "$(tool marker.sh) $marks tea" ||
     exit 1
 
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
-shown_is() {
-    [ "$(shown)" = "$1" ] && return 0
-    echo "the pop-up painted '$(shown)', want '$1'" >&2
-    return 1
-}
 # Distinct count texts painted so far.
 counts() { sed -n 's/^COUNT \(..*\)/\1/p' "$hook" 2>/dev/null | uniq | wc -l; }
 starts() { if [ -e "$marks" ]; then sed -n 's/.* argv=\[\([a-z]*\)\] end$/\1/p' "$marks" | paste -sd '|'; fi; }

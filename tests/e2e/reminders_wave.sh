@@ -19,8 +19,6 @@ past=$(date -d '2026-01-05 09:00' +%s)
     --reminder "$past" --wave "$missing" --launch "$(tool marker.sh) $marks after-the-wave" ||
     exit 1
 
-popup_window() { xdotool search --onlyvisible --pid "$1" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .; }
-no_popup() { ! popup_window "$1" >/dev/null; }
 captured_bytes() { stat -c %s "$ALSA_CAPTURE_FILE" 2>/dev/null || echo 0; }
 # The capture is whole once it holds the 22050 frames of 4 bytes (a player may pad with zeros).
 capture_whole() { [ "$(captured_bytes)" -ge $((22050 * 4)) ]; }

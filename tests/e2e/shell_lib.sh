@@ -51,3 +51,15 @@ tray_icon() {
     done
     return 1
 }
+# popup_window [PID]: the program's (PID, else $pid) reminder pop-up, when it shows.
+popup_window() {
+    xdotool search --all --onlyvisible --pid "${1:-$pid}" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .
+}
+no_popup() { ! popup_window "$@" >/dev/null; }
+# The messages the pop-up painted ($hook: the program's VARNOLET_TEST_LOG), in order, joined by |.
+shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
+shown_is() {
+    [ "$(shown)" = "$1" ] && return 0
+    echo "the pop-up painted '$(shown)', want '$1'" >&2
+    return 1
+}
