@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# compare.sh [--duration S] [--settle S] [--mode MODE]... PROGRAM [ARGS...]
+# compare.sh [--duration S] [--settle S] [--repeat N] [--floor PATH] [--mode MODE]... PROGRAM [ARGS...]
 # The idle cost of a desktop clock against xclock, one after the other on one Xvfb + openbox:
 # PROGRAM (a private copy, with private settings) in each MODE, and `xclock -digital
-# -update 1` iconified and shown. Each row is one client alone on the server, so that what
+# -update 1` iconified (when a mode is minimized) and shown. Each row is one client alone on the server, so that what
 # it costs the X server and the window manager is its own. Prints for each: time from start
 # to its first window managed by the window manager, resident memory at the end, its CPU
 # time over the duration (utime+stime of /proc/PID/stat, and the threads' schedstat), the
@@ -13,6 +13,11 @@
 #   --settle S     wait after the state is set before measuring, default 3
 #   --mode MODE    minimized, desktop, shown, shown-long (default: all; may be repeated);
 #                  see bench/lib/modes.sh. --state MODE is the same.
+#   --repeat N     measure the rows N times in turn (xclock, floor, modes; default 1); each
+#                  ratio is then the median of the rounds' ratios, each round's program row
+#                  against the xclock row measured just before it
+#   --floor PATH   also a row for the least a Qt Widgets clock costs, shown (the bench build's
+#                  qt_floor_clock, bench/idle/QtFloorClock.cpp), and its ratio to xclock
 #   XCLOCK=PATH    the reference (default xclock from PATH)
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
 #   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
@@ -25,11 +30,15 @@ source "$here/../lib/modes.sh"
 
 duration=60
 settle=3
+repeat=1
+floor=
 modes=()
 while [ $# -gt 0 ]; do
     case $1 in
     --duration) duration=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
+    --floor) floor=$(command -v "$2") || { echo "compare.sh: $2: no such program" >&2; exit 2; }; shift 2 ;;
     --mode | --state)
         bench_mode_valid "$2" || { echo "compare.sh: --mode ${BENCH_MODES[*]}" >&2; exit 2; }
         modes+=("$2"); shift 2 ;;
@@ -39,7 +48,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -lt 1 ]; then
-    sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,26s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 [ ${#modes[@]} -gt 0 ] || modes=("${BENCH_MODES[@]}")
@@ -127,24 +136,42 @@ sleep "$duration"
 s1=$(server_ns)
 rows+=("$(print_row "(X server + WM)" - "" "" 0 $((s1 - s0)) "")")
 
-measure "xclock iconic" xclock-iconic xclock-iconic "$xclock" -digital -update 1
-measure "xclock shown" xclock-normal xclock-normal "$xclock" -digital -update 1
 name=$(basename "$prog")
-for mode in "${modes[@]}"; do
-    bench_write_settings "$mode" "$tmp/prog" || exit 1
-    measure "$name $mode" "$mode" "$mode" "$copy" "$@"
+for ((round = 1; round <= repeat; round++)); do
+    tag=
+    ((repeat > 1)) && tag=" #$round"
+    if [[ " ${modes[*]} " = *" minimized "* ]]; then
+        measure "xclock iconic$tag" "xclock-iconic#$round" xclock-iconic "$xclock" -digital -update 1
+    fi
+    measure "xclock shown$tag" "xclock-normal#$round" xclock-normal "$xclock" -digital -update 1
+    [ -n "$floor" ] && measure "qt floor shown$tag" "floor#$round" xclock-normal "$floor"
+    for mode in "${modes[@]}"; do
+        bench_write_settings "$mode" "$tmp/prog" || exit 1
+        measure "$name $mode$tag" "$mode#$round" "$mode" "$copy" "$@"
+    done
 done
+
+# ratio KEY REFKEY: KEY's CPU with X server + WM against REFKEY's, the median over the rounds
+ratio() {
+    local r
+    for ((r = 1; r <= repeat; r++)); do
+        awk -v a="${with_x[$1#$r]}" -v b="${with_x[$2#$r]}" 'BEGIN { printf "%.4f\n", (b > 0 ? a / b : 0) }'
+    done | sort -n | awk '{ v[NR] = $1 } END { printf "%.2fx", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 printf 'idle comparison on Xvfb + openbox, %s s per row after %s s settling, TZ=%s\n' "$duration" "$settle" \
     "${TZ-(unset)}"
 printf '%-20s %7s %8s %11s %12s %13s %10s\n' "" "map ms" "RSS MiB" "CPU ms/min" "(schedstat)" "+X+WM ms/min" \
     "wakeups/s"
 printf '%s\n' "${rows[@]}"
-printf 'CPU with X server + WM, %s against xclock in the same state:' "$name"
+median=
+((repeat > 1)) && median=", median of $repeat rounds"
+printf 'CPU with X server + WM, %s against xclock in the same state%s:' "$name" "$median"
 for mode in "${modes[@]}"; do
-    ref=${with_x[xclock-normal]}
-    [ "$mode" = minimized ] && ref=${with_x[xclock-iconic]}
-    awk -v m="$mode" -v a="${with_x[$mode]}" -v b="$ref" 'BEGIN { printf "  %s %.2fx", m, (b > 0 ? a / b : 0) }'
+    ref=xclock-normal
+    [ "$mode" = minimized ] && ref=xclock-iconic
+    printf '  %s %s' "$mode" "$(ratio "$mode" "$ref")"
 done
+[ -n "$floor" ] && printf '  (qt floor shown %s)' "$(ratio floor xclock-normal)"
 echo
 echo "(CPU ms/min from utime+stime has a resolution of $((1000 / hz)) ms per reading)"

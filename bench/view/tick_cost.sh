@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tick_cost.sh [--duration S] [--settle S] [--callgrind] [--mode MODE]... PROGRAM
+# tick_cost.sh [--duration S] [--settle S] [--callgrind] [--floor PATH] [--mode MODE]... PROGRAM
 # The cost of the view's one-second tick in the real program on Xvfb + openbox, in each MODE
 # (minimized: the icon clock; desktop: the desktop clock; shown: the main window with a short
 # count line; shown-long: with "1 Year, 11 Months, 20 Days, 5 Hrs, 30 Mins, & N Secs"; see
@@ -13,6 +13,9 @@
 #   --settle S     wait after the state is set, default 3 (callgrind: 15, for valgrind's
 #                  translation of the code); 65 measures a count whose seconds came round once
 #   --mode MODE    (default: all four; may be repeated)
+#   --floor PATH   also a row qt-floor: the least a Qt Widgets clock costs, shown (the bench
+#                  build's qt_floor_clock, bench/idle/QtFloorClock.cpp); with --callgrind, its
+#                  start-up is counted to its window's first Normal state
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
 #   KEEP_DUMPS=DIR       with --callgrind, each mode's measured dump kept as DIR/MODE.callgrind,
 #                        and the start-up's as DIR/start-up.callgrind (for callgrind_annotate)
@@ -27,12 +30,14 @@ source "$here/../lib/modes.sh"
 duration=
 settle=
 callgrind=0
+floor=
 modes=()
 while [ $# -gt 0 ]; do
     case $1 in
     --duration) duration=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --callgrind) callgrind=1; shift ;;
+    --floor) floor=$(command -v "$2") || { echo "tick_cost.sh: $2: no such program" >&2; exit 2; }; shift 2 ;;
     --mode)
         bench_mode_valid "$2" || { echo "tick_cost.sh: --mode ${BENCH_MODES[*]}" >&2; exit 2; }
         modes+=("$2"); shift 2 ;;
@@ -41,7 +46,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -ne 1 ]; then
-    sed -n '2,21s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,24s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 [ -n "$duration" ] || duration=$([ "$callgrind" = 1 ] && echo 20 || echo 60)
@@ -101,17 +106,24 @@ dump_now() {
 }
 
 declare -A cpu=() sched=() wake=() ir=()
-startup=
+startup= floor_startup=
+rows=("${modes[@]}")
+[ -n "$floor" ] && rows+=(qt-floor)
 # The settle time lets start-up (and valgrind's translation of the code) finish.
 [ -n "$settle" ] || settle=$([ "$callgrind" = 1 ] && echo 15 || echo 3)
-for mode in "${modes[@]}"; do
+for mode in "${rows[@]}"; do
     rm -f "$tmp"/callgrind.out.*
-    bench_write_settings "$mode" "$tmp/prog" || exit 1
+    run=("$copy")
+    if [ "$mode" = qt-floor ]; then
+        run=("$floor")
+    else
+        bench_write_settings "$mode" "$tmp/prog" || exit 1
+    fi
     if [ "$callgrind" = 1 ]; then
         env --default-signal valgrind --tool=callgrind \
-            --callgrind-out-file="$tmp/callgrind.out.%p" "$copy" >"$tmp/prog.out" 2>"$tmp/prog.err" &
+            --callgrind-out-file="$tmp/callgrind.out.%p" "${run[@]}" >"$tmp/prog.out" 2>"$tmp/prog.err" &
     else
-        env --default-signal "$copy" >"$tmp/prog.out" 2>"$tmp/prog.err" &
+        env --default-signal "${run[@]}" >"$tmp/prog.out" 2>"$tmp/prog.err" &
     fi
     pid=$!
     if [ "$mode" = minimized ]; then
@@ -123,6 +135,7 @@ for mode in "${modes[@]}"; do
         fi
     else
         w=$(wait_managed "$pid")
+        [ "$mode" = qt-floor ] && [ "$callgrind" = 1 ] && floor_startup=$(dump_now)
     fi
     bench_set_state "$mode" "$w"
     sleep "$settle"
@@ -144,11 +157,13 @@ done
 printf 'view tick cost on Xvfb + openbox, %s s per mode after %s s, TZ=%s%s\n' "$duration" "$settle" "${TZ-(unset)}" \
     "$([ "$callgrind" = 1 ] && echo ', under callgrind (CPU figures inflated)')"
 printf '%-12s %12s %13s %10s %14s\n' "" "CPU ms/min" "(schedstat)" "wakeups/s" "instr/second"
-for mode in "${modes[@]}"; do
+for mode in "${rows[@]}"; do
     awk -v l="$mode" -v dc="${cpu[$mode]}" -v hz="$hz" -v dn="${sched[$mode]}" -v dv="${wake[$mode]}" \
         -v d="$duration" -v ir="${ir[$mode]:-}" 'BEGIN {
         printf "%-12s %12.1f %13.1f %10.2f %14s\n", l, dc * 1000 / hz * 60 / d, dn / 1e6 * 60 / d, dv / d,
             (ir == "" ? "-" : sprintf("%.0f", ir / d)) }'
 done
 [ -n "$startup" ] && awk -v s="$startup" 'BEGIN { printf "start-up to iconic: %.1f M instructions\n", s / 1e6 }'
+[ -n "$floor_startup" ] &&
+    awk -v s="$floor_startup" 'BEGIN { printf "qt-floor start-up to its window: %.1f M instructions\n", s / 1e6 }'
 echo "(one tick a second; CPU ms/min from utime+stime has a resolution of $((1000 / hz)) ms per reading)"
