@@ -73,8 +73,11 @@ check_within "the daily 07:30 is then stored as the next 07:30 in $east" 2 due_a
 restore "$w"
 check_within "restored" 5 normal "$w"
 check_within "the count line paints" 3 grep -q '^COUNT ..' "$WORK/log/main.hook"
-# the hours of the count line's last text
-count_hours() { sed -n 's/^COUNT .* \([0-9][0-9]*\) Hrs\{0,1\},.*/\1/p' "$WORK/log/main.hook" | tail -n 1; }
+# the hours of the count line's last text; the line leaves out a nought ("7 Days, 45 Mins")
+count_hours() {
+    grep '^COUNT ' "$WORK/log/main.hook" | tail -n 1 |
+        sed -n -e 's/^COUNT .* \([0-9][0-9]*\) Hrs\{0,1\},.*/\1/p' -e t -e 's/^COUNT .*/0/p'
+}
 hours_are() { [ "$(count_hours)" = "$1" ]; }
 h=$(count_hours)
 point_by_rename Europe/Berlin
