@@ -71,7 +71,7 @@ void CDeskClockWnd::RefreshFace() {
     // (and its upload to the X server) is left out.
     // Every zone offset in use is a whole number of minutes: the texts turn with the clock's
     // minute (a change of zone repaints at once, RepaintNow).
-    if (m_bShownValid && CTimeValue::GetCurrentTime().GetTime() / 60 == m_nShownMinute) {
+    if (CTimeValue::GetCurrentTime().GetTime() / 60 == m_nShownMinute) {
         return;
     }
     update();
@@ -116,8 +116,7 @@ void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     CDC dc(painter);
     const CTimeValue now = CTimeValue::GetCurrentTime();
-    m_shown = ClockFaceTexts(now);
-    m_bShownValid = true;
+    const FaceTexts texts = ClockFaceTexts(now);
     // The lines keep the pieces they have shaped (the minutes come round every hour).
     const QFont paintFont = CDC::PaintFont(m_look.pFont != nullptr ? *m_look.pFont : CDC::DefaultFont());
     if (!(m_timeLine.Font() == paintFont) || !m_bLinesMade) {
@@ -125,8 +124,8 @@ void CDeskClockWnd::paintEvent(QPaintEvent* /*event*/) {
         m_dateLine.SetFont(paintFont, this);
         m_bLinesMade = true;
     }
-    m_timeLine.SetText(m_shown.time);
-    m_dateLine.SetText(m_shown.date);
+    m_timeLine.SetText(texts.time);
+    m_dateLine.SetText(texts.date);
     PaintDeskFace(dc, m_look, m_cx, m_cy, m_timeLine, m_dateLine);
     const std::int64_t minute = static_cast<std::int64_t>(now.GetTime()) / 60;
     if (minute != m_nShownMinute) {

@@ -75,9 +75,7 @@ private:
     ShapedLine m_timeLine; // the face's texts, shaped in the look's paint font on this window
     ShapedLine m_dateLine;
     bool m_bLinesMade = false;
-    // what the last paint showed; every paint paints the whole face
-    FaceTexts m_shown;
-    bool m_bShownValid = false;
-    // The minute last painted: a reader is told of a new text once a minute, not every paint.
+    // The minute last painted (-1 before the first paint): the face is repainted, and a reader
+    // told of a new text, once a minute; every paint paints the whole face.
     std::int64_t m_nShownMinute = -1;
 };

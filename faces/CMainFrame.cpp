@@ -255,12 +255,13 @@ void CMainFrame::PaintIconClock() {
     const std::int64_t minute = now.GetTime() / 60;
     const ClockLook look = IconLook();
     const QSize size(m_cxClient, m_cyClient);
-    if (m_bIconPainted && minute == m_nIconMinute && size == m_iconSize && SameLook(look, m_iconLook)) {
+    const bool sameFace = m_bIconPainted && size == m_iconSize && SameLook(look, m_iconLook);
+    if (sameFace && minute == m_nIconMinute) {
         return;
     }
     m_nIconMinute = minute;
     FaceTexts texts = ClockFaceTexts(now);
-    if (m_bIconPainted && texts == m_iconTexts && size == m_iconSize && SameLook(look, m_iconLook)) {
+    if (sameFace && texts == m_iconTexts) {
         return;
     }
     std::vector<QImage> faces = RenderIconFaces(look, now, m_iconFaces);

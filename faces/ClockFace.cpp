@@ -123,22 +123,24 @@ const ShapedLine& LineToFit(IconFaceCache& cache, const QFont* font, const Shape
     if (extent.width() <= w && extent.height() <= h) {
         return whole;
     }
+    const auto at = [&](int pixelSize) -> ShapedLine& {
+        ShapedLine& line = cache.Line(pixelSize);
+        line.SetText(whole.Text());
+        return line;
+    };
     const int pixels = QFontInfo(font != nullptr ? *font : CDC::DefaultFont()).pixelSize();
     // A first guess in proportion, then down one pixel at a time: glyphs do not scale evenly.
     const double scale = std::min(static_cast<double>(w) / std::max(1, extent.width()),
                                   static_cast<double>(h) / std::max(1, extent.height()));
     int size = std::max(kSmallestPixels, std::min(pixels - 1, static_cast<int>(pixels * scale) + 1));
     for (; size > kSmallestPixels; --size) {
-        ShapedLine& smaller = cache.Line(size);
-        smaller.SetText(whole.Text());
+        ShapedLine& smaller = at(size);
         const QSize fitted = smaller.Extent();
         if (fitted.width() <= w && fitted.height() <= h) {
             return smaller;
         }
     }
-    ShapedLine& smallest = cache.Line(kSmallestPixels);
-    smallest.SetText(whole.Text());
-    return smallest;
+    return at(kSmallestPixels);
 }
 
 // The icon face of PaintIconFace on a copy of its rings, its time drawn from a line already

@@ -6,14 +6,10 @@
 #   cmake --build build-release-bench --target bench_dispatch
 #   bench/dispatch/instructions.sh build-release-bench [reminders]
 set -euo pipefail
-build=${1:-build}
+# shellcheck source=../lib/callgrind.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/callgrind.sh"
+exe=$(bench_exe "${1:-build}" bench_dispatch) || exit 1
 count=${2:-10000}
-exe="$build/bench/dispatch/bench_dispatch"
-[ -x "$exe" ] || exe="$build/bench_dispatch"
-if [ ! -x "$exe" ]; then
-    echo "instructions.sh: no bench_dispatch in $build; build it first (--target bench_dispatch)" >&2
-    exit 1
-fi
 command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is not installed" >&2; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/dispatch-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -25,8 +21,7 @@ count_one() { # count_one LABEL ENV...
     env "$@" valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$tmp/out" \
         "$exe" --one-dispatch "$count" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; return 1; }
     local ir
-    ir=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$tmp/out")
-    [ -n "$ir" ] || ir=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$tmp/out")
+    ir=$(callgrind_ir "$tmp/out")
     printf '%-10s one dispatch over %d reminders: %s instructions\n' "$label" "$count" "$ir"
 }
 count_one "TZ set" TZ=Europe/Berlin

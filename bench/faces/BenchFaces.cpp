@@ -20,12 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -7,18 +7,18 @@
 #   cmake --build build-bench --target bench_faces
 #   bench/faces/instructions.sh build-bench
 set -euo pipefail
-build=${1:-build}
-exe="$build/bench/faces/bench_faces"
-[ -x "$exe" ] || exe="$build/bench_faces"
-[ -x "$exe" ] || { echo "instructions.sh: no bench_faces in $build; build it first (--target bench_faces)" >&2; exit 1; }
+# shellcheck source=../lib/callgrind.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/callgrind.sh"
+exe=$(bench_exe "${1:-build}" bench_faces) || exit 1
 command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is not installed" >&2; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/faces-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 for which in icon desk; do
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$tmp/out" \
         "$exe" --one-turn "$which" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; }
-    ir=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$tmp/out")
-    [ -n "$ir" ] || ir=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$tmp/out")
+    ir=$(callgrind_ir "$tmp/out")
     printf 'one minute turn, %s face(s): %d instructions\n' "$which" $((ir / 60))
-    [ -n "${KEEP_DUMPS:-}" ] && mkdir -p "$KEEP_DUMPS" && cp "$tmp/out" "$KEEP_DUMPS/faces-$which.callgrind"
+    if [ -n "${KEEP_DUMPS:-}" ]; then
+        mkdir -p "$KEEP_DUMPS" && cp "$tmp/out" "$KEEP_DUMPS/faces-$which.callgrind"
+    fi
 done

@@ -62,6 +62,8 @@ bench_find_make_settings || exit 2
 source "$here/../../tests/e2e/lib/xserver.sh"
 # shellcheck source=../lib/proc.sh
 source "$here/../lib/proc.sh"
+# shellcheck source=../lib/callgrind.sh
+source "$here/../lib/callgrind.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tick-bench.XXXXXX") || exit 1
 mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/home" "$tmp/prog" && chmod 700 "$tmp/runtime"
@@ -97,7 +99,7 @@ wait_managed() {
     echo "$w"
 }
 # total instructions of the newest dump
-dump_ir() { awk '/^summary:|^totals:/ {print $2; exit}' "$(ls -t "$tmp"/callgrind.out.*[0-9]* | head -n 1)"; }
+dump_ir() { callgrind_ir "$(ls -t "$tmp"/callgrind.out.*[0-9]* | head -n 1)"; }
 # callgrind_control -d, then the dump's total
 dump_now() {
     callgrind_control -d "$pid" >/dev/null 2>&1

@@ -15,8 +15,6 @@ hook=$WORK/log/main.hook
 at() { date -u -d "$1" +%s; }
 golden_settings new_year_2038.cfg "$dir/varnolet.cfg" || exit 1
 
-shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
-shown_is() { [ "$(shown)" = "$1" ]; }
 last_count() { sed -n 's/^COUNT \(..*\)/\1/p' "$hook" 2>/dev/null | tail -n 1; }
 counts_since() { last_count | grep -Eq '^18 Days, 3 Hrs, 1[45] Mins, & [0-9]+ Secs?$'; }
 lines_since() { [ "$(sed -n 's/^LINES //p' "$hook" 2>/dev/null | tail -n 1)" = "It's Been|Since New Year 2038" ]; }
