@@ -136,8 +136,9 @@ void ReminderNotifier::Send() {
     }
     // Never expires: it stands for a pop-up that waits for its acknowledgement.
     notify << QCoreApplication::applicationName() << uint(0) << app << QStringLiteral("Reminder") << body
-           << QStringList{QString::fromLatin1(kAcknowledgeAction), QStringLiteral("Acknowledge")} << hints
-           << int(0);
+           << QStringList{QString::fromLatin1(kAcknowledgeAction), QStringLiteral("Acknowledge"),
+                          QString::fromLatin1(kSnoozeAction), QStringLiteral("Snooze")}
+           << hints << int(0);
     const std::uint64_t generation = m_nGeneration;
     auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
     connect(call, &QDBusPendingCallWatcher::finished, this,
@@ -160,13 +161,21 @@ void ReminderNotifier::OnNotified(QDBusPendingCallWatcher* call, std::uint64_t g
 }
 
 void ReminderNotifier::OnActionInvoked(uint id, const QString& actionKey) {
-    if (id == 0 || id != m_nId || actionKey != QLatin1String(kAcknowledgeAction)) {
+    if (id == 0 || id != m_nId) {
         return;
     }
-    // The server takes the notification away itself once an action is chosen.
+    const std::function<void()>* chosen = actionKey == QLatin1String(kAcknowledgeAction) ? &m_acknowledge
+                                          : actionKey == QLatin1String(kSnoozeAction)    ? &m_snooze
+                                                                                         : nullptr;
+    if (chosen == nullptr) {
+        return;
+    }
+    // Most servers take the notification away once an action is chosen, but not all (dunst keeps
+    // it on screen): it is closed here, and a server that closed it already says it is gone.
     m_nId = 0;
-    if (m_acknowledge) {
-        m_acknowledge();
+    Close(id);
+    if (*chosen) {
+        (*chosen)();
     }
 }
 

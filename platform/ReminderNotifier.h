@@ -15,8 +15,10 @@ class QDBusPendingCallWatcher;
 
 // The desktop notification beside the reminder pop-up, on the freedesktop notification server
 // (org.freedesktop.Notifications): summary "Reminder", the message lines (and the late line) as
-// its body, and an "Acknowledge" action that acknowledges the pop-up it was sent for. One
-// notification at a time: showing the next reminder or hiding the pop-up withdraws the one shown.
+// its body, an "Acknowledge" action that acknowledges the pop-up it was sent for and a "Snooze"
+// action that puts it off for a while. One notification at a time: showing the next reminder or
+// hiding the pop-up withdraws the one shown, and so does an action chosen on it, since some servers
+// (dunst) leave a notification on screen after its action.
 //
 // Nothing waits on the server: every call is asynchronous, so a slow or absent server never holds
 // the clock. Without a session bus or a server nothing is sent and nothing is said; any other
@@ -26,6 +28,7 @@ class ReminderNotifier final : public QObject, public IReminderPopup {
     Q_OBJECT
 public:
     static constexpr const char* kAcknowledgeAction = "acknowledge";
+    static constexpr const char* kSnoozeAction = "snooze";
 
     // Notifies on bus (the session bus); a bus that is not connected is never used.
     explicit ReminderNotifier(const QDBusConnection& bus, QObject* parent = nullptr);
@@ -36,6 +39,8 @@ public:
 
     // Told when the user chooses "Acknowledge" on the notification of the reminder shown.
     void SetAcknowledgeCallback(std::function<void()> acknowledge) { m_acknowledge = std::move(acknowledge); }
+    // Told when the user chooses "Snooze" on it.
+    void SetSnoozeCallback(std::function<void()> snooze) { m_snooze = std::move(snooze); }
 
     void ShowReminder(const CEvent& reminder, const std::string& lateLine) override;
     void HideReminder() override;
@@ -58,6 +63,7 @@ private:
 
     QDBusConnection m_bus;
     std::function<void()> m_acknowledge;
+    std::function<void()> m_snooze;
     QStringList m_lines;             // the body of the reminder shown; empty while none is
     std::uint64_t m_nGeneration = 0; // grows with each show and hide: a late reply is for an old one
     uint m_nId = 0;

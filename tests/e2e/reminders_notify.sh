@@ -5,7 +5,8 @@
 # 09:00. Three pop-ups fire at the first dispatch, shown in the order:
 #   "Water the plants" (One Time 10:00, on time) while no server is there yet: nothing is said;
 #   "Call Anna & <Bob>" (on time): notified once the server is up, its text escaped for markup;
-#     a stranger's ActionInvoked is not taken, the server's acknowledges it;
+#     a stranger's ActionInvoked is not taken, the server's acknowledges it and the program closes
+#     that notification itself, as dunst and others leave it on screen;
 #   "Take the pills" (Daily 09:00, due Tuesday): late, "Due 09:00, Tue Dec 22 (3 missed)" under its
 #     message in the window and the notification; left at SIGTERM (its notification withdrawn),
 #     back at the next start with the same line, acknowledged in the window: withdrawn.
@@ -71,7 +72,7 @@ keys "$(popup_window "$pid")" Return
 check_within "acknowledged: the next one shows" 3 shown_is "Call Anna & <Bob>"
 check_within "a server that came later is used: one notification" 5 notify_count_is 1
 check_eq "summary Reminder, the line escaped for a markup server, Acknowledge, never expiring" \
-    'Notify "Varnolet" 0 "org.varnolet.Varnolet" "Reminder" "Call Anna &amp; &lt;Bob&gt;" ["acknowledge", "Acknowledge"] {"desktop-entry": "org.varnolet.Varnolet", "urgency": 1} 0' \
+    'Notify "Varnolet" 0 "org.varnolet.Varnolet" "Reminder" "Call Anna &amp; &lt;Bob&gt;" ["acknowledge", "Acknowledge", "snooze", "Snooze"] {"desktop-entry": "org.varnolet.Varnolet", "urgency": 1} 0' \
     notify_call 1
 
 # Anyone on the bus can send a signal; only the server's name is listened to.
@@ -85,7 +86,7 @@ check_within "the late one says when it was due and how often it was missed" 3 l
 check_within "and is notified with that line below its message" 5 notify_count_is 2
 body_is() { notify_call "$1" | grep -qF "\"Reminder\" \"Take the pills\\n$late\" [" || { notify_call "$1"; return 1; }; }
 check "its body" body_is 2
-check "the first notification was not withdrawn again (the server took it away)" sh -c "! closed 1"
+check_within "the program closes the notification acted on (dunst leaves it on screen)" 3 closed 1
 check_eq "the late pop-up waits in the pending file" 1 sh -c "grep -ac 'Take the pills' '$dir/varnolet.pending'"
 
 check "SIGTERM ends the program" stop_program main

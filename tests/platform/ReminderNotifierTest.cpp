@@ -82,6 +82,7 @@ protected:
         if (m_notifier == nullptr) {
             m_notifier = std::make_unique<ReminderNotifier>(*m_connection);
             m_notifier->SetAcknowledgeCallback([this] { ++m_nAcknowledged; });
+            m_notifier->SetSnoozeCallback([this] { ++m_nSnoozed; });
         }
         return *m_notifier;
     }
@@ -111,6 +112,7 @@ protected:
     std::unique_ptr<QDBusConnection> m_connection;
     std::unique_ptr<ReminderNotifier> m_notifier;
     int m_nAcknowledged = 0;
+    int m_nSnoozed = 0;
 };
 
 TEST_F(ReminderNotifierTest, ShowsTheLinesAndTheLateLineAndWithdrawsThemWhenHidden) {
@@ -118,7 +120,7 @@ TEST_F(ReminderNotifierTest, ShowsTheLinesAndTheLateLineAndWithdrawsThemWhenHidd
     Notifier().ShowReminder(*Reminder({"Tea", "is ready"}), "Due 09:00, Tue Dec 22");
     ASSERT_TRUE(WaitFor([&] { return Notifier().CurrentId() != 0; }, 5000)) << Log().toStdString();
     EXPECT_TRUE(Logged(QStringLiteral("\"Reminder\" \"Tea\nis ready\nDue 09:00, Tue Dec 22\" "
-                                      "[\"acknowledge\", \"Acknowledge\"]")))
+                                      "[\"acknowledge\", \"Acknowledge\", \"snooze\", \"Snooze\"]")))
         << Log().toStdString();
     const uint id = Notifier().CurrentId();
     Notifier().HideReminder();
@@ -165,9 +167,29 @@ TEST_F(ReminderNotifierTest, OnlyTheServersAcknowledgeOfTheShownOneAcknowledges)
     ServerInvokes(2, QStringLiteral("acknowledge"));
     EXPECT_TRUE(WaitFor([&] { return m_nAcknowledged == 1; }, 3000));
     EXPECT_EQ(Notifier().CurrentId(), 0U);
+    EXPECT_TRUE(Logged(QStringLiteral("CloseNotification 2")))
+        << "closed by the program: a server like dunst leaves it on screen\n"
+        << Log().toStdString();
     ServerInvokes(2, QStringLiteral("acknowledge"));
+    ServerInvokes(2, QStringLiteral("snooze"));
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(m_nAcknowledged, 1) << "once";
+    EXPECT_EQ(m_nSnoozed, 0) << "a notification already acted on is not snoozed";
+}
+
+// "Snooze" is told apart from "Acknowledge", once, and the notification is closed by the program.
+TEST_F(ReminderNotifierTest, SnoozeIsToldOnceAndClosesTheNotification) {
+    StartServer();
+    Notifier().ShowReminder(*Reminder({"Tea"}), {});
+    ASSERT_TRUE(WaitFor([&] { return Notifier().CurrentId() == 1; }, 5000)) << Log().toStdString();
+    ServerInvokes(1, QStringLiteral("snooze"));
+    EXPECT_TRUE(WaitFor([&] { return m_nSnoozed == 1; }, 3000));
+    EXPECT_EQ(m_nAcknowledged, 0);
+    EXPECT_EQ(Notifier().CurrentId(), 0U);
+    EXPECT_TRUE(Logged(QStringLiteral("CloseNotification 1"))) << Log().toStdString();
+    ServerInvokes(1, QStringLiteral("snooze"));
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(m_nSnoozed, 1) << "once";
 }
 
 // A bus without a server, then the server: the next reminder is notified.
