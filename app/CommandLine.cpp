@@ -3,6 +3,7 @@
 #include "Autostart.h"
 #include "Diagnostics.h"
 #include "SettingsLocation.h"
+#include "Snooze.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
@@ -74,6 +75,11 @@ struct Parser {
         QStringLiteral("agenda"),
         QStringLiteral("List what comes due in the next DAYS days (7 unless given after it), "
                        "with the calendar rules that shaped it, and exit.")};
+    QCommandLineOption snooze{
+        QStringLiteral("snooze"),
+        QStringLiteral("Put off the reminder pop-up the running clock shows for MINUTES (1 to 1440): it "
+                       "is acknowledged and comes due again, once, then; and exit."),
+        QStringLiteral("MINUTES")};
     QCommandLineOption exportIcs{
         QStringLiteral("export-ics"),
         QStringLiteral("Write the enabled reminders as an iCalendar file (- for standard "
@@ -89,7 +95,7 @@ struct Parser {
         parser.addOption(check);
         parser.addOption(autostart);
         for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
-                                                 &remove, &enable, &disable, &agenda, &exportIcs})
+                                                 &remove, &enable, &disable, &agenda, &exportIcs, &snooze})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -134,6 +140,7 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.disable, ReminderRequest::Kind::Disable);
     take(p.agenda, ReminderRequest::Kind::Agenda);
     take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
+    take(p.snooze, ReminderRequest::Kind::Snooze);
     const bool addOptions =
         q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
     if (asked == 0) {
@@ -144,8 +151,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     }
     if (asked > 1)
         return Mistake(
-            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda and --export-ics go one "
-                           "at a time."));
+            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics and "
+                           "--snooze go one at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
         return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
     r.json = q.isSet(p.json);
@@ -188,6 +195,16 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     case ReminderRequest::Kind::ExportIcs:
         r.file = q.value(p.exportIcs);
         break;
+    case ReminderRequest::Kind::Snooze: {
+        bool ok = false;
+        r.minutes = q.value(p.snooze).toInt(&ok);
+        if (!ok || r.minutes < Snooze::kFewestMinutes || r.minutes > Snooze::kMostMinutes)
+            return Mistake(QStringLiteral("--snooze takes a number of minutes from %1 to %2, not '%3'.")
+                               .arg(Snooze::kFewestMinutes)
+                               .arg(Snooze::kMostMinutes)
+                               .arg(q.value(p.snooze)));
+        break;
+    }
     default:
         break;
     }

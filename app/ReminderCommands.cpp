@@ -315,11 +315,19 @@ bool IsRemoteReminderCommand(const QByteArray& command) {
     return command == kRemoteVerb || command.startsWith(QByteArray(kRemoteVerb) + ' ');
 }
 
-QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
+QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
+                               const RunningCopyActions& actions) {
     QStringList arguments{QStringLiteral("varnolet")};
     for (const QByteArray& word : command.split(' ').mid(1))
         arguments << QUrl::fromPercentEncoding(word);
     const CommandLine line = ParseCommandLine(arguments);
+    if (line.action == CommandAction::Reminders && line.reminders.kind == ReminderRequest::Kind::Snooze) {
+        // No dialog is in the way: Browse keeps what was added to the list while it was open.
+        if (!actions.snooze || !actions.snooze(line.reminders.minutes))
+            return "1 no pop-up is shown; nothing to snooze";
+        return "0 snoozed for " + QByteArray::number(line.reminders.minutes) +
+               (line.reminders.minutes == 1 ? " minute" : " minutes");
+    }
     if (line.action != CommandAction::Reminders || !line.reminders.ChangesTheList())
         return "2 not a change of the reminder list: " + line.error.toUtf8();
     // A dialog that edits the list would put back its own copy of it when it closes.
@@ -333,12 +341,18 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
 }
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
-    if (request.ChangesTheList()) {
+    if (request.ChangesTheList() || request.NeedsTheRunningCopy()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;
         std::string error;
         switch (lock.Acquire(canonical, error)) {
         case CInstanceLock::Result::Acquired:
+            if (request.NeedsTheRunningCopy()) {
+                Print(stderr, QStringLiteral("varnolet: no Varnolet runs for %1, so no pop-up is shown; "
+                                             "nothing to snooze\n")
+                                  .arg(QString::fromStdString(settingsPath)));
+                return 1;
+            }
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::HeldElsewhere:
             return AskRunningCopy(request, canonical);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class CVarnoletDoc;
@@ -11,7 +12,7 @@ class CVarnoletDoc;
 // --agenda and --export-ics. They read the settings file; the ones that change the list do it
 // through the running copy when one runs, and on the file under its lock when none does.
 struct ReminderRequest {
-    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs };
+    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs, Snooze };
     Kind kind = Kind::None;
     bool json = false;     // --json, with --list and --agenda
     int number = 0;        // --remove, --enable, --disable N
@@ -23,10 +24,13 @@ struct ReminderRequest {
     QString run;           // --run COMMAND
     bool popUp = true;     // not --no-popup
     QString file;          // --export-ics FILE ("-" for standard output)
+    int minutes = 0;       // --snooze MINUTES
     QStringList arguments; // the command line as given, for the running copy
     bool ChangesTheList() const {
         return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable;
     }
+    // What only the running copy can do: it shows the pop-ups.
+    bool NeedsTheRunningCopy() const { return kind == Kind::Snooze; }
 };
 
 // Carries out a request on the settings file at settingsPath and gives the exit status: 0 done,
@@ -39,9 +43,17 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
 // arguments, each percent-encoded, on one line.
 QByteArray RemoteCommandFor(const ReminderRequest& request);
 bool IsRemoteReminderCommand(const QByteArray& command);
+
+// What the running copy does for a later start beyond changing its document's list.
+struct RunningCopyActions {
+    // Snoozes the shown pop-up for minutes; false when no pop-up is shown.
+    std::function<bool(int minutes)> snooze;
+};
+
 // The running copy's side: the change carried out on its document and written; the reply line is
 // "<status> <message>".
-QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command);
+QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
+                               const RunningCopyActions& actions = {});
 
 // A change asked for by another start, carried out on the running copy's own document; the
 // answer is the status (0 or 2) and one line to print. The caller writes the settings file.

@@ -6,6 +6,7 @@
 #include "CTestHook.h"
 #endif
 #include "CVarnoletApp.h"
+#include "CVarnoletView.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
 #include "ReminderCommands.h"
@@ -115,7 +116,11 @@ int main(int argc, char** argv) {
             return QByteArrayLiteral("ok");
         }
         if (IsRemoteReminderCommand(command) && app.Doc() != nullptr) {
-            return AnswerRemoteCommand(*app.Doc(), command);
+            RunningCopyActions actions;
+            actions.snooze = [&app](int minutes) {
+                return app.View() != nullptr && app.View()->SnoozeShownPopup(minutes);
+            };
+            return AnswerRemoteCommand(*app.Doc(), command, actions);
         }
         return QByteArrayLiteral("error unknown command");
     });

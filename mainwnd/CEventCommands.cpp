@@ -35,7 +35,9 @@ using Snapshot = std::map<std::uint64_t, std::unique_ptr<CEvent>>;
 // the prompt) was open the view's timer kept dispatching: a fired One Time reminder has left the
 // document, and its copy, if the user did not change it, would bring it back. Such a copy is
 // dropped; a changed one is kept as a new reminder. The copies are tied to their reminders by
-// serial because removals shift positions. Returns clones; the dialog keeps its own.
+// serial because removals shift positions. A reminder that joined the document meanwhile (a
+// pop-up snoozed from its notification) is kept after them. Returns clones; the dialog keeps its
+// own.
 CEventArray MeantCopies(const CScheduleDlg& dlg, const CVarnoletDoc& doc, const Snapshot& asOpened) {
     std::unordered_set<std::uint64_t> existing;
     for (const auto& e : doc.m_events) {
@@ -51,6 +53,11 @@ CEventArray MeantCopies(const CScheduleDlg& dlg, const CVarnoletDoc& doc, const 
             continue;
         }
         meant.push_back(copy.Clone());
+    }
+    for (const auto& e : doc.m_events) {
+        if (!asOpened.contains(e->Serial())) {
+            meant.push_back(e->Clone());
+        }
     }
     return meant;
 }

@@ -5,6 +5,7 @@
 #include "CEventCommands.h"
 #include "CMainFrame.h"
 #include "COptionCommands.h"
+#include "CProfile.h"
 #include "CReminderWnd.h"
 #include "CTargetDateCommand.h"
 #include "CTextLineWnd.h"
@@ -21,6 +22,7 @@
 #include "ReminderPopupPair.h"
 #include "ReminderScheduler.h"
 #include "Resource.h"
+#include "Snooze.h"
 #include "Text.h"
 
 #include <QDBusConnection>
@@ -54,7 +56,8 @@ std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
 } // namespace
 
 CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
-    : QWidget(nullptr), m_doc(doc), m_frame(frame), m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
+    : QWidget(nullptr), m_doc(doc), m_frame(frame), m_profile(profile),
+      m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
       m_pReminderNotifier(std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus())),
       m_pReminderPopups(std::make_unique<ReminderPopupPair>(*m_pReminderWnd, *m_pReminderNotifier)),
       m_pReminderActions(std::make_unique<ReminderActions>()),
@@ -73,6 +76,7 @@ CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& pro
     m_pReminderWnd->SetAcknowledgeCallback([this] { m_pScheduler->Acknowledge(); });
     // The notification's Acknowledge is the window's own button.
     m_pReminderNotifier->SetAcknowledgeCallback([this] { m_pReminderWnd->OnAcknowledge(); });
+    m_pReminderNotifier->SetSnoozeCallback([this] { SnoozeShownPopup(SnoozeMinutes()); });
 }
 
 // The label font, then the reminders (a playing sound stops, and the pop-up writes its size to
@@ -283,6 +287,19 @@ int CVarnoletView::DispatchReminders() {
     const int fired = m_pScheduler->Dispatch();
     m_pReminderWnd->BringBack();
     return fired;
+}
+
+bool CVarnoletView::SnoozeShownPopup(int minutes) {
+    return m_pScheduler->Snooze(minutes);
+}
+
+int CVarnoletView::SnoozeMinutes() const {
+    bool ok = false;
+    const long long minutes =
+        m_profile.GetProfileString(QStringLiteral("Reminder"), QStringLiteral("SnoozeMinutes"))
+            .trimmed()
+            .toLongLong(&ok);
+    return Snooze::MinutesOrDefault(ok ? minutes : 0);
 }
 
 void CVarnoletView::OnDraw(CDC& dc, const QRegion& region) {

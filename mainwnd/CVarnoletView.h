@@ -100,6 +100,11 @@ public:
     QString AccessibleText() const override;
     // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
     int DispatchReminders();
+    // The shown pop-up put off for minutes (a One Time copy of it comes due then) and
+    // acknowledged; false when none is shown.
+    bool SnoozeShownPopup(int minutes);
+    // The snooze time the profile gives ("Reminder"/"SnoozeMinutes", 1 to 1440; 10 otherwise).
+    int SnoozeMinutes() const;
 
     // Whether the first drawing is still to come.
     bool FirstDrawPending() const { return m_bFirstDraw != 0; }
@@ -135,6 +140,7 @@ private:
 
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
+    CProfile& m_profile;
     QImage m_bmpBackground; // loaded and converted for plain copies when first shown
     bool m_bBackgroundLoaded = false;
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view

@@ -1,6 +1,7 @@
 #include "LateNote.h"
 
 #include "CEvent.h"
+#include "Snooze.h"
 
 namespace {
 
@@ -64,4 +65,14 @@ std::string LateNote::Line(CTimeValue now) const {
         line += " (" + std::to_string(missed) + " missed)";
     }
     return line;
+}
+
+std::string LateNote::PopupLine(const CEvent& shown, CTimeValue now) const {
+    const std::string snoozed = Snooze::Line(shown);
+    std::string late = Line(now);
+    if (snoozed.empty() || late.empty()) {
+        return snoozed + late;
+    }
+    late.front() = 'd'; // "Due ..." goes on after the snooze
+    return snoozed + "; " + late;
 }

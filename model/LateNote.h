@@ -38,4 +38,8 @@ struct LateNote {
 
     // The line, empty while on time; the year is added when it is not now's.
     std::string Line(CTimeValue now) const;
+    // The line below the message of shown, a pop-up with this note: how late it is, and for a
+    // snoozed copy when it was snoozed ("Snoozed at 09:00", "Snoozed at 09:00; due 09:10, Tue
+    // Dec 22" when it is late as well).
+    std::string PopupLine(const CEvent& shown, CTimeValue now) const;
 };

@@ -5,6 +5,7 @@
 #include "IReminderActions.h"
 #include "IReminderPopup.h"
 #include "IReminderStore.h"
+#include "Snooze.h"
 
 #include <ctime>
 #include <span>
@@ -106,6 +107,23 @@ void ReminderScheduler::Acknowledge() {
     m_popup.HideReminder();
 }
 
+bool ReminderScheduler::Snooze(int minutes) {
+    const CEvent* shown = GetCurrentEntry();
+    if (m_bShutDown || shown == nullptr) {
+        return false;
+    }
+    std::unique_ptr<CEvent> copy = Snooze::SnoozedCopy(*shown, CTimeValue::GetCurrentTime(), minutes);
+    if (copy == nullptr) {
+        return false;
+    }
+    // The copy is on disk before the pop-up goes: a crash in between shows the pop-up again
+    // rather than losing the reminder.
+    m_doc.AddEvent(std::move(copy));
+    m_store.SaveReminders();
+    Acknowledge();
+    return true;
+}
+
 void ReminderScheduler::Restore(PendingPopups::Entries entries) {
     if (m_bShutDown || entries.empty()) {
         return;
@@ -155,7 +173,8 @@ void ReminderScheduler::PresentEntry(int n) {
     }
     m_nCurrent = n;
     PendingPopups::Entry& entry = m_queue[static_cast<std::size_t>(n)];
-    m_popup.ShowReminder(*entry.reminder, entry.late.Line(CTimeValue::GetCurrentTime()));
+    m_popup.ShowReminder(*entry.reminder,
+                         entry.late.PopupLine(*entry.reminder, CTimeValue::GetCurrentTime()));
     if (entry.actionsDue) {
         // Saved as done before they run: a crash inside one never repeats them.
         entry.actionsDue = false;

@@ -47,6 +47,10 @@ public:
     int Dispatch();
     // The user acknowledged the shown pop-up.
     void Acknowledge();
+    // The user put the shown pop-up off: a One Time copy of it, due `minutes` from now, joins the
+    // document's list and is saved, then the pop-up is acknowledged. False when no pop-up is
+    // shown (or the copy's moment cannot be held).
+    bool Snooze(int minutes);
     // Pop-ups an earlier run left waiting join the queue, in their order.
     void Restore(PendingPopups::Entries entries);
     // The program ends: a playing wave stops at once and actions not begun are dropped. A shown

@@ -23,3 +23,6 @@ varnolet_add_e2e_test(NAME e2e_reminders_popup_wm SCRIPT ${CMAKE_CURRENT_LIST_DI
 # Desktop notifications beside the pop-up (a recording server on a private session bus), and a
 # late reminder's "Due ..." line in the window and the notification, across a restart.
 varnolet_add_e2e_test(NAME e2e_reminders_notify SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_notify.sh TIMEOUT 120)
+# Snooze from the notification and from the command line, under a faked clock across the end of
+# the year: the copy fires ten minutes later.
+varnolet_add_e2e_test(NAME e2e_reminders_snooze SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_snooze.sh TIMEOUT 150)

@@ -15,32 +15,8 @@ XENV_TZ=UTC
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 faketime_env
-/usr/bin/python3 -c 'import dbusmock' 2>/dev/null || xenv_skip "python3-dbusmock is not installed (scripts/install-deps.sh)"
-command -v gdbus >/dev/null || xenv_skip "gdbus is not installed (libglib2.0-bin)"
-
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$WORK/log/dbus.log" 2>&1 &
-track_pid $!
-bus_answers() { dbus-send --session --dest=org.freedesktop.DBus --print-reply / org.freedesktop.DBus.GetId >/dev/null 2>&1; }
-check_within "the private session bus answers" 5 bus_answers
-
-notes=$WORK/notify.log
-server=(--session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications)
-server_answers() { gdbus call "${server[@]}" --method org.freedesktop.Notifications.GetServerInformation >/dev/null 2>&1; }
-# The server's own ActionInvoked, sent from its name through the mock's EmitSignal.
-server_invokes() { # server_invokes ID KEY
-    gdbus call "${server[@]}" --method org.freedesktop.DBus.Mock.EmitSignal \
-        org.freedesktop.Notifications ActionInvoked us "[<uint32 $1>, <'$2'>]" >/dev/null
-}
-# The calls the server took, one a line ("Notify ...", "CloseNotification N"), without the time;
-# a body's newline (the log writes it as it is) as \n.
-calls() {
-    awk '/^[0-9]+\.[0-9]+ / { if (c != "") print c; c = $0; next } { c = c "\\n" $0 } END { if (c != "") print c }' \
-        "$notes" 2>/dev/null | sed -n 's/^[0-9.]* \(Notify\|CloseNotification\)/\1/p'
-}
-notify_call() { calls | grep '^Notify' | sed -n "$1p"; }
-notify_count_is() { [ "$(calls | grep -c '^Notify')" -eq "$1" ]; }
-closed() { calls | grep -qx "CloseNotification $1"; }
+source "$(dirname "$0")/notify_lib.sh"
+notify_bus_start
 
 hook=$WORK/log/main.hook
 shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | tail -n 1; }
@@ -65,9 +41,7 @@ check_within "the first pop-up shows at the first dispatch" 40 popup_window "$pi
 check_within "the on-time one first" 3 shown_is "Water the plants"
 check "no late line on it" test -z "$(sed -n 's/^LATE //p' "$hook")"
 
-/usr/bin/python3 -m dbusmock --template notification_daemon -l "$notes" >"$WORK/log/mock.log" 2>&1 &
-track_pid $!
-check_within "the notification server answers" 10 server_answers
+notify_server_start
 keys "$(popup_window "$pid")" Return
 check_within "acknowledged: the next one shows" 3 shown_is "Call Anna & <Bob>"
 check_within "a server that came later is used: one notification" 5 notify_count_is 1

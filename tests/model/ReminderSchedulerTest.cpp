@@ -270,6 +270,50 @@ TEST_F(ReminderSchedulerTest, TwoDuePopUpsShowTheLaterFirstAndTheOtherAfterAckno
     EXPECT_EQ(m_run->recorder.Only("Hide"), Calls{"Hide"});
 }
 
+// Snooze is an acknowledgement that leaves a One Time copy behind: the queue goes on, and the
+// copy, saved at once, fires with its actions and says when it was snoozed.
+TEST_F(ReminderSchedulerTest, SnoozeAcknowledgesAndItsCopyFiresLaterLikeAnyReminder) {
+    std::string problem;
+    m_run->store.file.LoadPending(problem);
+    EXPECT_FALSE(Scheduler().Snooze(10)) << "nothing shown, nothing to snooze";
+    EXPECT_EQ(Doc().GetEventCount(), 0);
+
+    Add({.name = "early", .due = m_now - 60, .popUp = true});
+    Add({.name = "tea",
+         .due = m_now - 60,
+         .frequency = FREQ_DAILY,
+         .popUp = true,
+         .beep = true,
+         .wav = true,
+         .hour = 10,
+         .minute = 14});
+    ASSERT_EQ(Scheduler().Dispatch(), 2);
+    ASSERT_EQ(m_run->popup.shown, "tea");
+    const Calls before = Actions();
+
+    ASSERT_TRUE(Scheduler().Snooze(10));
+    EXPECT_EQ(m_run->popup.shown, "early") << "the queue went on as with Acknowledge";
+    ASSERT_EQ(Doc().GetEventCount(), 2) << "the daily one, moved on, and the copy";
+    const CEvent& copy = *Doc().GetEvent(1);
+    EXPECT_EQ(copy.m_nFrequency, FREQ_ONETIME);
+    EXPECT_EQ(copy.m_time.GetTime(), LibcLocal(2024, 3, 12, 10, 25, 0));
+    EXPECT_EQ(OnDisk()->GetEventCount(), 2) << "saved at once";
+    EXPECT_EQ(OnDisk()->GetEvent(1)->m_time, copy.m_time);
+    EXPECT_EQ(m_run->recorder.calls.back().rfind("SavePending", 0), 0U)
+        << "the settings file first, then the queue without the snoozed pop-up";
+
+    Scheduler().Acknowledge();
+    m_clock.AdvanceSeconds(9 * 60);
+    EXPECT_EQ(Scheduler().Dispatch(), 0) << "10:24:30: not yet";
+    m_clock.AdvanceSeconds(30);
+    ASSERT_EQ(Scheduler().Dispatch(), 1);
+    EXPECT_EQ(m_run->recorder.Only("Show").back(), "Show tea [Snoozed at 10:15]");
+    Calls want = before;
+    want.insert(want.end(), {"Beep", "PlayWave /snd/tea.wav"});
+    EXPECT_EQ(Actions(), want) << "its actions ran again, as the reminder's own";
+    EXPECT_EQ(Doc().GetEventCount(), 1) << "a One Time reminder: gone once fired";
+}
+
 TEST_F(ReminderSchedulerTest, PopUpDueWhileAnotherShowsWaitsWithItsActions) {
     Add({.name = "first", .due = m_now, .popUp = true, .beep = true});
     Scheduler().Dispatch();

@@ -308,16 +308,22 @@ protected:
     // Both fire, in the list's reverse order: the pop-up shows "noon", "once" waits behind it.
     void TimerFiresOneMinuteLater() {
         m_clock.AdvanceSeconds(60);
-        remsinks::Recorder recorder;
-        ReminderFileStore store(m_doc);
-        remsinks::Popup popup(recorder);
-        remsinks::Actions actions(recorder);
-        ReminderScheduler scheduler(m_doc, store, popup, actions);
-        EXPECT_EQ(scheduler.Dispatch(), 2);
-        EXPECT_EQ(scheduler.GetQueueSize(), 2);
-        scheduler.Acknowledge();
-        EXPECT_EQ(recorder.Only("Show"), (std::vector<std::string>{"Show noon", "Show once"}));
+        Dispatcher d(m_doc);
+        EXPECT_EQ(d.scheduler.Dispatch(), 2);
+        EXPECT_EQ(d.scheduler.GetQueueSize(), 2);
+        d.scheduler.Acknowledge();
+        EXPECT_EQ(d.recorder.Only("Show"), (std::vector<std::string>{"Show noon", "Show once"}));
     }
+
+    // The view's reminder scheduler over the document, with recording sinks.
+    struct Dispatcher {
+        explicit Dispatcher(CVarnoletDoc& doc) : store(doc), scheduler(doc, store, popup, actions) {}
+        remsinks::Recorder recorder;
+        ReminderFileStore store;
+        remsinks::Popup popup{recorder};
+        remsinks::Actions actions{recorder};
+        ReminderScheduler scheduler;
+    };
 
     std::string Lines() const {
         std::string out;
@@ -460,4 +466,28 @@ TEST_F(BrowseWhileDispatching, DeletingAReminderTheDispatchLeftDeletesIt) {
 
     EXPECT_EQ(Lines(), "noon");
     EXPECT_EQ(SavedLines(), "noon");
+}
+
+// A pop-up snoozed from its notification while Browse is open: the copy it left in the list is
+// kept when the user's changes are saved.
+TEST_F(BrowseWhileDispatching, ACopySnoozedWhileBrowseIsOpenIsKept) {
+    Step([this](Ui& ui) {
+        m_clock.AdvanceSeconds(60);
+        Dispatcher d(m_doc);
+        ASSERT_EQ(d.scheduler.Dispatch(), 2);
+        ASSERT_TRUE(d.scheduler.Snooze(10));
+        EXPECT_EQ(Lines(), "morning,noon,noon");
+        ui.Click(IDC_SR_NEXT);
+        ui.Arrow(IDC_SR_MINUTESPIN, true);
+        ui.Click(IDOK);
+    });
+    Prompt([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnBrowse();
+
+    ASSERT_EQ(Lines(), "morning,noon,noon");
+    EXPECT_EQ(m_doc.GetEvent(0)->m_nMinute, 1) << "the user's change";
+    EXPECT_EQ(m_doc.GetEvent(2)->m_nFrequency, FREQ_ONETIME);
+    EXPECT_EQ(m_doc.GetEvent(2)->m_time, CTimeValue(2024, 3, 10, 12, 11, 0))
+        << "the snoozed copy, due as it was";
+    EXPECT_EQ(SavedLines(), "morning,noon,noon");
 }
