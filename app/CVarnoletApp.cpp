@@ -9,6 +9,7 @@
 #include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
+#include "CalendarFolder.h"
 #include "ClockToolTip.h"
 #include "DialogColors.h"
 #include "DockPanels.h"
@@ -83,6 +84,9 @@ bool CVarnoletApp::InitInstance() {
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
+    m_doc->SetWrittenListener([this] { PublishCalendarQuietly(); });
+    // What changed while the clock was not running (an older copy, the file brought over).
+    PublishCalendarQuietly();
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
@@ -158,6 +162,33 @@ void CVarnoletApp::BringUp() {
         modal->raise();
         modal->activateWindow();
     }
+}
+
+bool CVarnoletApp::PublishCalendar(QString& error) {
+    const QString folder = CalendarFolder::Configured(m_profile);
+    if (m_doc == nullptr || folder.isEmpty()) {
+        return true;
+    }
+    if (CalendarFolder::Publish(*m_doc, folder, error)) {
+        m_strCalendarProblem.clear();
+        return true;
+    }
+    return false;
+}
+
+void CVarnoletApp::PublishCalendarQuietly() {
+    QString error;
+    if (PublishCalendar(error) || error == m_strCalendarProblem) {
+        return;
+    }
+    m_strCalendarProblem = error;
+    std::fprintf(stderr, "varnolet: the calendar folder is not up to date: %s\n", qPrintable(error));
+}
+
+bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
+    CalendarFolder::Configure(m_profile, folder);
+    m_strCalendarProblem.clear();
+    return PublishCalendar(error);
 }
 
 void CVarnoletApp::RestorePendingPopups() {

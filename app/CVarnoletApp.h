@@ -50,6 +50,9 @@ public:
     void ExitInstance();
     // The session is ending: what shutdown would write is written now.
     void CommitData();
+    // The calendar folder the reminders are published to from now on (none when empty), brought
+    // up to date at once; false with one line in error when it could not be.
+    bool PublishCalendarTo(const QString& folder, QString& error);
 
     // File > Exit, About, New, Open and Save.
     bool OnCommand(int id) override;
@@ -93,6 +96,10 @@ private:
     void OnFileOpen();
     void OnFileSave();
     void OnWriteFailed(const std::string& path, const std::string& reason);
+    // The profile's calendar folder brought up to date with the list, after each write of the
+    // settings file; a failure is said on stderr once until it is mended.
+    bool PublishCalendar(QString& error);
+    void PublishCalendarQuietly();
 
     CProfile& m_profile;
     std::string m_settingsPath;
@@ -106,4 +113,5 @@ private:
     std::string m_strLastOpened;      // where Save writes
     bool m_bShuttingDown = false;
     std::function<bool()> m_clockPlacesCheck;
+    QString m_strCalendarProblem; // the last failure said of the calendar folder
 };

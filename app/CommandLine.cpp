@@ -80,6 +80,12 @@ struct Parser {
         QStringLiteral("Put off the reminder pop-up the running clock shows for MINUTES (1 to 1440): it "
                        "is acknowledged and comes due again, once, then; and exit."),
         QStringLiteral("MINUTES")};
+    QCommandLineOption publishVdir{
+        QStringLiteral("publish-vdir"),
+        QStringLiteral("Keep the reminders in DIR as a calendar, one .ics file each, brought up to date "
+                       "after every change (for vdirsyncer and CalDAV; nothing is read back from it), "
+                       "or no longer (off); and exit."),
+        QStringLiteral("DIR|off")};
     QCommandLineOption exportIcs{
         QStringLiteral("export-ics"),
         QStringLiteral("Write the enabled reminders as an iCalendar file (- for standard "
@@ -94,8 +100,9 @@ struct Parser {
         parser.addOption(version);
         parser.addOption(check);
         parser.addOption(autostart);
-        for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
-                                                 &remove, &enable, &disable, &agenda, &exportIcs, &snooze})
+        for (const QCommandLineOption* option :
+             {&list, &json, &add, &message, &beep, &wav, &run, &noPopup, &remove, &enable, &disable, &agenda,
+              &exportIcs, &snooze, &publishVdir})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -141,6 +148,7 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.agenda, ReminderRequest::Kind::Agenda);
     take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
     take(p.snooze, ReminderRequest::Kind::Snooze);
+    take(p.publishVdir, ReminderRequest::Kind::PublishVdir);
     const bool addOptions =
         q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
     if (asked == 0) {
@@ -150,9 +158,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         return CommandLine{CommandAction::Run, {}, {}};
     }
     if (asked > 1)
-        return Mistake(
-            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics and "
-                           "--snooze go one at a time."));
+        return Mistake(QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics, "
+                                      "--snooze and --publish-vdir go one at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
         return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
     r.json = q.isSet(p.json);
@@ -194,6 +201,13 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         break;
     case ReminderRequest::Kind::ExportIcs:
         r.file = q.value(p.exportIcs);
+        break;
+    case ReminderRequest::Kind::PublishVdir:
+        r.folder = q.value(p.publishVdir);
+        if (r.folder.isEmpty())
+            return Mistake(QStringLiteral("--publish-vdir takes a folder, or off."));
+        if (r.folder == QLatin1String("off"))
+            r.folder.clear();
         break;
     case ReminderRequest::Kind::Snooze: {
         bool ok = false;

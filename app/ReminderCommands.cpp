@@ -4,8 +4,10 @@
 #include "CEvent.h"
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
+#include "CProfile.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
+#include "CalendarFolder.h"
 #include "CommandLine.h"
 #include "IcsExport.h"
 #include "ReminderEdits.h"
@@ -299,6 +301,35 @@ int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) 
     if (!doc.SaveTo(settingsPath))
         return 1; // the document said why, in one line
     Print(stdout, answer + QLatin1Char('\n'));
+    // The change is made: a calendar folder that cannot follow is said, not a failure of it.
+    const CProfile profile(CProfile::DefaultPath());
+    const QString folder = CalendarFolder::Configured(profile);
+    if (!folder.isEmpty() && !CalendarFolder::Publish(doc, folder, error))
+        Print(stderr, QStringLiteral("varnolet: the calendar folder is not up to date: %1\n").arg(error));
+    return 0;
+}
+
+QString PublishedMessage(const QString& folder) {
+    return folder.isEmpty()
+               ? QStringLiteral("the reminders are no longer published; the folder is left as it is")
+               : QStringLiteral("the reminders are published to %1 after every change, one .ics file each "
+                                "(changes made in that folder are not read back)")
+                     .arg(folder);
+}
+
+// --publish-vdir while no copy runs: the profile names the folder, and the settings file fills it.
+int PublishFromFile(const ReminderRequest& request, const std::string& settingsPath) {
+    CProfile profile(CProfile::DefaultPath());
+    CalendarFolder::Configure(profile, request.folder);
+    if (!request.folder.isEmpty()) {
+        CVarnoletDoc doc;
+        QString error;
+        if (!ReadInto(doc, settingsPath, error) || !CalendarFolder::Publish(doc, request.folder, error)) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+            return 1;
+        }
+    }
+    Print(stdout, PublishedMessage(request.folder) + QLatin1Char('\n'));
     return 0;
 }
 
@@ -328,6 +359,15 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
         return "0 snoozed for " + QByteArray::number(line.reminders.minutes) +
                (line.reminders.minutes == 1 ? " minute" : " minutes");
     }
+    if (line.action == CommandAction::Reminders &&
+        line.reminders.kind == ReminderRequest::Kind::PublishVdir) {
+        QString error;
+        if (!actions.publishVdir)
+            return "1 this copy does not publish the reminders";
+        if (!actions.publishVdir(line.reminders.folder, error))
+            return "1 " + error.toUtf8();
+        return "0 " + PublishedMessage(line.reminders.folder).toUtf8();
+    }
     if (line.action != CommandAction::Reminders || !line.reminders.ChangesTheList())
         return "2 not a change of the reminder list: " + line.error.toUtf8();
     // A dialog that edits the list would put back its own copy of it when it closes.
@@ -340,8 +380,22 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
     return QByteArray::number(status) + ' ' + answer.toUtf8();
 }
 
-int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
-    if (request.ChangesTheList() || request.NeedsTheRunningCopy()) {
+int RunReminderRequest(const ReminderRequest& given, const std::string& settingsPath) {
+    ReminderRequest request = given;
+    if (request.kind == ReminderRequest::Kind::PublishVdir) {
+        // The running copy has another current folder: it is told the folder's whole name.
+        if (!request.folder.isEmpty()) {
+            QString error;
+            request.folder = CalendarFolder::Prepare(request.folder, error);
+            if (request.folder.isEmpty()) {
+                Print(stderr, QStringLiteral("varnolet: %1; nothing changed\n").arg(error));
+                return 2;
+            }
+        }
+        request.arguments = {QStringLiteral("--publish-vdir"),
+                             request.folder.isEmpty() ? QStringLiteral("off") : request.folder};
+    }
+    if (request.GoesToTheRunningCopy()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;
         std::string error;
@@ -353,6 +407,8 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
                                   .arg(QString::fromStdString(settingsPath)));
                 return 1;
             }
+            if (request.kind == ReminderRequest::Kind::PublishVdir)
+                return PublishFromFile(request, settingsPath);
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::HeldElsewhere:
             return AskRunningCopy(request, canonical);

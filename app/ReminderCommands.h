@@ -12,7 +12,7 @@ class CVarnoletDoc;
 // --agenda and --export-ics. They read the settings file; the ones that change the list do it
 // through the running copy when one runs, and on the file under its lock when none does.
 struct ReminderRequest {
-    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs, Snooze };
+    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs, Snooze, PublishVdir };
     Kind kind = Kind::None;
     bool json = false;     // --json, with --list and --agenda
     int number = 0;        // --remove, --enable, --disable N
@@ -25,12 +25,17 @@ struct ReminderRequest {
     bool popUp = true;     // not --no-popup
     QString file;          // --export-ics FILE ("-" for standard output)
     int minutes = 0;       // --snooze MINUTES
+    QString folder;        // --publish-vdir DIR; empty for "off"
     QStringList arguments; // the command line as given, for the running copy
     bool ChangesTheList() const {
         return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable;
     }
     // What only the running copy can do: it shows the pop-ups.
     bool NeedsTheRunningCopy() const { return kind == Kind::Snooze; }
+    // What the running copy does when one runs, so that it has it at once.
+    bool GoesToTheRunningCopy() const {
+        return ChangesTheList() || NeedsTheRunningCopy() || kind == Kind::PublishVdir;
+    }
 };
 
 // Carries out a request on the settings file at settingsPath and gives the exit status: 0 done,
@@ -48,6 +53,9 @@ bool IsRemoteReminderCommand(const QByteArray& command);
 struct RunningCopyActions {
     // Snoozes the shown pop-up for minutes; false when no pop-up is shown.
     std::function<bool(int minutes)> snooze;
+    // Publishes the reminders to folder from now on (none when empty); false with one line in error
+    // when the folder could not be brought up to date.
+    std::function<bool(const QString& folder, QString& error)> publishVdir;
 };
 
 // The running copy's side: the change carried out on its document and written; the reply line is

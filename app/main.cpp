@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
             actions.snooze = [&app](int minutes) {
                 return app.View() != nullptr && app.View()->SnoozeShownPopup(minutes);
             };
+            actions.publishVdir = [&app](const QString& folder, QString& error) {
+                return app.PublishCalendarTo(folder, error);
+            };
             return AnswerRemoteCommand(*app.Doc(), command, actions);
         }
         return QByteArrayLiteral("error unknown command");

@@ -223,7 +223,17 @@ bool CVarnoletDoc::WriteSettingsFile() const {
         WriteFailed(m_strCfgPath, m_strWriteRefusal);
         return false;
     }
-    return SaveTo(m_strCfgPath);
+    if (!SaveTo(m_strCfgPath)) {
+        return false;
+    }
+    if (m_onWritten) {
+        m_onWritten();
+    }
+    return true;
+}
+
+void CVarnoletDoc::SetWrittenListener(std::function<void()> listener) {
+    m_onWritten = std::move(listener);
 }
 
 void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {

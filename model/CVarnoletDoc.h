@@ -73,6 +73,9 @@ public:
     // or a file Save picked) fails, so that the user can be told.
     using WriteFailureListener = std::function<void(const std::string& path, const std::string& reason)>;
     void SetWriteFailureListener(WriteFailureListener listener);
+    // Called after each write of the settings file that succeeded, so that what follows the
+    // settings (a calendar folder) can follow them.
+    void SetWrittenListener(std::function<void()> listener);
     // Whether the last write of the settings failed.
     bool LastWriteFailed() const { return m_bLastWriteFailed; }
     // The Open and Save commands: the same layout to or from a file the user picked.
@@ -115,5 +118,6 @@ private:
 
     std::string m_strWriteRefusal;
     WriteFailureListener m_onWriteFailed;
+    std::function<void()> m_onWritten;
     mutable bool m_bLastWriteFailed = false;
 };

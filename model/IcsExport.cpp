@@ -136,19 +136,7 @@ std::string MessageText(const CEvent& e) {
 
 // A name for the reminder that stays the same from one export to the next while it is unchanged.
 std::string Uid(const CEvent& e, int number) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](std::string_view s) {
-        for (char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    };
-    mix(std::to_string(e.m_nFrequency) + ":" + std::to_string(e.m_nMonth) + ":" + std::to_string(e.m_nDay) +
-        ":" + std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
-    for (const std::string& line : e.m_astrMessage)
-        mix(line);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx@varnolet", number,
-                  static_cast<unsigned long long>(h));
-    return buf;
+    return "reminder-" + std::to_string(number) + "-" + IcsExport::ContentKey(e) + "@varnolet";
 }
 
 // One more value of a comma-separated property value.
@@ -207,14 +195,15 @@ void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const s
     }
 }
 
-void Event(std::string& out, const CEvent& e, int number, const std::string& tzid, const std::string& stamp) {
+void Event(std::string& out, const CEvent& e, const std::string& uid, const std::string& tzid,
+           const std::string& stamp) {
     std::tm first{};
     if (!e.m_time.GetLocalTm(first))
         return;
     const std::string text = MessageText(e);
     const std::string summary = e.m_astrMessage.empty() ? "Reminder" : Win1252ToUtf8(e.m_astrMessage.front());
     Line(out, "BEGIN:VEVENT");
-    Line(out, "UID:" + Uid(e, number));
+    Line(out, "UID:" + uid);
     Line(out, "DTSTAMP:" + stamp);
     Line(out, "DTSTART;TZID=" + tzid + ":" +
                   LocalStamp(first.tm_year + 1900, first.tm_mon + 1, first.tm_mday, e.m_nHour, e.m_nMinute));
@@ -251,28 +240,59 @@ std::string LocalZoneName() {
     return ec ? std::string() : fromPath(target.string());
 }
 
+std::string ContentKey(const CEvent& e) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::string_view s) {
+        for (char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    };
+    mix(std::to_string(e.m_nFrequency) + ":" + std::to_string(e.m_nMonth) + ":" + std::to_string(e.m_nDay) +
+        ":" + std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
+    for (const std::string& line : e.m_astrMessage)
+        mix(line);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+bool IsExported(const CEvent& e) {
+    return e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&
+           e.m_nFrequency <= FREQ_YEARLY;
+}
+
 std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
-    const std::string tzid = zoneName.empty() ? "Varnolet-Local" : zoneName;
+    const Calendar calendar(now, zoneName);
+    std::string out = calendar.Begin();
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        if (IsExported(e))
+            Event(out, e, Uid(e, i + 1), calendar.tzid, calendar.stamp);
+    }
+    Line(out, "END:VCALENDAR");
+    return out;
+}
+
+std::string ExportOne(const CEvent& e, const std::string& uid, const Calendar& calendar) {
+    if (!IsExported(e))
+        return {};
+    std::string out = calendar.Begin();
+    Event(out, e, uid, calendar.tzid, calendar.stamp);
+    Line(out, "END:VCALENDAR");
+    return out;
+}
+
+Calendar::Calendar(CTimeValue now, const std::string& zoneName)
+    : tzid(zoneName.empty() ? "Varnolet-Local" : zoneName) {
     const std::int64_t t0 = now.GetTime();
     std::tm utc{};
     const auto tt = static_cast<std::time_t>(t0);
     gmtime_r(&tt, &utc);
-    const std::string stamp = Stamp(utc) + "Z";
-
-    std::string out;
-    Line(out, "BEGIN:VCALENDAR");
-    Line(out, "VERSION:2.0");
-    Line(out, "PRODID:-//Varnolet//Varnolet reminders//EN");
-    Line(out, "CALSCALE:GREGORIAN");
-    TimeZone(out, tzid, t0 - 366LL * 86400, t0 + kYearsAhead * 366LL * 86400);
-    for (int i = 0; i < doc.GetEventCount(); ++i) {
-        const CEvent& e = *doc.GetEvent(i);
-        if (e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&
-            e.m_nFrequency <= FREQ_YEARLY)
-            Event(out, e, i + 1, tzid, stamp);
-    }
-    Line(out, "END:VCALENDAR");
-    return out;
+    stamp = Stamp(utc) + "Z";
+    Line(header, "BEGIN:VCALENDAR");
+    Line(header, "VERSION:2.0");
+    Line(header, "PRODID:-//Varnolet//Varnolet reminders//EN");
+    Line(header, "CALSCALE:GREGORIAN");
+    TimeZone(header, tzid, t0 - 366LL * 86400, t0 + kYearsAhead * 366LL * 86400);
 }
 
 } // namespace IcsExport

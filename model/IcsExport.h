@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CEvent;
 class CVarnoletDoc;
 
 // The reminders as an iCalendar stream (RFC 5545), for desktop calendars: one VEVENT per enabled
@@ -21,5 +22,23 @@ std::string LocalZoneName();
 // The calendar for doc's reminders, stamped now; zoneName is the TZID (a made-up name is used when
 // it is empty). Lines end in CRLF and are folded at 75 octets; text is UTF-8.
 std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName);
+
+// What a calendar of the reminders begins with, made once for any number of them: the stamp, the
+// TZID and the VTIMEZONE, as Export writes them.
+struct Calendar {
+    Calendar(CTimeValue now, const std::string& zoneName);
+    std::string Begin() const { return header; }
+    std::string tzid;
+    std::string stamp;  // DTSTAMP
+    std::string header; // up to the first VEVENT
+};
+
+// Whether Export writes the reminder (it is enabled and can come due).
+bool IsExported(const CEvent& e);
+// One reminder as a calendar of its own, its VEVENT as Export writes it under uid; empty when
+// Export leaves it out. For a folder of one file a reminder (a vdir).
+std::string ExportOne(const CEvent& e, const std::string& uid, const Calendar& calendar);
+// 16 hex digits from the reminder's schedule and message: the same while they are.
+std::string ContentKey(const CEvent& e);
 
 } // namespace IcsExport

@@ -28,6 +28,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   # a recording notification server on a private session bus, for the desktop notifications' test
   python3-dbusmock
+  # the calendar folder synced to a CalDAV server on 127.0.0.1 and read back by khal
+  radicale vdirsyncer khal curl
   # fonts: a Courier-compatible monospace and a sans-serif for dialogs
   fonts-dejavu-core fonts-liberation fontconfig
   # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)

@@ -647,6 +647,26 @@ TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
     EXPECT_EQ(failures.size(), 1u);
 }
 
+// What follows the settings (the calendar folder) hears of each write of the settings file that
+// worked, and of no other.
+TEST_F(SettingsFile, OnlyAWriteOfTheSettingsFileThatWorkedIsHeardOf) {
+    CVarnoletDoc doc;
+    int written = 0;
+    doc.SetWrittenListener([&] { ++written; });
+    doc.m_strCfgPath = cfg;
+    EXPECT_TRUE(doc.WriteSettingsFile());
+    EXPECT_EQ(written, 1);
+    EXPECT_TRUE(doc.SaveTo(dir / "picked.cfg"));
+    EXPECT_EQ(written, 1) << "a file Save picked is not the settings file";
+    WriteFile(dir / "notadir", "x");
+    doc.m_strCfgPath = dir / "notadir/varnolet.cfg";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc.WriteSettingsFile());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, 1) << "a failed write";
+    doc.m_strCfgPath.clear();
+}
+
 // What an interrupted write leaves (the writer's temporary name) goes at the next start; nothing
 // else that merely looks like it does.
 TEST_F(SettingsFile, StaleTemporaryFilesOfTheWriterAreRemoved) {

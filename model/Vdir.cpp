@@ -1,0 +1,131 @@
+#include "Vdir.h"
+
+#include "CEvent.h"
+#include "CVarnoletDoc.h"
+#include "IcsExport.h"
+#include "SettingsFileIo.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = "reminder-";
+constexpr std::string_view kSuffix = ".ics";
+constexpr std::size_t kKeyDigits = 16;
+
+// The entry without its DTSTAMP line: a new stamp alone is no change to sync.
+std::string WithoutStamp(std::string_view ics) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < ics.size()) {
+        std::size_t end = ics.find('\n', at);
+        end = end == std::string_view::npos ? ics.size() : end + 1;
+        const std::string_view line = ics.substr(at, end - at);
+        if (!line.starts_with("DTSTAMP:"))
+            out.append(line);
+        at = end;
+    }
+    return out;
+}
+
+bool Unchanged(const std::string& path, const std::string& ics) {
+    std::string bytes;
+    std::string error;
+    return SettingsFileIo::ReadRegularFile(path, bytes, error) == SettingsFileIo::ReadResult::Ok &&
+           WithoutStamp(bytes) == WithoutStamp(ics);
+}
+
+} // namespace
+
+namespace Vdir {
+
+std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
+    const IcsExport::Calendar calendar(now, zoneName);
+    std::map<std::string, int> seen; // reminders alike so far, by key
+    std::vector<Entry> entries;
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        if (!IcsExport::IsExported(e))
+            continue;
+        const std::string key = IcsExport::ContentKey(e);
+        const int ordinal = ++seen[key];
+        const std::string name =
+            std::string(kPrefix) + key + (ordinal > 1 ? "-" + std::to_string(ordinal) : std::string());
+        entries.push_back(
+            {name + std::string(kSuffix), IcsExport::ExportOne(e, name + "@varnolet", calendar)});
+    }
+    return entries;
+}
+
+bool IsOwnFileName(std::string_view name) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+        return false;
+    name.remove_prefix(kPrefix.size());
+    name.remove_suffix(kSuffix.size());
+    if (name.size() < kKeyDigits)
+        return false;
+    for (std::size_t i = 0; i < kKeyDigits; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    name.remove_prefix(kKeyDigits);
+    if (name.empty())
+        return true;
+    if (name.size() < 2 || name.front() != '-')
+        return false;
+    name.remove_prefix(1);
+    for (const char c : name) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return name.front() != '0';
+}
+
+bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now, const std::string& zoneName,
+             Outcome& outcome, std::string& error) {
+    outcome = {};
+    error.clear();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = folder + " is not a folder";
+        return false;
+    }
+    const auto fail = [&error](const std::string& what) {
+        if (error.empty())
+            error = what;
+    };
+    std::set<std::string> wanted;
+    for (const Entry& entry : Entries(doc, now, zoneName)) {
+        wanted.insert(entry.fileName);
+        const std::string path = (fs::path(folder) / entry.fileName).string();
+        if (Unchanged(path, entry.ics)) {
+            ++outcome.kept;
+            continue;
+        }
+        std::string why;
+        if (SettingsFileIo::WriteFileAtomically(path, entry.ics, why))
+            ++outcome.written;
+        else
+            fail("cannot write " + path + ": " + why);
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fileEc;
+        if (!IsOwnFileName(name) || wanted.contains(name) || !it->is_regular_file(fileEc))
+            continue;
+        if (fs::remove(it->path(), fileEc))
+            ++outcome.removed;
+        else
+            fail("cannot remove " + it->path().string() + ": " + fileEc.message());
+    }
+    if (ec)
+        fail("cannot read the folder " + folder + ": " + ec.message());
+    return error.empty();
+}
+
+} // namespace Vdir
