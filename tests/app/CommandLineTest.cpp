@@ -125,6 +125,21 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     EXPECT_EQ(add.reminders.run, "x 'y z'");
     EXPECT_FALSE(add.reminders.popUp);
     EXPECT_TRUE(add.reminders.ChangesTheList());
+
+    const CommandLine snooze = ParseCommandLine({"varnolet", "--snooze", "1440"});
+    ASSERT_EQ(snooze.action, CommandAction::Reminders) << snooze.error.toStdString();
+    EXPECT_EQ(snooze.reminders.kind, ReminderRequest::Kind::Snooze);
+    EXPECT_EQ(snooze.reminders.minutes, 1440);
+    EXPECT_TRUE(snooze.reminders.NeedsTheRunningCopy());
+    EXPECT_FALSE(snooze.reminders.ChangesTheList()) << "no dialog stands in its way";
+    for (const auto& [given, folder] :
+         {std::pair{"off", ""}, std::pair{"/home/me/calendar", "/home/me/calendar"}}) {
+        const CommandLine publish = ParseCommandLine({"varnolet", "--publish-vdir", given});
+        ASSERT_EQ(publish.action, CommandAction::Reminders) << publish.error.toStdString();
+        EXPECT_EQ(publish.reminders.kind, ReminderRequest::Kind::PublishVdir);
+        EXPECT_EQ(publish.reminders.folder, folder);
+        EXPECT_TRUE(publish.reminders.GoesToTheRunningCopy());
+    }
 }
 
 TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
@@ -140,6 +155,14 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
         {"--json"},
         {"--add", "daily 07:30", "--json"},
         {"--list", "--check"},
+        {"--snooze", "0"},
+        {"--snooze", "1441"},
+        {"--snooze", "ten"},
+        {"--snooze"},
+        {"--snooze", "10", "--list"},
+        {"--publish-vdir", ""},
+        {"--publish-vdir"},
+        {"--publish-vdir", "off", "--json"},
     };
     for (const QStringList& arguments : mistakes) {
         const CommandLine line = ParseCommandLine(QStringList{"varnolet"} + arguments);
