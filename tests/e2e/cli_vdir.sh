@@ -130,6 +130,28 @@ vn --agenda 400 --json
 cp "$WORK/out" "$WORK/agenda.json"
 check "khal's occurrences (over 400) are the agenda's" /usr/bin/python3 "$(tool khal_vs_agenda.py)" "$WORK/khal.txt" "$WORK/agenda.json"
 
+# One way: an entry changed on another machine reaches the server, and the syncs of the published
+# folder put it back; the program's folder never takes it.
+edited=$(grep -l 'SUMMARY:Shopping' "$WORK/pulled"/*.ics)
+sed -i 's/SUMMARY:Shopping/SUMMARY:Shopping on the phone/' "$edited"
+check "an edit made elsewhere goes to the server" sync pull
+server_has_edit() { curl -s -u me:x -X REPORT -H 'Depth: 1' -H 'Content-Type: application/xml' --data \
+    '<C:calendar-query xmlns:C="urn:ietf:params:xml:ns:caldav" xmlns:D="DAV:"><D:prop><C:calendar-data/></D:prop><C:filter><C:comp-filter name="VCALENDAR"/></C:filter></C:calendar-query>' \
+    "$server/me/reminders/" | grep -q 'Shopping on the phone'; }
+check "where it is" server_has_edit
+# vdirsyncer takes the change as the read-only folder's at the first sync and puts the folder's
+# own entry back at the next one.
+check "the next syncs of the published folder" sh -c "vdirsyncer -c '$WORK/vdirsyncer/config' sync publish && vdirsyncer -c '$WORK/vdirsyncer/config' sync publish" 
+server_lost_edit() { ! server_has_edit; }
+check "puts the server's copy back" server_lost_edit
+# (vdirsyncer leaves the machine that made the edit with it; a fresh copy has the folder's entry.)
+rm -f "$WORK/pulled"/*.ics "$WORK/vdirsyncer/status"/pull.*
+vdirsyncer -c "$WORK/vdirsyncer/config" discover pull >>"$WORK/log/vdirsyncer.log" 2>&1
+sync pull
+fresh_has_it() { cat "$WORK/pulled"/*.ics | tr -d '\r' | grep -qx 'SUMMARY:Shopping' && ! grep -q 'on the phone' "$WORK/pulled"/*.ics; }
+check "as a fresh copy has it" fresh_has_it
+check "and the program's folder never had it" sh -c "! grep -rq 'on the phone' '$published'"
+
 # The running clock keeps the folder up to date after every change of its list.
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-03-02 00:10:40"
 pid=$(prog_pid main)
