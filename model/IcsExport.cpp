@@ -261,7 +261,7 @@ bool IsExported(const CEvent& e) {
 }
 
 std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
-    const Calendar calendar(now, zoneName);
+    const CalendarStart calendar(now, zoneName);
     std::string out = calendar.Begin();
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
@@ -272,7 +272,7 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
     return out;
 }
 
-std::string ExportOne(const CEvent& e, const std::string& uid, const Calendar& calendar) {
+std::string ExportOne(const CEvent& e, const std::string& uid, const CalendarStart& calendar) {
     if (!IsExported(e))
         return {};
     std::string out = calendar.Begin();
@@ -281,7 +281,7 @@ std::string ExportOne(const CEvent& e, const std::string& uid, const Calendar& c
     return out;
 }
 
-Calendar::Calendar(CTimeValue now, const std::string& zoneName)
+CalendarStart::CalendarStart(CTimeValue now, const std::string& zoneName)
     : tzid(zoneName.empty() ? "Varnolet-Local" : zoneName) {
     const std::int64_t t0 = now.GetTime();
     std::tm utc{};

@@ -25,8 +25,8 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
 
 // What a calendar of the reminders begins with, made once for any number of them: the stamp, the
 // TZID and the VTIMEZONE, as Export writes them.
-struct Calendar {
-    Calendar(CTimeValue now, const std::string& zoneName);
+struct CalendarStart {
+    CalendarStart(CTimeValue now, const std::string& zoneName);
     std::string Begin() const { return header; }
     std::string tzid;
     std::string stamp;  // DTSTAMP
@@ -37,7 +37,7 @@ struct Calendar {
 bool IsExported(const CEvent& e);
 // One reminder as a calendar of its own, its VEVENT as Export writes it under uid; empty when
 // Export leaves it out. For a folder of one file a reminder (a vdir).
-std::string ExportOne(const CEvent& e, const std::string& uid, const Calendar& calendar);
+std::string ExportOne(const CEvent& e, const std::string& uid, const CalendarStart& calendar);
 // 16 hex digits from the reminder's schedule and message: the same while they are.
 std::string ContentKey(const CEvent& e);
 

@@ -44,7 +44,7 @@ bool Unchanged(const std::string& path, const std::string& ics) {
 namespace Vdir {
 
 std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
-    const IcsExport::Calendar calendar(now, zoneName);
+    const IcsExport::CalendarStart calendar(now, zoneName);
     std::map<std::string, int> seen; // reminders alike so far, by key
     std::vector<Entry> entries;
     for (int i = 0; i < doc.GetEventCount(); ++i) {
