@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CVarnoletDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,48 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
         EXPECT_EQ(Name(line.action), std::string("Error")) << arguments.join(' ').toStdString();
         EXPECT_FALSE(line.error.isEmpty()) << arguments.join(' ').toStdString();
     }
+}
+
+// What the running copy answers a later start's --snooze and --publish-vdir, through what it was
+// given to do them with.
+TEST(AnswerRemoteCommand, SnoozeAndPublishAreDoneByTheRunningCopysActions) {
+    CVarnoletDoc doc;
+    const auto command = [](QStringList arguments) {
+        return RemoteCommandFor(ParseCommandLine(QStringList{"varnolet"} + arguments).reminders);
+    };
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--snooze", "7"})), "1 no pop-up is shown; nothing to snooze")
+        << "a copy that cannot snooze";
+
+    bool shown = true;
+    int minutes = 0;
+    QString folder = QStringLiteral("unset");
+    bool publishes = true;
+    RunningCopyActions actions;
+    actions.snooze = [&](int m) {
+        minutes = m;
+        return shown;
+    };
+    actions.publishVdir = [&](const QString& f, QString& error) {
+        folder = f;
+        error = QStringLiteral("cannot write /cal/x.ics: No space left on device");
+        return publishes;
+    };
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--snooze", "1"}), actions), "0 snoozed for 1 minute");
+    EXPECT_EQ(minutes, 1);
+    shown = false;
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--snooze", "7"}), actions),
+              "1 no pop-up is shown; nothing to snooze");
+    EXPECT_EQ(minutes, 7);
+
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--publish-vdir", "/cal"}), actions).toStdString(),
+              "0 the reminders are published to /cal after every change, one .ics file each (changes made in "
+              "that folder are not read back)");
+    EXPECT_EQ(folder, "/cal");
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--publish-vdir", "off"}), actions).toStdString(),
+              "0 the reminders are no longer published; the folder is left as it is");
+    EXPECT_EQ(folder, "");
+    publishes = false;
+    EXPECT_EQ(AnswerRemoteCommand(doc, command({"--publish-vdir", "/cal"}), actions).toStdString(),
+              "1 cannot write /cal/x.ics: No space left on device");
+    EXPECT_EQ(doc.GetEventCount(), 0) << "neither touches the list itself";
 }
