@@ -7,7 +7,11 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <QPaintEngine>
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,7 +54,94 @@ ShapedText::ShapedText(const QString& text, const QFont& font, const QPaintDevic
 ShapedText::~ShapedText() = default;
 
 void ShapedText::Draw(QPainter& painter, qreal x, int baseline) const {
+    Draw(painter, x, baseline, CanStamp(painter, m_layout->font()), QRect());
+}
+
+void ShapedText::Draw(QPainter& painter, qreal x, int baseline, bool stamped, const QRect& area) const {
+    if (m_text.isEmpty()) {
+        return;
+    }
+    if (!stamped) {
+        DrawLaidOut(painter, x, baseline);
+        return;
+    }
+    // Glyph places are kept in 1/64 pixel, so the whole pixel and the fraction of x part
+    // exactly: the stamp drawn at the fraction and copied to the whole pixel is the text drawn
+    // at x.
+    const qreal whole = std::floor(x);
+    const int fraction64 = static_cast<int>(std::lround((x - whole) * 64));
+    if (fraction64 == 64) {
+        DrawLaidOut(painter, x, baseline);
+        return;
+    }
+    const Stamp& stamp = StampFor(painter, fraction64);
+    const QRect ink(QPoint(static_cast<int>(whole), baseline) + stamp.origin, stamp.ink.size());
+    if (!stamp.ink.isNull() && (area.isNull() || ink.intersects(area))) {
+        painter.drawImage(ink.topLeft(), stamp.ink);
+    }
+}
+
+void ShapedText::DrawLaidOut(QPainter& painter, qreal x, int baseline) const {
     m_layout->draw(&painter, QPointF(x, baseline - m_ascent));
+}
+
+// Only where copying the stamp gives the pixels drawing the glyphs gives: the raster engine,
+// whole-pixel moves on the device, ink over what is there, one opaque colour, glyphs without
+// antialiasing.
+bool ShapedText::CanStamp(const QPainter& painter, const QFont& font) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        (font.styleStrategy() & QFont::NoAntialias) == 0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0) {
+        return false;
+    }
+    const QTransform transform = painter.deviceTransform();
+    const QPen& pen = painter.pen();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy()) && pen.style() == Qt::SolidLine &&
+           pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
+}
+
+const ShapedText::Stamp& ShapedText::StampFor(const QPainter& target, int fraction64) const {
+    const QRgb color = target.pen().color().rgba();
+    if (m_stamp.fraction64 == fraction64 && m_stamp.color == color) {
+        return m_stamp;
+    }
+    // Room for ink well past the advance box on every side; cut down to the ink after.
+    const QFontMetricsF metrics(m_layout->font());
+    const int margin = static_cast<int>(std::ceil(metrics.height())) + 2;
+    const int baseline = static_cast<int>(std::ceil(m_ascent)) + margin;
+    QImage canvas(static_cast<int>(std::ceil(m_advance)) + 2 * margin,
+                  static_cast<int>(std::ceil(metrics.height())) + 2 * margin,
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHints(target.renderHints());
+        painter.setPen(target.pen());
+        DrawLaidOut(painter, margin + fraction64 / 64.0, baseline);
+    }
+    int left = canvas.width();
+    int right = -1;
+    int top = canvas.height();
+    int bottom = -1;
+    for (int y = 0, height = canvas.height(), width = canvas.width(); y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    m_stamp.fraction64 = fraction64;
+    m_stamp.color = color;
+    m_stamp.ink = ink.isEmpty() ? QImage() : canvas.copy(ink);
+    m_stamp.origin = ink.topLeft() - QPoint(margin, baseline);
+    return m_stamp;
 }
 
 bool ShapedText::JoinsAs(const ShapedText& next, const ShapedText& joined) const {

@@ -219,3 +219,45 @@ TEST(ShapedText, JoinsAsTheTextShapedTogether) {
     EXPECT_EQ(amp.Advance() + secs.Advance(),
               ShapedText(QStringLiteral("& 12 Secs"), paint, &device).Advance());
 }
+
+// A text drawn at any fraction of a pixel and in any colour, over a picture and not only over
+// white, hits the pixels drawText hits there; drawn again (from what it kept of the first
+// drawing) at another place with the same fraction, it hits them there too.
+TEST(ShapedText, DrawsAsDrawTextAtEveryFractionAndColour) {
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(19);
+    font.setItalic(true);
+    const QFont paint = CDC::PaintFont(font);
+    const QString text = QStringLiteral("Mins, & 47 ");
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const ShapedText shaped(text, paint, &device);
+    const QColor colours[] = {QColor(200, 30, 40), QColor(0, 0, 255)};
+    for (const QColor& colour : colours) {
+        for (int sixtyfourths = 0; sixtyfourths < 64; sixtyfourths += 5) {
+            for (const int at : {11, 37}) {
+                const qreal x = at + sixtyfourths / 64.0;
+                auto background = [](QImage& image) {
+                    image.fill(QColor(240, 230, 90));
+                    QPainter stripes(&image);
+                    stripes.fillRect(QRect(0, 0, image.width() / 2, image.height() / 2), QColor(20, 120, 20));
+                };
+                QImage want(160, 40, QImage::Format_RGB32);
+                background(want);
+                {
+                    QPainter painter(&want);
+                    painter.setFont(paint);
+                    painter.setPen(colour);
+                    painter.drawText(QPointF(x, 28), text);
+                }
+                QImage got(want.size(), QImage::Format_RGB32);
+                background(got);
+                {
+                    QPainter painter(&got);
+                    painter.setPen(colour);
+                    shaped.Draw(painter, x, 28);
+                }
+                EXPECT_TRUE(SameImage(got, want)) << colour.name().toStdString() << " at " << x;
+            }
+        }
+    }
+}
