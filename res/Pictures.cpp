@@ -1,8 +1,8 @@
 #include "Pictures.h"
 
+#include "EmbeddedPicture.h"
 #include "Resource.h"
 
-#include <QImageReader>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -19,14 +19,19 @@ QImage LoadBitmap(int id) {
     }
 }
 
+QImage EmbeddedImage(const EmbeddedPicture& picture) {
+    // The image reads the compiled-in pixels where they are; the pixmap made of it copies them.
+    return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                  picture.width * 4, QImage::Format_ARGB32);
+}
+
 QIcon AppIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap(QStringLiteral(":/varnolet/pictures/clock-%1.png").arg(size), "PNG"));
-    // The scalable picture serves sizes between and beyond the drawn ones, when Qt can read SVG;
-    // without a reader, looking for one would load every image plugin there is.
-    if (QImageReader::supportedImageFormats().contains("svg")) {
-        icon.addFile(QStringLiteral(":/varnolet/pictures/clock.svg"));
-    }
+    for (const EmbeddedPicture* picture :
+         {&kClockIcon16, &kClockIcon32, &kClockIcon48, &kClockIcon64, &kClockIcon128})
+        icon.addPixmap(QPixmap::fromImage(EmbeddedImage(*picture)));
+    // Other sizes are scaled from the nearest drawn one. The scalable picture is only installed
+    // for the desktop's launchers: asking Qt whether it could read it here would have it look
+    // through every image plugin while the clock starts.
     return icon;
 }

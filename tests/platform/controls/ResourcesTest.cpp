@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,17 @@ TEST(Resources, AppIconIsDrawnAtEverySize) {
         // a round face: transparent corners, an opaque middle
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+        // the compiled-in pixels are the committed picture's, every one, as a pixmap holds them
+        const QImage png = QPixmap(QStringLiteral(VARNOLET_PICTURES_DIR "/clock-%1.png").arg(size), "PNG")
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(png.isNull()) << size;
+        const QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(shown.pixel(x, y), png.pixel(x, y)) << size << " px at (" << x << ", " << y << ")";
+            }
+        }
     }
 }
 
