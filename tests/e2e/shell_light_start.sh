@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A clock that starts minimized reads no picture file: no image plugin is loaded while it is
+# only an icon. Restored, the main window paints its count over its background as before.
+XENV_FRAMEBUFFER=1
+source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
+source "$(dirname "$0")/shell_lib.sh"
+start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
+
+dir=$(copy_program light)
+"$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
+start_program light
+pid=$(prog_pid light)
+w=$(wait_window "$pid" 5 managed)
+check_within "comes up iconic" 5 iconic "$w"
+sleep 2 # a few turns of the event loop and two ticks have run
+image_plugins() { grep -c 'plugins/imageformats/' "/proc/$pid/maps" || true; }
+check_eq "iconic: no image plugin loaded" 0 image_plugins
+
+area_of() {
+    local x y w h
+    read -r x y w h < <(win_geom "$1") || return 1
+    echo "${w}x$h+$x+$y"
+}
+painted_on_screen() {
+    mouse_to 1279 1023 && screen_shot "$WORK/screen.png" && painted "$WORK/screen.png" "$(area_of "$1")"
+}
+restore "$w"
+check_within "restored" 5 normal "$w"
+check_within "the main window is painted" 5 painted_on_screen "$w"
+check "SIGTERM ends it" stop_program light
+finish
