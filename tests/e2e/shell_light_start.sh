@@ -16,14 +16,6 @@ sleep 2 # a few turns of the event loop and two ticks have run
 image_plugins() { grep -c 'plugins/imageformats/' "/proc/$pid/maps" || true; }
 check_eq "iconic: no image plugin loaded" 0 image_plugins
 
-area_of() {
-    local x y w h
-    read -r x y w h < <(win_geom "$1") || return 1
-    echo "${w}x$h+$x+$y"
-}
-painted_on_screen() {
-    mouse_to 1279 1023 && screen_shot "$WORK/screen.png" && painted "$WORK/screen.png" "$(area_of "$1")"
-}
 restore "$w"
 check_within "restored" 5 normal "$w"
 check_within "the main window is painted" 5 painted_on_screen "$w"
