@@ -3,17 +3,37 @@
 #include "EmbeddedPicture.h"
 #include "Resource.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+
+namespace {
+
+QImage PaletteImage(const EmbeddedPalettePicture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.colors, picture.colors + picture.colorCount));
+    const int stride = (picture.width + 1) / 2;
+    for (int y = 0; y < picture.height; ++y) {
+        const unsigned char* packed = picture.pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x) {
+            row[x] = (x % 2 == 0) ? packed[x / 2] >> 4 : packed[x / 2] & 0x0F;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 QImage LoadBitmap(int id) {
     switch (id) {
-    // Named as PNG, so that no image plugin is loaded to guess the format.
     case IDB_BACKGROUND:
-        return QImage(QStringLiteral(":/varnolet/pictures/background.png"), "PNG");
+        return PaletteImage(kBackgroundPicture);
     case IDB_LOGO:
-        return QImage(QStringLiteral(":/varnolet/pictures/logo.png"), "PNG");
+        return PaletteImage(kLogoPicture);
     default:
         return {};
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A clock that starts minimized reads no picture file: no image plugin is loaded while it is
-# only an icon. Restored, the main window paints its count over its background as before.
+# The program's pictures are its own: a clock that starts minimized loads no image plugin, nor
+# does its main window when it comes up and paints its count over its background.
 XENV_FRAMEBUFFER=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
@@ -19,5 +19,6 @@ check_eq "iconic: no image plugin loaded" 0 image_plugins
 restore "$w"
 check_within "restored" 5 normal "$w"
 check_within "the main window is painted" 5 painted_on_screen "$w"
+check_eq "shown: no image plugin loaded" 0 image_plugins
 check "SIGTERM ends it" stop_program light
 finish
