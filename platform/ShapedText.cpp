@@ -48,6 +48,7 @@ ShapedText::ShapedText(const QString& text, const QFont& font, const QPaintDevic
     if (line.isValid()) {
         m_advance = line.horizontalAdvance();
         m_ascent = line.ascent();
+        m_height = line.height();
     }
 }
 
@@ -74,10 +75,20 @@ void ShapedText::Draw(QPainter& painter, qreal x, int baseline, bool stamped, co
         DrawLaidOut(painter, x, baseline);
         return;
     }
-    const Stamp& stamp = StampFor(painter, fraction64);
-    const QRect ink(QPoint(static_cast<int>(whole), baseline) + stamp.origin, stamp.ink.size());
-    if (!stamp.ink.isNull() && (area.isNull() || ink.intersects(area))) {
-        painter.drawImage(ink.topLeft(), stamp.ink);
+    const QRgb color = painter.pen().color().rgba();
+    if (m_stamp.fraction64 != fraction64 || m_stamp.color != color) {
+        // Drawn here for the first time: from the glyphs. A stamp pays only for a text that
+        // comes back to the same place, as a count's seconds do every minute.
+        m_stamp = Stamp{QImage(), QPoint(), fraction64, color, false};
+        DrawLaidOut(painter, x, baseline);
+        return;
+    }
+    if (!m_stamp.made) {
+        MakeStamp(painter);
+    }
+    const QRect ink(QPoint(static_cast<int>(whole), baseline) + m_stamp.origin, m_stamp.ink.size());
+    if (!m_stamp.ink.isNull() && (area.isNull() || ink.intersects(area))) {
+        painter.drawImage(ink.topLeft(), m_stamp.ink);
     }
 }
 
@@ -102,46 +113,49 @@ bool ShapedText::CanStamp(const QPainter& painter, const QFont& font) {
            pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
-const ShapedText::Stamp& ShapedText::StampFor(const QPainter& target, int fraction64) const {
-    const QRgb color = target.pen().color().rgba();
-    if (m_stamp.fraction64 == fraction64 && m_stamp.color == color) {
-        return m_stamp;
-    }
-    // Room for ink well past the advance box on every side; cut down to the ink after.
-    const QFontMetricsF metrics(m_layout->font());
-    const int margin = static_cast<int>(std::ceil(metrics.height())) + 2;
-    const int baseline = static_cast<int>(std::ceil(m_ascent)) + margin;
-    QImage canvas(static_cast<int>(std::ceil(m_advance)) + 2 * margin,
-                  static_cast<int>(std::ceil(metrics.height())) + 2 * margin,
-                  QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHints(target.renderHints());
-        painter.setPen(target.pen());
-        DrawLaidOut(painter, margin + fraction64 / 64.0, baseline);
-    }
-    int left = canvas.width();
-    int right = -1;
-    int top = canvas.height();
-    int bottom = -1;
-    for (int y = 0, height = canvas.height(), width = canvas.width(); y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (qAlpha(row[x]) != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
+void ShapedText::MakeStamp(const QPainter& target) const {
+    // A few pixels of room around the line box for ink past it (italics, accents); where the
+    // ink reaches the canvas's edge, it is drawn again with more room.
+    for (int margin = 4;; margin *= 4) {
+        const int baseline = static_cast<int>(std::ceil(m_ascent)) + margin;
+        QImage canvas(static_cast<int>(std::ceil(m_advance)) + 2 * margin + 1,
+                      static_cast<int>(std::ceil(m_height)) + 2 * margin + 1,
+                      QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            painter.setRenderHints(target.renderHints());
+            painter.setPen(target.pen());
+            DrawLaidOut(painter, margin + m_stamp.fraction64 / 64.0, baseline);
+        }
+        const int width = canvas.width();
+        const int height = canvas.height();
+        int left = width;
+        int right = -1;
+        int top = height;
+        int bottom = -1;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (qAlpha(row[x]) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = y;
+                }
             }
         }
+        const bool touchesEdge =
+            right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1);
+        if (touchesEdge && margin < 1024) {
+            continue;
+        }
+        const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+        m_stamp.ink = ink.isEmpty() ? QImage() : canvas.copy(ink);
+        m_stamp.origin = ink.topLeft() - QPoint(margin, baseline);
+        m_stamp.made = true;
+        return;
     }
-    const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    m_stamp.fraction64 = fraction64;
-    m_stamp.color = color;
-    m_stamp.ink = ink.isEmpty() ? QImage() : canvas.copy(ink);
-    m_stamp.origin = ink.topLeft() - QPoint(margin, baseline);
-    return m_stamp;
 }
 
 bool ShapedText::JoinsAs(const ShapedText& next, const ShapedText& joined) const {

@@ -50,13 +50,15 @@ private:
         QPoint origin;
         int fraction64 = -1;
         QRgb color = 0;
+        bool made = false; // only once the text is drawn a second time at its fraction
     };
     void DrawLaidOut(QPainter& painter, qreal x, int baseline) const;
-    const Stamp& StampFor(const QPainter& target, int fraction64) const;
+    void MakeStamp(const QPainter& target) const;
 
     QString m_text;
     mutable Stamp m_stamp;
     std::unique_ptr<QTextLayout> m_layout;
     qreal m_advance = 0;
     qreal m_ascent = 0; // the layout's line ascent: glyphs stand that far below its top
+    qreal m_height = 0; // the layout's line height
 };
