@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 
 #include "CInstanceLock.h"
+#include "CTimeValue.h"
 #include "CVarnoletDoc.h"
 #include "DisplayChoice.h"
 #include "DockPanels.h"
@@ -166,6 +167,14 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         problems << QStringLiteral("clock");
     }
 
+    // Said only when it is so: every other clock is one the program counts by.
+    if (facts.clockPastLastMoment) {
+        out << QStringLiteral(
+            "system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can "
+            "count to; the count and the reminders stand still until the clock is set right");
+        problems << QStringLiteral("system clock");
+    }
+
     report.allWell = problems.isEmpty();
     out << (report.allWell ? QStringLiteral("all is well")
                            : QStringLiteral("not all is well: %1").arg(problems.join(QStringLiteral(", "))));
@@ -237,6 +246,7 @@ int RunDiagnostics(int argc, char** argv) {
     facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
+    facts.clockPastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "IcsExport.h"
 #include "ReminderEdits.h"
+#include "ReminderRealign.h"
 #include "ReminderText.h"
 #include "Win1252.h"
 
@@ -135,7 +136,9 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
 }
 
 // The settings file read whole into doc, or defaults when there is none yet; false with one line
-// when it is there but cannot be read (it is then left as it is).
+// when it is there but cannot be read (it is then left as it is). The due moments are those the
+// clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
+// change writes them with it, a look leaves the file to the clock.
 bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -146,6 +149,7 @@ bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
                     .arg(QString::fromStdString(path));
         return false;
     }
+    ReminderRealign::AtStart(doc.m_events);
     return true;
 }
 
