@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_map>
 
 namespace {
 
@@ -88,16 +89,19 @@ ZoneChangeRecompute::ZoneChangeRecompute(const CEventArray& events) {
 }
 
 bool ZoneChangeRecompute::Apply(CEventArray& events) const {
+    // By serial, looked up once a reminder: a long list costs no search of the readings each.
+    std::unordered_map<std::uint64_t, const Reading*> bySerial;
+    bySerial.reserve(m_readings.size());
+    for (const Reading& r : m_readings) {
+        bySerial.emplace(r.serial, &r);
+    }
     bool changed = false;
     for (const auto& e : events) {
-        if (e == nullptr) {
+        const auto found = e != nullptr ? bySerial.find(e->Serial()) : bySerial.end();
+        if (found == bySerial.end()) {
             continue;
         }
-        const auto it = std::find_if(m_readings.begin(), m_readings.end(),
-                                     [&](const Reading& r) { return r.serial == e->Serial(); });
-        if (it == m_readings.end()) {
-            continue;
-        }
+        const Reading* it = found->second;
         const CTimeValue before = e->m_time;
         e->ComputeNext();
         const CTimeValue awaited = it->known
