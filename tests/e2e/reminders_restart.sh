@@ -26,6 +26,13 @@ vn() {
 }
 out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
 out_lacks() { ! grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
+# start_at 'YYYY-MM-DD hh:mm:ss': the clock started at that moment, its window up ($pid, $w).
+start_at() {
+    : >"$hook"
+    start_program main "${FAKE_ENV[@]}" FAKETIME="@$1" VARNOLET_TEST_LOG="$hook"
+    pid=$(prog_pid main)
+    w=$(wait_window "$pid" 10 managed)
+}
 stored_time() { "$(tool make_settings)" --dump "$cfg" | sed -n 2p | sed -n 's/.* time=\([0-9]*\) .*/\1/p'; }
 stored_is() {
     [ "$(stored_time)" = "$1" ] && return 0
@@ -51,9 +58,7 @@ check "--export-ics in New York starts on Sunday 01:30" out_has "DTSTART;TZID=Am
 check "a look writes nothing" stored_is "$berlin"
 
 # Saturday evening in New York, after the 19:30 the stored moment stands for there.
-start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-11-07 20:00:00" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
+start_at '2026-11-07 20:00:00'
 check_within "the clock comes up" 5 iconic "$w"
 check_within "written once at the start: Sunday 01:30 in New York" 5 stored_is "$sunday"
 sleep 32 # past the first dispatch
@@ -62,10 +67,7 @@ check_not "nothing painted" grep -q '^POPUP' "$hook"
 check "ends on TERM" stop_program main
 
 # Sunday, half a minute before: it comes at its time.
-: >"$hook"
-start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-11-08 01:29:40" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
+start_at '2026-11-08 01:29:40'
 check_within "it pops up at Sunday 01:30" 40 popup_window
 check_within "with its message" 3 grep -qx 'POPUP Sunday call' "$hook"
 check_not "on time, not late" grep -q '^LATE' "$hook"
@@ -83,10 +85,7 @@ vn America/New_York '2026-11-09 09:00:10' --enable 1
 check_eq "--enable 1 succeeds" 0 echo "$rc"
 check "and says it was on" out_has "is already enabled, next Mon Nov 9 2026 09:00"
 check "the file's bytes are unchanged" cmp "$WORK/before-enable.cfg" "$cfg"
-: >"$hook"
-start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-11-09 09:00:15" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
+start_at '2026-11-09 09:00:15'
 check_within "its pop-up comes" 40 popup_window
 check_within "with its message" 3 grep -qx 'POPUP Stand up' "$hook"
 check "ends on TERM" stop_program main
