@@ -85,8 +85,9 @@ bool CVarnoletApp::InitInstance() {
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
     // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
-    // once, before the first dispatch could fire one at the wrong hour.
-    if (ReminderRealign::AtStart(m_doc->m_events)) {
+    // once, before the first dispatch could fire one at the wrong hour (a file that may not be
+    // written over is told about once the clock is up, below).
+    if (ReminderRealign::AtStart(m_doc->m_events) && m_doc->WriteRefusal().empty()) {
         m_doc->WriteSettingsFile();
     }
 
