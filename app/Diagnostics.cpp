@@ -168,7 +168,7 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
     }
 
     // Said only when it is so: every other clock is one the program counts by.
-    if (facts.clockPastLastMoment) {
+    if (facts.pastLastMoment) {
         out << QStringLiteral(
             "system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can "
             "count to; the count and the reminders stand still until the clock is set right");
@@ -246,7 +246,7 @@ int RunDiagnostics(int argc, char** argv) {
     facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
-    facts.clockPastLastMoment = CTimeValue::ClockPastLastMoment();
+    facts.pastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {

@@ -8,24 +8,24 @@
 
 // varnolet --check: what the clock needs from this desktop, found out once and told in plain lines.
 struct DiagnosticFacts {
-    QString display;                  // $DISPLAY, empty when unset
-    bool displayAnswers = false;      // an X server answered there
-    bool waylandSession = false;      // $WAYLAND_DISPLAY is set
-    bool xwayland = false;            // the X server is XWayland
-    bool trayAvailable = false;       // a system tray was found
-    bool dockPanel = false;           // a panel (dock window) whose taskbar can show the window icon
-    bool deskTop = false;             // the settings choose the desktop clock (Setup > Icon > DeskTop)
-    bool soundOpens = false;          // ALSA's default playback device opened
-    QString soundError;               // why it did not
-    std::optional<int> bellPercent;   // the X server's bell volume (XGetKeyboardControl)
-    bool xkbAudibleBell = true;       // the XKB AudibleBell control, when XKB is there
-    QString settingsPath;             // where the settings file is kept
-    bool settingsWritable = false;    // it can be replaced there
-    QString settingsProblem;          // why it cannot
-    QString settingsNote;             // why a portable copy beside the program is not used
-    bool copyRunning = false;         // a copy of the program holds this settings file's lock
-    long copyPid = 0;                 // its process id, when it said
-    bool clockPastLastMoment = false; // the system clock reads past the last moment Varnolet holds
+    QString display;                // $DISPLAY, empty when unset
+    bool displayAnswers = false;    // an X server answered there
+    bool waylandSession = false;    // $WAYLAND_DISPLAY is set
+    bool xwayland = false;          // the X server is XWayland
+    bool trayAvailable = false;     // a system tray was found
+    bool dockPanel = false;         // a panel (dock window) whose taskbar can show the window icon
+    bool deskTop = false;           // the settings choose the desktop clock (Setup > Icon > DeskTop)
+    bool soundOpens = false;        // ALSA's default playback device opened
+    QString soundError;             // why it did not
+    std::optional<int> bellPercent; // the X server's bell volume (XGetKeyboardControl)
+    bool xkbAudibleBell = true;     // the XKB AudibleBell control, when XKB is there
+    QString settingsPath;           // where the settings file is kept
+    bool settingsWritable = false;  // it can be replaced there
+    QString settingsProblem;        // why it cannot
+    QString settingsNote;           // why a portable copy beside the program is not used
+    bool copyRunning = false;       // a copy of the program holds this settings file's lock
+    long copyPid = 0;               // its process id, when it said
+    bool pastLastMoment = false;    // the system clock reads past the last moment Varnolet holds
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that

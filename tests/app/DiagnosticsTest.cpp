@@ -48,7 +48,7 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          {"system tray: no (the clock shows in the window's icon only)",
           "clock: seen as the window's icon on a panel", "all is well"}},
         {"a system clock past the last moment the program can count to",
-         [](DiagnosticFacts& f) { f.clockPastLastMoment = true; },
+         [](DiagnosticFacts& f) { f.pastLastMoment = true; },
          false,
          {"system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can count to; the count and "
           "the reminders stand still until the clock is set right",
@@ -141,7 +141,7 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
         EXPECT_EQ(report.lines.size(),
-                  9 + (facts.settingsNote.isEmpty() ? 0 : 1) + (facts.clockPastLastMoment ? 1 : 0))
+                  9 + (facts.settingsNote.isEmpty() ? 0 : 1) + (facts.pastLastMoment ? 1 : 0))
             << c.name << ":\n"
             << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {
