@@ -2,8 +2,8 @@
 # A clock that ran ten years ahead and is set back while the real program runs. A daily
 # reminder fires by the clock ahead and moves on to the next day, ten years out. The clock is
 # set back: within two seconds the settings file holds today's occurrence, and the reminder
-# pops up again at it, once. A step back of 40 seconds after that (less than its period) leaves
-# it at tomorrow's, and the occurrence that fired does not fire again.
+# pops up again at it, once. A step back to just before that occurrence (less than its period)
+# leaves it at tomorrow's, and the occurrence that fired does not fire again.
 # The faked clock is the real one plus an offset read from a file on every reading, so that the
 # test sets it back by rewriting the file; Qt's timers keep the real monotonic clock.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
@@ -65,12 +65,12 @@ check "with its message" grep -qx 'POPUP Tea' "$hook"
 check_within "then due tomorrow" 5 stored_is "$((due_today + 86400))"
 acknowledge
 
-# 40 seconds back, less than its period: the occurrence that fired stays fired.
-offset=$((offset - 40))
+# Back to 15 seconds before the occurrence that fired, less than its period: it stays fired.
+offset=$((due_today - 15 - $(date +%s)))
 set_offset "$offset"
 echo "the clock reads $(date -d "@$(fake_now)" '+%F %T')"
 sleep 50 # more than a dispatch cycle after the clock passes the minute again
-check "40 seconds back: nothing fired again (a pop-up would wait to be acknowledged)" no_popup
+check "a step back of less than a day: nothing fired again (a pop-up would wait to be acknowledged)" no_popup
 check "still due tomorrow" stored_is "$((due_today + 86400))"
 check "ends on TERM" stop_program main
 check "nothing said on stderr" test ! -s "$(prog_err main)"

@@ -3,7 +3,7 @@
 # Made in Berlin, a "weekly Sunday 01:30" is stored as Sunday 01:30 CET, which is Saturday 19:30
 # in New York. Started in New York on Saturday evening, past 19:30, the clock writes it as Sunday
 # 01:30 New York time before its first dispatch and pops nothing up; --list, --agenda and
-# --export-ics say Sunday 01:30 as well. Started again on Sunday at 01:29:40, it pops up at
+# --export-ics say Sunday 01:30 as well. Started again on Sunday at 01:29:35, it pops up at
 # 01:30, on time, not as a late one.
 # --enable on a One Time reminder that is on and due this minute changes nothing (the file's
 # bytes stay), and the clock started then pops it up at its first dispatch.
@@ -67,7 +67,7 @@ check_not "nothing painted" grep -q '^POPUP' "$hook"
 check "ends on TERM" stop_program main
 
 # Sunday, half a minute before: it comes at its time.
-start_at '2026-11-08 01:29:40'
+start_at '2026-11-08 01:29:35'
 check_within "it pops up at Sunday 01:30" 40 popup_window
 check_within "with its message" 3 grep -qx 'POPUP Sunday call' "$hook"
 check_not "on time, not late" grep -q '^LATE' "$hook"
