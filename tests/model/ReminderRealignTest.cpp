@@ -125,6 +125,26 @@ const RestartCase kRestarts[] = {
      Utc(2026, 6, 4, 0, 0, 0),
      {FREQ_WEEKLY, 1, 2, 23, 45},
      {2026, 6, 8, 23, 45}},
+    // Kiritimati (+14) and Pago Pago (-11) are 25 hours apart, so a stored moment reads as the
+    // hour of two days. Made in Kiritimati, waiting for Thursday 07:30 there; started in Pago
+    // Pago at 01:00 on Wednesday: due at 07:30 that morning, the next 07:30 there.
+    {"DailyTwentyFiveHoursWest",
+     "Pacific/Kiritimati",
+     Utc(2026, 6, 10, 0, 0, 0),
+     "Pacific/Pago_Pago",
+     Utc(2026, 6, 10, 12, 0, 0),
+     {FREQ_DAILY, 1, 1, 7, 30},
+     {2026, 6, 10, 7, 30}},
+    // Made in Pago Pago, waiting for Wednesday 07:30 there (18:30 UTC); started in Kiritimati at
+    // 19:00 on Wednesday. Of the two days it can stand for, the later is taken: due on Thursday
+    // at 07:30 rather than at once for a Wednesday 07:30 that had not come where it was made.
+    {"DailyTwentyFiveHoursEast",
+     "Pacific/Pago_Pago",
+     Utc(2026, 6, 10, 0, 0, 0),
+     "Pacific/Kiritimati",
+     Utc(2026, 6, 10, 5, 0, 0),
+     {FREQ_DAILY, 1, 1, 7, 30},
+     {2026, 6, 11, 7, 30}},
 };
 
 void PrintTo(const RestartCase& c, std::ostream* os) {
