@@ -21,6 +21,12 @@ enum class ReadResult {
     Failed,     // it exists but could not be read (permissions, an I/O error)
 };
 
+// Opens path for reading the way every file the program reads is opened: without waiting (a FIFO
+// or a device never holds the caller up) and only when it is a regular file, or a link to one.
+// The descriptor (close-on-exec, blocking again for its reads) or -1 with the result and, but for
+// Missing, the reason in error ("it is a FIFO", "cannot open: ...").
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error);
+
 // The whole of a regular file into bytes, at most maxBytes of it. A FIFO is never opened in a way
 // that blocks, and a device is never read.
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
