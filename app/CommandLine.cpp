@@ -295,11 +295,15 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     case CommandAction::Error:
         PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
         return 2;
-    case CommandAction::Reminders:
-        return RunReminderRequest(
-            commandLine.reminders,
-            SettingsFilePath(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                             std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    case CommandAction::Reminders: {
+        const SettingsFileChoice settings =
+            ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                               std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        if (!settings.note.empty()) {
+            PrintTo(stderr, QStringLiteral("varnolet: %1\n").arg(QString::fromStdString(settings.note)));
+        }
+        return RunReminderRequest(commandLine.reminders, settings.path);
+    }
     case CommandAction::Run:
     case CommandAction::Check:
         break;

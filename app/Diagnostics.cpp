@@ -234,7 +234,13 @@ int RunDiagnostics(int argc, char** argv) {
         ChooseSettingsFile(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(choice.path));
     facts.settingsNote = QString::fromLocal8Bit(choice.note.c_str());
-    facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    if (choice.path.empty()) {
+        facts.settingsPath = QStringLiteral("none");
+        facts.settingsProblem = facts.settingsNote;
+        facts.settingsNote.clear();
+    } else {
+        facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
 

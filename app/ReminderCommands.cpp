@@ -333,6 +333,18 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
 }
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
+    if (settingsPath.empty()) {
+        // No settings file, as the line before said: nothing is read or changed, though a
+        // reminder that could never be added is still told as bad input.
+        CVarnoletDoc scratch;
+        QString answer;
+        if (request.kind == ReminderRequest::Kind::Add &&
+            ApplyReminderRequest(scratch, request, answer) == 2) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+            return 2;
+        }
+        return 1;
+    }
     if (request.ChangesTheList()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;

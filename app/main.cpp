@@ -88,8 +88,11 @@ int main(int argc, char** argv) {
     const QString serverName =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonical)));
     CInstanceLock lock;
-    if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
-        return *handedOver;
+    // Without a settings file (no home) the clock runs on its defaults and keeps nothing.
+    if (!settings.path.empty()) {
+        if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
+            return *handedOver;
+        }
     }
 
     CProfile profile(CProfile::DefaultPath());

@@ -164,7 +164,8 @@ void CVarnoletDoc::ReadSettingsFile() {
     m_strWriteRefusal.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(m_strCfgPath, bytes, error);
+    const auto result = SettingsFileIo::ReadRegularFile(
+        m_strCfgPath, bytes, error, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result != SettingsFileIo::ReadResult::Ok) {
         SetDefaults();
         if (result != SettingsFileIo::ReadResult::Missing) {

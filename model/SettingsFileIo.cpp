@@ -131,7 +131,11 @@ bool IsTemporaryName(const std::string& name, const std::string& base) {
 
 } // namespace
 
-int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error) {
+std::string NotOwnedReason(unsigned owner) {
+    return "it belongs to another user (uid " + std::to_string(owner) + ")";
+}
+
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error, Owner owner) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, deaf to every signal.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -152,6 +156,12 @@ int OpenRegularFile(const std::string& path, ReadResult& result, std::string& er
         ::close(fd);
         return -1;
     }
+    if (owner == Owner::User && st.st_uid != ::geteuid()) {
+        result = ReadResult::NotOwned;
+        error = NotOwnedReason(st.st_uid);
+        ::close(fd);
+        return -1;
+    }
     // A regular file's reads never wait on O_NONBLOCK; cleared for readers that expect the
     // ordinary behaviour.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -163,14 +173,14 @@ int OpenRegularFile(const std::string& path, ReadResult& result, std::string& er
 }
 
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
-                           std::size_t maxBytes) {
+                           std::size_t maxBytes, Owner owner) {
     bytes.clear();
     ReadResult opened = ReadResult::Ok;
-    const int fd = OpenRegularFile(path, opened, error);
+    const int fd = OpenRegularFile(path, opened, error, owner);
     if (fd < 0) {
         if (opened == ReadResult::Missing) {
             error.clear();
-        } else if (opened == ReadResult::NotRegular) {
+        } else if (opened == ReadResult::NotRegular || opened == ReadResult::NotOwned) {
             error += ", not read";
         }
         return opened;

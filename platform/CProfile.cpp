@@ -1,10 +1,13 @@
 #include "CProfile.h"
 
-#include <QDir>
+#include "SettingsLocation.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -14,25 +17,26 @@ QString Key(const QString& section, const QString& key) {
 
 } // namespace
 
-CProfile::CProfile(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+CProfile::CProfile(const QString& iniPath) {
+    if (!iniPath.isEmpty()) {
+        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    }
+}
 
 CProfile::~CProfile() {
     Sync();
 }
 
-// XDG's rule: a relative XDG_CONFIG_HOME is invalid and ignored.
+// XDG's rule: a relative XDG_CONFIG_HOME is invalid and ignored. Without a home there is no
+// profile, rather than one in the root folder.
 QString CProfile::DefaultPath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/varnolet.ini");
+    return QFile::decodeName(
+        QByteArray::fromStdString(ProfileFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
 }
 
 // Plain decimal text; anything else (a hand-edited or damaged value) gives the default.
 int CProfile::GetProfileInt(const QString& section, const QString& key, int defaultValue) const {
-    const QVariant value = m_settings->value(Key(section, key));
+    const QVariant value = m_settings != nullptr ? m_settings->value(Key(section, key)) : QVariant();
     if (!value.isValid()) {
         return defaultValue;
     }
@@ -42,13 +46,16 @@ int CProfile::GetProfileInt(const QString& section, const QString& key, int defa
 }
 
 void CProfile::WriteProfileInt(const QString& section, const QString& key, int value) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->setValue(Key(section, key), QString::number(value));
     Sync();
 }
 
 QString CProfile::GetProfileString(const QString& section, const QString& key,
                                    const QString& defaultValue) const {
-    const QVariant value = m_settings->value(Key(section, key));
+    const QVariant value = m_settings != nullptr ? m_settings->value(Key(section, key)) : QVariant();
     if (!value.isValid()) {
         return defaultValue;
     }
@@ -60,11 +67,17 @@ QString CProfile::GetProfileString(const QString& section, const QString& key,
 }
 
 void CProfile::WriteProfileString(const QString& section, const QString& key, const QString& value) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->setValue(Key(section, key), value);
     Sync();
 }
 
 void CProfile::RemoveKey(const QString& section, const QString& key) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->remove(Key(section, key));
     Sync();
 }
@@ -72,6 +85,9 @@ void CProfile::RemoveKey(const QString& section, const QString& key) {
 // Written through at once, so that a crash loses no position. A profile that cannot be
 // written costs only the remembered places: one line, once.
 void CProfile::Sync() {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError && !m_reportedFailure) {
         m_reportedFailure = true;
