@@ -19,6 +19,7 @@
 #include "Pictures.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
+#include "TerminalText.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -169,7 +170,7 @@ void CVarnoletApp::RestorePendingPopups() {
     std::string problem;
     m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
+        TerminalText::Say(problem);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Autostart.h"
 #include "Diagnostics.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
@@ -197,8 +198,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
 }
 
 void PrintTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    const std::string bytes = TerminalText::Lines(text.toLocal8Bit().toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
 } // namespace

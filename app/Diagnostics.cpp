@@ -5,6 +5,7 @@
 #include "DisplayChoice.h"
 #include "DockPanels.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "WavePlayer.h"
 
 #include <QApplication>
@@ -246,7 +247,7 @@ int RunDiagnostics(int argc, char** argv) {
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::printf("%s\n", TerminalText::Line(line.toLocal8Bit().toStdString()).c_str());
     }
     return report.allWell ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "IcsExport.h"
 #include "ReminderEdits.h"
 #include "ReminderText.h"
+#include "TerminalText.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -34,9 +35,15 @@ QString FromFile(const std::string& win1252) {
     return QString::fromStdString(Win1252ToUtf8(win1252));
 }
 
+// Every line for a terminal: what the settings file holds is shown, never obeyed.
 void Print(std::FILE* stream, const QString& text) {
+    const std::string bytes = TerminalText::Lines(text.toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+// JSON escapes every control character itself; C1 controls and the rest stay for the reader.
+void PrintJson(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
@@ -368,10 +375,11 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
     }
     switch (request.kind) {
     case ReminderRequest::Kind::List:
-        Print(stdout, ListText(doc, request.json));
+        request.json ? PrintJson(ListText(doc, true)) : Print(stdout, ListText(doc, false));
         return 0;
     case ReminderRequest::Kind::Agenda:
-        Print(stdout, AgendaText(doc, request.days, request.json));
+        request.json ? PrintJson(AgendaText(doc, request.days, true))
+                     : Print(stdout, AgendaText(doc, request.days, false));
         return 0;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file) ? 0 : 1;

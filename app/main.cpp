@@ -11,6 +11,7 @@
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
+#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                            std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!settings.note.empty()) {
-        std::fprintf(stderr, "varnolet: %s\n", settings.note.c_str());
+        TerminalText::Say(settings.note);
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
     const QString serverName =
@@ -124,8 +125,7 @@ int main(int argc, char** argv) {
     });
     QString channelError;
     if (lock.Held() && !channel.Listen(serverName, channelError)) {
-        std::fprintf(stderr, "varnolet: later starts cannot hand over to this copy: %s\n",
-                     qPrintable(channelError));
+        TerminalText::Say("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
     const int status = QApplication::exec();
     app.ExitInstance();

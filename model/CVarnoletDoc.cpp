@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "SettingsFileIo.h"
 #include "StoredFields.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,7 @@ LOGFONT DefaultFont() {
 }
 
 void Say(const std::string& line) {
-    std::fprintf(stderr, "varnolet: %s\n", line.c_str());
+    TerminalText::Say(line);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CProfile.h"
 
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 
 #include <QFile>
 #include <QSettings>
@@ -91,6 +92,6 @@ void CProfile::Sync() {
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError && !m_reportedFailure) {
         m_reportedFailure = true;
-        std::fprintf(stderr, "varnolet: cannot write the profile %s\n", qPrintable(m_settings->fileName()));
+        TerminalText::Say("cannot write the profile " + m_settings->fileName().toStdString());
     }
 }

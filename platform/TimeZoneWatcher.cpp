@@ -1,6 +1,7 @@
 #include "TimeZoneWatcher.h"
 
 #include "SettingsFileIo.h"
+#include "TerminalText.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -144,8 +145,8 @@ std::optional<QByteArray> TimeZoneWatcher::ReadZone() {
     if (result == SettingsFileIo::ReadResult::NotRegular || result == SettingsFileIo::ReadResult::TooLarge) {
         if (!m_bSaidUnreadable) {
             m_bSaidUnreadable = true;
-            std::fprintf(stderr, "varnolet: zone file %s: %s; the clock keeps the zone it has\n",
-                         qPrintable(m_zoneFile), error.c_str());
+            TerminalText::Say("zone file " + m_zoneFile.toStdString() + ": " + error +
+                              "; the clock keeps the zone it has");
         }
         return std::nullopt;
     }
