@@ -148,7 +148,7 @@ bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
     if (!std::filesystem::exists(path, ec)) {
         return true;
     }
-    if (!doc.LoadFrom(path)) {
+    if (!doc.LoadFrom(path, SettingsFileIo::Owner::User)) {
         error = QStringLiteral("cannot read the settings file %1; nothing changed")
                     .arg(QString::fromStdString(path));
         return false;

@@ -249,10 +249,11 @@ void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
 // a file the user picked is not the settings file, and half of it mixed into the current
 // settings would be worse than either. A damaged or unreadable file changes nothing; a file of
 // another version changes only the version read, as a whole read of it would.
-bool CVarnoletDoc::LoadFrom(const std::string& path) {
+bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner) {
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
+    const auto result =
+        SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
         Say("cannot open " + path +
             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));

@@ -46,6 +46,15 @@ for name in theirs shared; do
 done
 check_eq "the clock's settings went to the configuration folder" 204 settings_size "$CONFIG_DIR"
 check "and the planted file is as it was" cmp "$WORK/planted.cfg" "$(prog_dir theirs)/varnolet.cfg"
+# Another user's file in the configuration folder: a command-line change neither reads nor
+# replaces it.
+chown 65534:65534 "$CONFIG_DIR/varnolet.cfg"
+cp "$CONFIG_DIR/varnolet.cfg" "$WORK/config-before.cfg"
+rc=0
+"$(prog_exe theirs)" --add "daily 07:30" --message Tea >"$WORK/add.out" 2>"$WORK/add.err" || rc=$?
+check_eq "another user's settings file: --add fails" 1 echo "$rc"
+check "and says why" grep -q "varnolet.cfg (it belongs to another user (uid 65534), not read)" "$WORK/add.err"
+check "and leaves it as it was" cmp "$WORK/config-before.cfg" "$CONFIG_DIR/varnolet.cfg"
 
 # ---- no home -----------------------------------------------------------------------------------
 dir=$(copy_program homeless)
