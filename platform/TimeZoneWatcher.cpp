@@ -30,11 +30,25 @@ QString TimeZoneWatcher::FollowedZoneFile() {
     return testFile.isEmpty() ? kSystemZoneFile : QFileInfo(testFile).absoluteFilePath();
 }
 
+namespace {
+
+QByteArray TzNaming(const QString& zoneFile) {
+    return QByteArray(":") + QFile::encodeName(zoneFile);
+}
+
+} // namespace
+
 void TimeZoneWatcher::UseZoneFile(const QString& zoneFile) {
     if (zoneFile.isEmpty() || zoneFile == kSystemZoneFile) {
         return;
     }
-    qputenv("TZ", QByteArray(":") + QFile::encodeName(zoneFile));
+    // The run time opens the file TZ names as it is: a FIFO there would hold the clock in that
+    // open. Such a file is named once it is a zone file again (Check does it).
+    const QFileInfo info(zoneFile);
+    if (info.exists() && !info.isFile()) {
+        return;
+    }
+    qputenv("TZ", TzNaming(zoneFile));
     ::tzset();
 }
 
@@ -108,6 +122,9 @@ void TimeZoneWatcher::Check() {
         return; // another file of the folder, the same zone again, or no zone to take
     }
     m_zone = std::move(*zone);
+    if (m_zoneFile != kSystemZoneFile && qgetenv("TZ") != TzNaming(m_zoneFile)) {
+        qputenv("TZ", TzNaming(m_zoneFile)); // read by RereadZone, once the old zone is done with
+    }
     emit zoneChanged();
 }
 

@@ -49,6 +49,20 @@ point_at "$Z/Pacific/Pago_Pago"
 check_within "zone: a zone file again is followed" 3 title_in "$w" Pacific/Pago_Pago
 check "zone: ends on TERM" stop_program zone
 
+# Started with the zone file a FIFO already: the clock comes up and answers, and follows the zone
+# file once it is one again.
+point_at "$WORK/zone/fifo"
+rm -f "$(prog_err zone)"
+unset TZ
+start_program zone VARNOLET_ZONEINFO_LINK="$link"
+export TZ=$saved_tz
+w=$(wait_window "$(prog_pid zone)" 5 managed)
+check_within "zone FIFO at start: comes up iconic" 5 iconic "$w"
+point_at "$Z/Pacific/Kiritimati"
+check_within "zone FIFO at start: the zone file is followed once it is one" 3 title_in "$w" Pacific/Kiritimati
+check "zone FIFO at start: a second start is answered" second_start
+check "zone FIFO at start: ends on TERM" stop_program zone
+
 # ---- the wave file -----------------------------------------------------------------------------
 dir=$(copy_program wave)
 mkfifo "$WORK/sound.wav"
