@@ -50,6 +50,7 @@ std::string PortableProblem(const std::string& dir, const std::string& file) {
     if (S_ISLNK(link.st_mode) && ::stat(file.c_str(), &target) == 0 && target.st_uid != me) {
         return "the file it links to belongs to another user (uid " + std::to_string(target.st_uid) + ")";
     }
+    // A folder of root's is no other user's: root alone could have put the file there.
     if (folder.st_uid != me && folder.st_uid != 0) {
         return "its folder belongs to another user (uid " + std::to_string(folder.st_uid) + ")";
     }
