@@ -1,5 +1,6 @@
 #include "CProfile.h"
 
+#include "SettingsFileIo.h"
 #include "SettingsLocation.h"
 #include "TerminalText.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +21,22 @@ QString Key(const QString& section, const QString& key) {
 } // namespace
 
 CProfile::CProfile(const QString& iniPath) {
-    if (!iniPath.isEmpty()) {
-        m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    if (iniPath.isEmpty()) {
+        return;
     }
+    // Looked at the way every file the program reads is: a FIFO or a device there would hold the
+    // program in the open, and a regular file would be renamed over it at the first write.
+    const std::string path = QFile::encodeName(iniPath).toStdString();
+    SettingsFileIo::ReadResult result = SettingsFileIo::ReadResult::Ok;
+    std::string error;
+    const int fd = SettingsFileIo::OpenRegularFile(path, result, error);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (result == SettingsFileIo::ReadResult::NotRegular) {
+        TerminalText::Say("profile " + path + ": " + error + ", not read; window places are not kept");
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
 CProfile::~CProfile() {
