@@ -21,6 +21,7 @@
 #include "ReminderRealign.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
+#include "TerminalText.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -82,8 +83,10 @@ bool CVarnoletApp::InitInstance() {
     const bool firstStart = !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_settingsPath)));
     // What a write cut short by a crash or a full disk left beside the files goes first; the
     // lock held by main() keeps every other writer of them out.
-    SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
-    SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
+    if (!m_settingsPath.empty()) {
+        SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
+        SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
+    }
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
@@ -177,7 +180,7 @@ void CVarnoletApp::RestorePendingPopups() {
     std::string problem;
     m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
+        TerminalText::Say(problem);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Autostart.h"
 #include "Diagnostics.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
@@ -197,8 +198,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
 }
 
 void PrintTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    const std::string bytes = TerminalText::Lines(text.toLocal8Bit().toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
 } // namespace
@@ -295,11 +296,15 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     case CommandAction::Error:
         PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
         return 2;
-    case CommandAction::Reminders:
-        return RunReminderRequest(
-            commandLine.reminders,
-            SettingsFilePath(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                             std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    case CommandAction::Reminders: {
+        const SettingsFileChoice settings =
+            ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                               std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        if (!settings.note.empty()) {
+            PrintTo(stderr, QStringLiteral("varnolet: %1\n").arg(QString::fromStdString(settings.note)));
+        }
+        return RunReminderRequest(commandLine.reminders, settings.path);
+    }
     case CommandAction::Run:
     case CommandAction::Check:
         break;

@@ -6,6 +6,7 @@
 #include "DisplayChoice.h"
 #include "DockPanels.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "WavePlayer.h"
 
 #include <QApplication>
@@ -243,14 +244,20 @@ int RunDiagnostics(int argc, char** argv) {
         ChooseSettingsFile(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(choice.path));
     facts.settingsNote = QString::fromLocal8Bit(choice.note.c_str());
-    facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    if (choice.path.empty()) {
+        facts.settingsPath = QStringLiteral("none");
+        facts.settingsProblem = facts.settingsNote;
+        facts.settingsNote.clear();
+    } else {
+        facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
     facts.pastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::printf("%s\n", TerminalText::Line(line.toLocal8Bit().toStdString()).c_str());
     }
     return report.allWell ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "ReminderEdits.h"
 #include "ReminderRealign.h"
 #include "ReminderText.h"
+#include "TerminalText.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -35,9 +36,15 @@ QString FromFile(const std::string& win1252) {
     return QString::fromStdString(Win1252ToUtf8(win1252));
 }
 
+// Every line for a terminal: what the settings file holds is shown, never obeyed.
 void Print(std::FILE* stream, const QString& text) {
+    const std::string bytes = TerminalText::Lines(text.toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+// JSON escapes every control character itself; C1 controls and the rest stay for the reader.
+void PrintJson(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
@@ -144,7 +151,7 @@ bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
     if (!std::filesystem::exists(path, ec)) {
         return true;
     }
-    if (!doc.LoadFrom(path)) {
+    if (!doc.LoadFrom(path, SettingsFileIo::Owner::User)) {
         error = QStringLiteral("cannot read the settings file %1; nothing changed")
                     .arg(QString::fromStdString(path));
         return false;
@@ -337,6 +344,18 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
 }
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
+    if (settingsPath.empty()) {
+        // No settings file, as the line before said: nothing is read or changed, though a
+        // reminder that could never be added is still told as bad input.
+        CVarnoletDoc scratch;
+        QString answer;
+        if (request.kind == ReminderRequest::Kind::Add &&
+            ApplyReminderRequest(scratch, request, answer) == 2) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+            return 2;
+        }
+        return 1;
+    }
     if (request.ChangesTheList()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;
@@ -360,10 +379,11 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
     }
     switch (request.kind) {
     case ReminderRequest::Kind::List:
-        Print(stdout, ListText(doc, request.json));
+        request.json ? PrintJson(ListText(doc, true)) : Print(stdout, ListText(doc, false));
         return 0;
     case ReminderRequest::Kind::Agenda:
-        Print(stdout, AgendaText(doc, request.days, request.json));
+        request.json ? PrintJson(AgendaText(doc, request.days, true))
+                     : Print(stdout, AgendaText(doc, request.days, false));
         return 0;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file) ? 0 : 1;
