@@ -119,6 +119,8 @@ QImage BlankIconFace(int w, int h) {
 
 // Below this a face's digits are no longer told apart at all.
 constexpr int kSmallestPixels = 4;
+// The pixel size the small faces' first guess is made from.
+constexpr int kGuessPixels = 16;
 
 // The line to draw the time with on a w x h face, given the time in the look's font: that one
 // while it fits, else the same font at the largest pixel size whose time fits, never below
@@ -170,10 +172,10 @@ struct TimeLayout {
     int digitHeight = 0;
 };
 
-// Every digit's ink, so that lines of different digits line up and a minute's change does not
-// move the face.
+// Every digit's ink rows, so that lines of different digits line up and a minute's change does
+// not move the face.
 QRect DigitInk(SizedFont& font, int pixels) {
-    return font.Ink(QStringLiteral("0123456789"), pixels);
+    return font.DigitRows(pixels);
 }
 
 // The rows between the hours and the minutes.
@@ -181,33 +183,42 @@ int LineGap(int h) {
     return std::max(1, h / 12);
 }
 
-// The largest pixel size whose lines fit `room` (searched by halves: a larger size never takes
-// less room).
+// The largest pixel size whose lines fit `room`: a first guess in proportion from one size, then
+// a pixel at a time, as glyphs do not scale evenly (a larger size never takes less room). Each
+// size measured costs its glyphs' hinting, so few are.
 TimeLayout FitLines(QStringList lines, SizedFont& font, QSize room, int gap) {
     TimeLayout layout;
     layout.lines = std::move(lines);
     const int n = static_cast<int>(layout.lines.size());
-    const auto fits = [&](int size, int& height) {
-        height = DigitInk(font, size).height();
+    const auto widest = [&](int size) {
         int width = 0;
         for (const QString& line : layout.lines) {
             width = std::max(width, font.Ink(line, size).width());
         }
-        return width <= room.width() && n * height + (n - 1) * gap <= room.height();
+        return width;
     };
-    int low = kSmallestPixels; // the answer when nothing fits
-    int high = std::max(kSmallestPixels, 2 * (room.height() + 2));
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        int height = 0;
-        if (fits(mid, height)) {
-            low = mid;
-        } else {
-            high = mid - 1;
+    const int rowsForDigits = room.height() - (n - 1) * gap;
+    const auto fits = [&](int size) {
+        return n * DigitInk(font, size).height() <= rowsForDigits && widest(size) <= room.width();
+    };
+    const int largest = std::max(kSmallestPixels, 2 * (room.height() + 2));
+    // One size to guess from for every face and both ways of setting the time: measured once.
+    const int probe = std::clamp(kGuessPixels, kSmallestPixels, largest);
+    const double scale =
+        std::min(static_cast<double>(room.width()) / std::max(1, widest(probe)),
+                 static_cast<double>(rowsForDigits) / std::max(1, n * DigitInk(font, probe).height()));
+    int size = std::clamp(static_cast<int>(probe * scale), kSmallestPixels, largest);
+    if (fits(size)) {
+        while (size < largest && fits(size + 1)) {
+            ++size;
+        }
+    } else {
+        while (size > kSmallestPixels && !fits(size)) {
+            --size;
         }
     }
-    layout.pixels = low;
-    fits(low, layout.digitHeight);
+    layout.pixels = size;
+    layout.digitHeight = DigitInk(font, size).height();
     return layout;
 }
 
