@@ -1,5 +1,6 @@
 #include "ClockFace.h"
 #include "CDC.h"
+#include "CVarnoletDoc.h"
 #include "ColorConversion.h"
 #include "FontConversion.h"
 #include "PixelCheck.h"
@@ -390,6 +391,41 @@ TEST(IconFaces, EachLargeFaceIsTheIconFaceInTheLargestFontThatFits) {
             const QImage want = expected(step.border, step.font, kIconFaceSizes[i], time);
             EXPECT_TRUE(ImagesEqual(fresh[i], want)) << "fresh";
             EXPECT_TRUE(ImagesEqual(got[i], want)) << "kept";
+        }
+    }
+}
+
+// The 48 and 64 px faces are pixel for pixel the ones the program has always drawn (kept as PNG
+// files since), with and without the border, for the default settings' font and colours.
+TEST(IconFaces, LargeFacesAsTheyAlwaysWere) {
+    CVarnoletDoc doc;
+    ASSERT_TRUE(doc.LoadFrom(VARNOLET_TEST_DATA_DIR "/settings/defaults.cfg"));
+    const QFont font = FontFromLogFont(*doc.GetLogFont(FONT_ICON));
+    for (const bool border : {true, false}) {
+        ClockLook look;
+        look.crText = doc.GetIconTextColor();
+        look.crBack = doc.GetIconBackColor();
+        look.crBorder = doc.GetIconBorderColor();
+        look.bBorder = border;
+        look.pFont = &font;
+        for (const auto& [hour, minute] : {std::pair{1, 5}, std::pair{10, 58}}) {
+            const std::vector<QImage> faces = RenderIconFaces(look, At(hour, minute));
+            for (std::size_t i = 0; i < kIconFaceSizes.size(); ++i) {
+                if (kIconFaceSizes[i] != 48 && kIconFaceSizes[i] != 64) {
+                    continue;
+                }
+                const QString name =
+                    QStringLiteral(VARNOLET_TEST_DATA_DIR "/faces/icon-%1-%2-%3%4.png")
+                        .arg(kIconFaceSizes[i])
+                        .arg(border ? QStringLiteral("defaults") : QStringLiteral("noborder"))
+                        .arg(hour, 2, 10, QLatin1Char('0'))
+                        .arg(minute, 2, 10, QLatin1Char('0'));
+                const QImage golden(name);
+                ASSERT_FALSE(golden.isNull()) << name.toStdString();
+                EXPECT_TRUE(ImagesEqual(faces[i].convertToFormat(QImage::Format_ARGB32),
+                                        golden.convertToFormat(QImage::Format_ARGB32)))
+                    << name.toStdString();
+            }
         }
     }
 }
