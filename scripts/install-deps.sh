@@ -18,6 +18,8 @@ packages=(
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
   # a small XEmbed system tray, for the tray clock's test
   trayer
+  # real taskbars (icewm's, tint2) and OCR, for the icon clock's and the desktop clock's tests there
+  icewm tint2 tesseract-ocr
   # paced playback for the wave player's timing test: a private sound server and ALSA's pulse plugin
   pulseaudio pulseaudio-utils libasound2-plugins
   # checks of the installed launcher and metainfo
