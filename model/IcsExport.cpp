@@ -2,6 +2,7 @@
 
 #include "CEvent.h"
 #include "CVarnoletDoc.h"
+#include "Calendar.h"
 #include "Win1252.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -134,8 +136,9 @@ std::string MessageText(const CEvent& e) {
     return text;
 }
 
-// A name for the reminder that stays the same from one export to the next while it is unchanged.
-std::string Uid(const CEvent& e, int number) {
+// A name for the reminder that stays the same from one export to the next while it is unchanged;
+// tag tells its second event from its first.
+std::string Uid(const CEvent& e, int number, const char* tag) {
     std::uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](std::string_view s) {
         for (char c : s)
@@ -146,8 +149,8 @@ std::string Uid(const CEvent& e, int number) {
     for (const std::string& line : e.m_astrMessage)
         mix(line);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx@varnolet", number,
-                  static_cast<unsigned long long>(h));
+    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx%s@varnolet", number,
+                  static_cast<unsigned long long>(h), tag);
     return buf;
 }
 
@@ -158,81 +161,124 @@ void AppendListItem(std::string& list, const std::string& item) {
     list += item;
 }
 
-// The recurrence of e as a calendar expands it, and the dates no rule gives (RDATE).
-void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const std::string& tzid) {
-    switch (e.m_nFrequency) {
-    case FREQ_DAILY:
-        Line(out, "RRULE:FREQ=DAILY");
-        return;
-    case FREQ_WEEKLY:
-        Line(out, std::string("RRULE:FREQ=WEEKLY;BYDAY=") + kWeekdayCodes[(e.m_nDay - 1 + 7) % 7]);
-        return;
-    case FREQ_MONTHLY: {
-        if (e.m_nDay <= 28) {
-            Line(out, "RRULE:FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(e.m_nDay));
-            return;
-        }
-        // The day where the month has it, else the month's last day: the last of 28..day.
-        std::string days;
-        for (int d = 28; d <= e.m_nDay; ++d)
-            AppendListItem(days, std::to_string(d));
-        Line(out, "RRULE:FREQ=MONTHLY;BYMONTHDAY=" + days + ";BYSETPOS=-1");
-        return;
-    }
-    case FREQ_YEARLY: {
-        const bool everyYear = e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, 2001);
-        const bool leapOnly = !everyYear && e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, 2000);
-        if (everyYear || leapOnly)
-            Line(out, "RRULE:FREQ=YEARLY;BYMONTH=" + std::to_string(e.m_nMonth) +
-                          ";BYMONTHDAY=" + std::to_string(e.m_nDay));
-        if (everyYear)
-            return;
-        // The years without the date: the program rolls it into the next month.
-        std::string dates;
-        for (int year = first.tm_year + 1900; year <= first.tm_year + 1900 + kYearsAhead; ++year) {
-            if (e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, static_cast<std::int16_t>(year)))
-                continue;
-            const CTimeValue t(year, e.m_nMonth, e.m_nDay, e.m_nHour, e.m_nMinute, 0);
-            std::tm tm{};
-            if (!t.GetLocalTm(tm))
-                break;
-            AppendListItem(dates, Stamp(tm));
-        }
-        if (!dates.empty())
-            Line(out, "RDATE;TZID=" + tzid + ":" + dates);
-        return;
-    }
-    default:
-        return; // once: no recurrence
-    }
+// A local date, as the reminder's DTSTART and exceptions name it.
+struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// One calendar event of a reminder: most reminders are one, a few take two (see Pieces).
+struct Piece {
+    const char* uidTag; // what tells it from the reminder's other piece in its UID; "" for the first
+    Date first;         // its first occurrence
+    std::string rule;   // the RRULE value; empty for none
+    std::vector<Date> exceptions;
+};
+
+bool Before(const Date& a, const Date& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
-void Event(std::string& out, const CEvent& e, int number, const std::string& tzid, const std::string& stamp) {
-    std::tm first{};
-    if (!e.m_time.GetLocalTm(first))
-        return;
-    const std::string text = MessageText(e);
-    const std::string summary = e.m_astrMessage.empty() ? "Reminder" : Win1252ToUtf8(e.m_astrMessage.front());
-    Line(out, "BEGIN:VEVENT");
-    Line(out, "UID:" + Uid(e, number));
-    Line(out, "DTSTAMP:" + stamp);
-    Line(out, "DTSTART;TZID=" + tzid + ":" +
-                  LocalStamp(first.tm_year + 1900, first.tm_mon + 1, first.tm_mday, e.m_nHour, e.m_nMinute));
-    Line(out, "SUMMARY:" + EscapeText(summary));
-    if (!text.empty())
-        Line(out, "DESCRIPTION:" + EscapeText(text));
-    Recurrence(out, e, first, tzid);
-    Line(out, "BEGIN:VALARM");
-    Line(out, "ACTION:DISPLAY");
-    Line(out, "DESCRIPTION:" + EscapeText(text.empty() ? summary : text));
-    Line(out, "TRIGGER:PT0S");
-    Line(out, "END:VALARM");
-    Line(out, "END:VEVENT");
+Date LastOfFebruary(int year) {
+    return {year, 2, Calendar::DaysInMonth(2, year)};
+}
+
+// The events that fire on exactly the program's days, written so that calendars that leave the
+// rarer parts of RFC 5545 out (calcurse has no RDATE, BYSETPOS or BYYEARDAY) read them the same:
+// - monthly on the 31st: the month's last day, BYMONTHDAY=-1;
+// - monthly on the 29th or 30th: that day in every month but February, and a yearly event on
+//   February's last day;
+// - yearly on 29 February: that date in leap years, and 1 March in the common years up to the
+//   end of what is written out, the leap years' 1 March excepted. Each event's DTSTART is one of
+//   its own occurrences.
+std::vector<Piece> Pieces(const CEvent& e, const Date& next) {
+    switch (e.m_nFrequency) {
+    case FREQ_DAILY:
+        return {{"", next, "FREQ=DAILY", {}}};
+    case FREQ_WEEKLY:
+        return {{"", next, std::string("FREQ=WEEKLY;BYDAY=") + kWeekdayCodes[(e.m_nDay - 1 + 7) % 7], {}}};
+    case FREQ_MONTHLY: {
+        if (e.m_nDay <= 28)
+            return {{"", next, "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(e.m_nDay), {}}};
+        if (e.m_nDay >= 31)
+            return {{"", next, "FREQ=MONTHLY;BYMONTHDAY=-1", {}}};
+        const bool inFebruary = next.month == 2;
+        const Date day{next.year, inFebruary ? 3 : next.month, e.m_nDay};
+        const Date february = LastOfFebruary(next.month <= 2 ? next.year : next.year + 1);
+        return {{"",
+                 day,
+                 "FREQ=MONTHLY;BYMONTH=1,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=" + std::to_string(e.m_nDay),
+                 {}},
+                {"-february", february, "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1", {}}};
+    }
+    case FREQ_YEARLY: {
+        const std::string onDate =
+            "FREQ=YEARLY;BYMONTH=" + std::to_string(e.m_nMonth) + ";BYMONTHDAY=" + std::to_string(e.m_nDay);
+        if (e.m_nMonth != 2 || e.m_nDay != 29)
+            return {{"", next, onDate, {}}};
+        int leap = next.year;
+        while (!Calendar::IsLeapYear(leap) || Before(Date{leap, 2, 29}, next))
+            ++leap;
+        int common = next.year;
+        while (Calendar::IsLeapYear(common) || Before(Date{common, 3, 1}, next))
+            ++common;
+        const int last = next.year + kYearsAhead;
+        Piece march{"-march", {common, 3, 1}, "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1", {}};
+        char until[32];
+        std::snprintf(until, sizeof until, ";UNTIL=%04d1231T235959Z", last);
+        march.rule += until;
+        for (int year = common; year <= last; ++year)
+            if (Calendar::IsLeapYear(year))
+                march.exceptions.push_back({year, 3, 1});
+        return {{"", {leap, 2, 29}, onDate, {}}, march};
+    }
+    default:
+        return {{"", next, "", {}}}; // once: no recurrence
+    }
 }
 
 } // namespace
 
 namespace IcsExport {
+
+std::vector<std::string> ReminderEvents(const CEvent& e, int number, const std::string& tzid,
+                                        const std::string& stamp) {
+    std::tm due{};
+    if (!e.m_time.GetLocalTm(due))
+        return {};
+    const std::string text = MessageText(e);
+    const std::string summary = e.m_astrMessage.empty() ? "Reminder" : Win1252ToUtf8(e.m_astrMessage.front());
+    const auto reading = [&e](const Date& d) {
+        return LocalStamp(d.year, d.month, d.day, e.m_nHour, e.m_nMinute);
+    };
+    std::vector<std::string> events;
+    for (const Piece& piece : Pieces(e, {due.tm_year + 1900, due.tm_mon + 1, due.tm_mday})) {
+        std::string out;
+        Line(out, "BEGIN:VEVENT");
+        Line(out, "UID:" + Uid(e, number, piece.uidTag));
+        Line(out, "DTSTAMP:" + stamp);
+        Line(out, "DTSTART;TZID=" + tzid + ":" + reading(piece.first));
+        Line(out, "SUMMARY:" + EscapeText(summary));
+        if (!text.empty())
+            Line(out, "DESCRIPTION:" + EscapeText(text));
+        if (!piece.rule.empty())
+            Line(out, "RRULE:" + piece.rule);
+        std::string exceptions;
+        for (const Date& d : piece.exceptions)
+            AppendListItem(exceptions, reading(d));
+        if (!exceptions.empty())
+            Line(out, "EXDATE;TZID=" + tzid + ":" + exceptions);
+        Line(out, "BEGIN:VALARM");
+        Line(out, "ACTION:DISPLAY");
+        Line(out, "DESCRIPTION:" + EscapeText(text.empty() ? summary : text));
+        Line(out, "TRIGGER:PT0S");
+        Line(out, "END:VALARM");
+        Line(out, "END:VEVENT");
+        events.push_back(std::move(out));
+    }
+    return events;
+}
 
 std::string LocalZoneName() {
     const auto fromPath = [](const std::string& path) -> std::string {
@@ -269,7 +315,8 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
         const CEvent& e = *doc.GetEvent(i);
         if (e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&
             e.m_nFrequency <= FREQ_YEARLY)
-            Event(out, e, i + 1, tzid, stamp);
+            for (const std::string& event : ReminderEvents(e, i + 1, tzid, stamp))
+                out += event;
     }
     Line(out, "END:VCALENDAR");
     return out;
