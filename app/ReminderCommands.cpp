@@ -8,6 +8,7 @@
 #include "CVarnoletDoc.h"
 #include "CommandLine.h"
 #include "IcsExport.h"
+#include "IcsImport.h"
 #include "ReminderEdits.h"
 #include "ReminderText.h"
 #include "Win1252.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cstdio>
@@ -57,17 +59,10 @@ QString FirstLine(const CEvent& e) {
 
 // Text the settings file cannot keep is refused rather than stored as '?'.
 bool Keepable(const QString& text, const char* what, QString& error) {
-    const std::string utf8 = text.toStdString();
-    if (Win1252ToUtf8(Utf8ToWin1252(utf8)) == utf8)
+    const std::string lost = CharactersWin1252Loses(text.toStdString());
+    if (lost.empty())
         return true;
-    QString lost;
-    for (const QChar c : text) {
-        const std::string one = QString(c).toStdString();
-        if (Win1252ToUtf8(Utf8ToWin1252(one)) != one && !lost.contains(c))
-            lost += c;
-    }
-    error = QStringLiteral("the %1 has characters the settings file cannot keep: %2")
-                .arg(QLatin1String(what), lost);
+    error = Q(ReminderText::CannotKeep(what, lost));
     return false;
 }
 
@@ -164,6 +159,48 @@ bool ExportTo(const CVarnoletDoc& doc, const QString& file) {
     return true;
 }
 
+// A reading in a zone of the tz database (or a Windows zone name, as Outlook writes them).
+std::optional<std::int64_t> ZoneMoment(const std::string& tzid, const IcsImport::Reading& r) {
+    QTimeZone zone(QByteArray::fromStdString(tzid));
+    if (!zone.isValid()) {
+        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(QByteArray::fromStdString(tzid));
+        if (!iana.isEmpty())
+            zone = QTimeZone(iana);
+    }
+    if (!zone.isValid())
+        return std::nullopt;
+    const QDateTime t(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, std::min(r.second, 59)), zone);
+    if (!t.isValid())
+        return std::nullopt;
+    return t.toSecsSinceEpoch();
+}
+
+// The components of the calendar file, each with the reminder it becomes or why it is left out.
+bool ReadCalendar(const QString& file, std::vector<IcsImport::Item>& items, QString& error) {
+    std::string text;
+    std::string why;
+    const IcsImport::Options options{CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName(), ZoneMoment};
+    if (!IcsImport::ReadFile(QFile::encodeName(file).toStdString(), text, why) ||
+        !IcsImport::Read(text, options, items, why)) {
+        error = Q(why);
+        return false;
+    }
+    return true;
+}
+
+// The import on doc: every component's line, then the sum.
+int ImportInto(CVarnoletDoc& doc, const ReminderRequest& r, QString& answer) {
+    std::vector<IcsImport::Item> items;
+    if (!ReadCalendar(r.file, items, answer))
+        return 2;
+    const IcsImport::Outcome outcome = IcsImport::Apply(doc, items, r.dryRun);
+    answer.clear();
+    for (const std::string& line : outcome.lines)
+        answer += Q(line) + QLatin1Char('\n');
+    answer += Q(outcome.Summary(r.dryRun));
+    return 0;
+}
+
 } // namespace
 
 QString ListText(const CVarnoletDoc& doc, bool json) {
@@ -242,6 +279,8 @@ QString AgendaText(const CVarnoletDoc& doc, int days, bool json) {
 }
 
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer) {
+    if (request.kind == ReminderRequest::Kind::ImportIcs)
+        return ImportInto(doc, request, answer);
     ReminderEdit edit;
     if (!EditFor(request, edit, answer))
         return 2;
@@ -327,10 +366,32 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
         return "1 a dialog is open in the running Varnolet; close it and try again";
     QString answer;
     const int status = ApplyReminderRequest(doc, line.reminders, answer);
+    // The reply is one line: of an import's listing, its sum (the asking start lists the rest).
+    answer = answer.section(QLatin1Char('\n'), -1);
     if (status == 0 && !doc.WriteSettingsFile())
         return "1 the change was made but the settings file could not be written: " + answer.toUtf8();
     return QByteArray::number(status) + ' ' + answer.toUtf8();
 }
+
+namespace {
+
+// What an import leaves out, listed by the asking start before the running copy adds the rest
+// (its answer is only the sum). False when the file cannot be read: said, and nothing is asked.
+bool ListLeftOut(const ReminderRequest& request) {
+    std::vector<IcsImport::Item> items;
+    QString error;
+    if (!ReadCalendar(request.file, items, error)) {
+        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        return false;
+    }
+    CVarnoletDoc none;
+    for (const std::string& line : IcsImport::Apply(none, items, true).lines)
+        if (line.rfind("left out ", 0) == 0)
+            Print(stdout, Q(line) + QLatin1Char('\n'));
+    return true;
+}
+
+} // namespace
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
     if (request.ChangesTheList()) {
@@ -341,6 +402,8 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         case CInstanceLock::Result::Acquired:
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::HeldElsewhere:
+            if (request.kind == ReminderRequest::Kind::ImportIcs && !ListLeftOut(request))
+                return 2;
             return AskRunningCopy(request, canonical);
         case CInstanceLock::Result::Unavailable:
             Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
@@ -363,6 +426,13 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         return 0;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file) ? 0 : 1;
+    case ReminderRequest::Kind::ImportIcs: { // --dry-run: on a copy of the list, nothing written
+        QString answer;
+        const int status = ImportInto(doc, request, answer);
+        Print(status == 0 ? stdout : stderr,
+              (status == 0 ? QString() : QStringLiteral("varnolet: ")) + answer + QLatin1Char('\n'));
+        return status;
+    }
     default:
         return 0;
     }
