@@ -2,6 +2,7 @@
 
 #include "CTimeValue.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,29 @@ namespace IcsExport {
 // otherwise from where /etc/localtime points. Empty when neither tells.
 std::string LocalZoneName();
 
+// One change of the local zone's offset (seconds east of UTC) at onset (seconds since the epoch).
+struct ZoneChange {
+    std::int64_t onset = 0;
+    long before = 0, after = 0;
+    bool daylight = false; // summer time after it
+    std::string name;      // the zone's abbreviation after it ("CEST")
+};
+// The local zone as an export writes it: its TZID (zoneName, or a made-up name when that is
+// empty), the offset a year before now, and its changes from then to the end of what is written.
+struct Zone {
+    std::string tzid;
+    ZoneChange initial;
+    std::vector<ZoneChange> changes;
+};
+Zone LocalZone(const std::string& zoneName, CTimeValue now);
+
 // The VEVENTs of one reminder, each whole (BEGIN:VEVENT to END:VEVENT, folded, CRLF) with a UID of
 // its own that stays the same while the reminder and its number do: one, or two for a monthly
-// 29th or 30th and a yearly 29 February. number is its place in the list (from 1), tzid the
-// VTIMEZONE its times refer to, stamp the DTSTAMP value. Nothing for a reminder without a due
-// moment.
-std::vector<std::string> ReminderEvents(const CEvent& e, int number, const std::string& tzid,
+// 29th or 30th and a yearly 29 February, and one more for each occurrence at a reading that the
+// clocks going back repeat (written in UTC, so that every calendar takes its first occurrence).
+// number is its place in the list (from 1), zone the local zone (its VTIMEZONE is written once
+// for all reminders), stamp the DTSTAMP value. Nothing for a reminder without a due moment.
+std::vector<std::string> ReminderEvents(const CEvent& e, int number, const Zone& zone,
                                         const std::string& stamp);
 
 // The calendar for doc's reminders, stamped now; zoneName is the TZID (a made-up name is used when

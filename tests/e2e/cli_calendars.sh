@@ -85,13 +85,14 @@ for ZONE in Europe/Berlin America/New_York; do
     check "icalendar and dateutil expand the export to the agenda under $ZONE" compare "$WORK/reminders.ics"
     calcurse_occurrences "$WORK/reminders.ics" "$WORK/calcurse" >"$WORK/calcurse.list"
     check "calcurse takes every event" grep -q ' 0 skipped' "$WORK/calcurse/import.log"
-    # calcurse (for some rules) and khal place a reading that the clocks repeat (02:30 on the last
-    # Sunday of October in Berlin) at its second occurrence, an hour after the first that RFC 5545
-    # and the program take: there either is let through, everything else must be exact.
+    # A reading that the clocks going back repeat (02:30 on the last Sunday of October in Berlin)
+    # is due at its first occurrence. khal would take the second of a rule's reading, so the
+    # export writes those occurrences in UTC; calcurse keeps local readings only (its apts file),
+    # so it can hold nothing but the second: there, and only there, it is an hour late.
     check "calcurse expands the export to the agenda under $ZONE" \
-        compare --occurrences "$WORK/calcurse.list" --repeated-either
+        compare --occurrences "$WORK/calcurse.list" --repeated-second
     khal_occurrences "$WORK/reminders.ics" "$WORK/khal" >"$WORK/khal.list"
-    check "khal expands the export to the agenda under $ZONE" compare --occurrences "$WORK/khal.list" --repeated-either
+    check "khal expands the export to the agenda under $ZONE" compare --occurrences "$WORK/khal.list"
 done
 
 # ---- --import-ics -----------------------------------------------------------------------------

@@ -248,8 +248,9 @@ TEST(IcsExport, EachReminderIsAnEventWithItsRuleAlarmAndZone) {
 // Calendars without RDATE or BYSETPOS (calcurse) read these as the program fires them: each
 // event's DTSTART is one of its rule's occurrences, and the rest is a second event.
 TEST(IcsExport, DaysSomeMonthsLackTakeASecondEventOfPlainRules) {
-    const TzScope zone("America/New_York");
+    const TzScope newYork("America/New_York");
     const CTimeValue now(2026, 12, 24, 6, 0, 0);
+    const IcsExport::Zone zone = IcsExport::LocalZone("America/New_York", now);
     struct Row {
         std::int16_t frequency, month, day;
         std::vector<std::string> events; // each event's DTSTART, RRULE and EXDATE lines (the start of each)
@@ -276,7 +277,7 @@ TEST(IcsExport, DaysSomeMonthsLackTakeASecondEventOfPlainRules) {
         auto e = Reminder(row.frequency, row.month, row.day, 8, 0);
         e->m_astrMessage = {"x"};
         e->ComputeNextAfter(now);
-        const std::vector<std::string> events = IcsExport::ReminderEvents(*e, 3, "America/New_York", "S");
+        const std::vector<std::string> events = IcsExport::ReminderEvents(*e, 3, zone, "S");
         ASSERT_EQ(events.size(), row.events.size()) << row.day;
         std::set<std::string> uids;
         for (std::size_t i = 0; i < events.size(); ++i) {
@@ -299,4 +300,30 @@ TEST(IcsExport, DaysSomeMonthsLackTakeASecondEventOfPlainRules) {
         }
         EXPECT_EQ(uids.size(), events.size()) << "each event has a UID of its own";
     }
+}
+
+// 02:30 on the night the clocks go back happens twice; the program fires at the first. Calendars
+// that expand the rule in local time may take the second, so that night's occurrence is written
+// as a moment in UTC, and the rule leaves the day out.
+TEST(IcsExport, AReadingTheClocksRepeatIsAMomentInUtc) {
+    const TzScope berlin("Europe/Berlin");
+    const CTimeValue now(2027, 1, 10, 12, 0, 0);
+    const IcsExport::Zone zone = IcsExport::LocalZone("Europe/Berlin", now);
+    auto daily = Reminder(FREQ_DAILY, 1, 1, 2, 30);
+    daily->ComputeNextAfter(now);
+    const std::vector<std::string> events = IcsExport::ReminderEvents(*daily, 1, zone, "S");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_NE(events[0].find("EXDATE;TZID=Europe/Berlin:20271031T023000,20281029T023000,"), std::string::npos)
+        << events[0];
+    EXPECT_NE(events[1].find("\r\nDTSTART:20271031T003000Z\r\n"), std::string::npos) << events[1];
+    EXPECT_EQ(events[1].find("RRULE"), std::string::npos);
+
+    auto weekly = Reminder(FREQ_WEEKLY, 1, 2, 2, 30); // Mondays: never the night of the change
+    weekly->ComputeNextAfter(now);
+    EXPECT_EQ(IcsExport::ReminderEvents(*weekly, 2, zone, "S").size(), 1u);
+    auto once = Reminder(FREQ_ONETIME, 10, 31, 2, 15);
+    once->ComputeNextAfter(now);
+    const std::vector<std::string> single = IcsExport::ReminderEvents(*once, 3, zone, "S");
+    ASSERT_EQ(single.size(), 1u) << "a one-time reminder is only its moment";
+    EXPECT_NE(single[0].find("\r\nDTSTART:20271031T001500Z\r\n"), std::string::npos) << single[0];
 }

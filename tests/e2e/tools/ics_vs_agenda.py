@@ -2,7 +2,7 @@
 """Compares the program's iCalendar export, expanded by independent libraries, with its agenda.
 
 ics_vs_agenda.py ICS AGENDA_JSON FROM_EPOCH DAYS
-ics_vs_agenda.py --occurrences LIST [--repeated-either] AGENDA_JSON FROM_EPOCH DAYS
+ics_vs_agenda.py --occurrences LIST [--repeated-second] AGENDA_JSON FROM_EPOCH DAYS
 
 The export is parsed with icalendar; each event's RRULE (and RDATE, less EXDATE) is expanded with
 dateutil in the event's local wall time, and each local reading is placed on the time line by
@@ -10,9 +10,9 @@ zoneinfo (a reading the clocks skip takes the offset before the change, a repeat
 occurrence, as RFC 5545 says). With --occurrences, another calendar program did the expanding:
 LIST has one occurrence a line, its start (seconds since the epoch, or ISO 8601 with an offset)
 and its summary after one blank; a line repeated (an event shown on each day it spans) counts
-once. With --repeated-either (for a program that may place a reading the clocks repeat at its
-second occurrence, not the first as RFC 5545 says), an agenda occurrence at such a reading, in
-the zone TZ names, may be listed at either; everything else must be exact. Every occurrence from FROM_EPOCH for DAYS days, as (moment, summary), must be exactly the
+once. With --repeated-second (for a program that keeps local readings only, and so places a
+reading the clocks repeat at its second occurrence, not the first as RFC 5545 says), an agenda
+occurrence at such a reading, in the zone TZ names, is expected at the second. Every occurrence from FROM_EPOCH for DAYS days, as (moment, summary), must be exactly the
 agenda's reminder occurrences. Prints what differs; exit status 1 when anything does.
 """
 import json
@@ -54,8 +54,9 @@ def occurrences(ics_path, start, end):
     found = []
     for ev in cal.walk("VEVENT"):
         prop = ev["DTSTART"]
-        zone = ZoneInfo(prop.params["TZID"])
-        first = local(prop.to_ical().decode())
+        written = prop.to_ical().decode()
+        zone = ZoneInfo("UTC") if written.endswith("Z") else ZoneInfo(prop.params["TZID"])
+        first = local(written.rstrip("Z"))
         readings = [first]
         if "RRULE" in ev:
             text = ev["RRULE"].to_ical().decode()
@@ -96,16 +97,15 @@ def main():
     if args[0] == "--occurrences":
         expand = listed
         args = args[1:]
-    repeated_either = args[1] == "--repeated-either"
-    if repeated_either:
+    repeated_second = args[1] == "--repeated-second"
+    if repeated_second:
         del args[1]
     path, agenda_path, start, days = args[0], args[1], int(args[2]), int(args[3])
     end = datetime.fromtimestamp(start, ZoneInfo("UTC")) + timedelta(days=days)
     calendar = expand(path, start, end)
     agenda = sorted((e["epoch"], e["text"]) for e in json.load(open(agenda_path)) if e["reminder"] > 0)
-    if repeated_either:
-        listed_at = set(calendar)
-        agenda = sorted((second_reading(m) if (second_reading(m), t) in listed_at else m, t) for m, t in agenda)
+    if repeated_second:
+        agenda = sorted((second_reading(m), t) for m, t in agenda)
     if calendar == agenda:
         print("%d occurrences agree" % len(agenda))
         return 0
