@@ -1,5 +1,6 @@
 #include "IcsImport.h"
 
+#include "CArchive.h"
 #include "CVarnoletDoc.h"
 #include "Calendar.h"
 #include "ReminderText.h"
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -579,9 +582,13 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
         lines.pop_back();
     if (lines.empty())
         return leave("it has no SUMMARY or DESCRIPTION to show");
+    if (lines.size() > 0xFFFF)
+        return leave("its text has more lines than the settings file keeps");
     for (const std::string& line : lines) {
         if (!ValidUtf8(line))
             return leave("its text is not UTF-8");
+        if (line.size() > 0xFFFF)
+            return leave("a line of its text is longer than the settings file keeps");
         const std::string lost = CharactersWin1252Loses(line);
         if (!lost.empty())
             return leave(ReminderText::CannotKeep("message", lost));
@@ -590,6 +597,42 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
     e->m_bEnabled = 1;
     e->m_bPopUp = 1;
     item.reminder = std::move(e);
+}
+
+// The most reminders the settings file stores (it counts them in a signed 16-bit word).
+constexpr int kMaxReminders = std::numeric_limits<std::int16_t>::max();
+
+// What makes two reminders the same: every stored field but the due moment, as stored.
+std::string StoredKey(const CEvent& e) {
+    auto copy = e.Clone();
+    copy->m_time = CTimeValue(0);
+    auto ar = CArchive::ForStoring();
+    copy->Serialize(ar);
+    return std::string(ar.Bytes());
+}
+
+// A line for the terminal: no control characters of the file's (an escape sequence among them)
+// and nothing that is not UTF-8 reach it.
+std::string Printable(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        std::size_t n = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 0;
+        if (n == 0 || !ValidUtf8(std::string_view(line).substr(i, n)))
+            n = 0;
+        if (n == 0 || b < 0x20 || b == 0x7F) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out.append(line, i, n);
+        i += n;
+    }
+    return out;
 }
 
 std::string Quoted(const std::string& summary) {
@@ -747,37 +790,35 @@ std::string Outcome::Summary(bool dryRun) const {
 
 Outcome Apply(CVarnoletDoc& doc, std::vector<Item>& items, bool dryRun) {
     Outcome out;
-    std::vector<std::unique_ptr<CEvent>> planned; // what a dry run would add, for the equal test
+    std::unordered_map<std::string, int> known; // each reminder's stored fields, and its number
+    for (int i = 0; i < doc.GetEventCount(); ++i)
+        known.emplace(StoredKey(*doc.GetEvent(i)), i + 1);
+    int next = doc.GetEventCount() + 1;
     for (Item& item : items) {
         const std::string where = "line " + std::to_string(item.line) + " " + Quoted(item.summary);
+        std::string line;
+        if (item.reminder && next > kMaxReminders) {
+            item.reminder.reset();
+            item.reason = "the list is full (" + std::to_string(kMaxReminders) + " reminders)";
+        }
         if (!item.reminder) {
-            out.lines.push_back("left out " + where + ": " + item.reason);
+            line = "left out " + where + ": " + item.reason;
             ++out.leftOut;
-            continue;
-        }
-        int same = 0;
-        for (int i = 0; i < doc.GetEventCount() && same == 0; ++i)
-            if (*doc.GetEvent(i) == *item.reminder)
-                same = i + 1;
-        for (std::size_t i = 0; i < planned.size() && same == 0; ++i)
-            if (*planned[i] == *item.reminder)
-                same = doc.GetEventCount() + static_cast<int>(i) + 1;
-        if (same != 0) {
-            out.lines.push_back("already there as reminder " + std::to_string(same) + ": " + where);
+        } else if (const auto same = known.find(StoredKey(*item.reminder)); same != known.end()) {
+            line = "already there as reminder " + std::to_string(same->second) + ": " + where;
             ++out.present;
-            continue;
+        } else {
+            item.reminder->ComputeNextAfter(CTimeValue::GetCurrentTime());
+            known.emplace(StoredKey(*item.reminder), next);
+            line = std::string(dryRun ? "would add" : "added") + " reminder " + std::to_string(next++) +
+                   ": " + ReminderText::When(*item.reminder) + ", next " +
+                   ReminderText::LocalMoment(item.reminder->m_time) + ": " + where +
+                   (item.note.empty() ? "" : " (" + item.note + ")");
+            ++out.added;
+            if (!dryRun)
+                doc.AddEvent(std::move(item.reminder));
         }
-        item.reminder->ComputeNextAfter(CTimeValue::GetCurrentTime());
-        const int numberAdded = doc.GetEventCount() + static_cast<int>(planned.size()) + 1;
-        out.lines.push_back(std::string(dryRun ? "would add" : "added") + " reminder " +
-                            std::to_string(numberAdded) + ": " + ReminderText::When(*item.reminder) +
-                            ", next " + ReminderText::LocalMoment(item.reminder->m_time) + ": " + where +
-                            (item.note.empty() ? "" : " (" + item.note + ")"));
-        ++out.added;
-        if (dryRun)
-            planned.push_back(item.reminder->Clone());
-        else
-            doc.AddEvent(std::move(item.reminder));
+        out.lines.push_back(Printable(line));
     }
     return out;
 }

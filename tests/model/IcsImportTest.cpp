@@ -226,4 +226,27 @@ TEST_F(IcsImportTest, AReminderAlreadyInTheListIsNotAddedAgain) {
     EXPECT_EQ(doc.GetEventCount(), 2);
 }
 
+TEST_F(IcsImportTest, TheListingIsPlainTextAndTheListStopsWhereTheSettingsFileDoes) {
+    // A summary with a terminal escape sequence, a zone name cut inside a character.
+    const std::string tzid = "\x1B[2J" + std::string(55, 'Z') + "\xC3\xA9";
+    Imported got = Import(Calendar(
+        Event("DTSTART:20270315T090000\r\n") + "BEGIN:VEVENT\r\nSUMMARY:\x1B[2Jgone\r\nDTSTART;TZID=" + tzid +
+        ":20270315T090000\r\nEND:VEVENT\r\n" + Event("DTSTART:20270316T090000\r\n")));
+    ASSERT_TRUE(got.ok);
+    CVarnoletDoc doc;
+    for (int i = 0; i < 32766; ++i) {
+        auto e = std::make_unique<CEvent>();
+        e->m_astrMessage = {std::to_string(i)};
+        doc.AddEvent(std::move(e));
+    }
+    const IcsImport::Outcome outcome = IcsImport::Apply(doc, got.items, false);
+    ASSERT_EQ(outcome.lines.size(), 3u);
+    EXPECT_EQ(outcome.lines[0].rfind("added reminder 32767: ", 0), 0u) << outcome.lines[0];
+    EXPECT_EQ(outcome.lines[1], "left out line 9 \"[2Jgone\": its time zone ?[2J" + std::string(55, 'Z') +
+                                    "? is not known here")
+        << "the escape character and the cut character are shown as ?";
+    EXPECT_EQ(outcome.lines[2], "left out line 13 \"Dentist\": the list is full (32767 reminders)");
+    EXPECT_EQ(doc.GetEventCount(), 32767) << "the most the settings file stores";
+}
+
 } // namespace
