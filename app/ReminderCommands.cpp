@@ -294,14 +294,17 @@ namespace {
 
 constexpr char kRemoteVerb[] = "reminders";
 constexpr int kRemoteTimeoutMs = 5000;
+// An import reads and checks a file of up to 16 MiB first.
+constexpr int kRemoteImportTimeoutMs = 60000;
 
 // The change made by the running copy: its answer printed, its status returned.
 int AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath) {
     const QString name =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonicalPath)));
     QString error;
-    const std::optional<QByteArray> reply =
-        CInstanceChannel::Ask(name, RemoteCommandFor(request), kRemoteTimeoutMs, error);
+    const std::optional<QByteArray> reply = CInstanceChannel::Ask(
+        name, RemoteCommandFor(request),
+        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, error);
     if (!reply) {
         Print(stderr, QStringLiteral(
                           "varnolet: a running Varnolet holds %1 but does not answer (%2); nothing changed\n")

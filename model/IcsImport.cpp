@@ -797,16 +797,17 @@ Outcome Apply(CVarnoletDoc& doc, std::vector<Item>& items, bool dryRun) {
     for (Item& item : items) {
         const std::string where = "line " + std::to_string(item.line) + " " + Quoted(item.summary);
         std::string line;
-        if (item.reminder && next > kMaxReminders) {
-            item.reminder.reset();
-            item.reason = "the list is full (" + std::to_string(kMaxReminders) + " reminders)";
-        }
-        if (!item.reminder) {
-            line = "left out " + where + ": " + item.reason;
-            ++out.leftOut;
-        } else if (const auto same = known.find(StoredKey(*item.reminder)); same != known.end()) {
+        const auto same = item.reminder ? known.find(StoredKey(*item.reminder)) : known.end();
+        if (same != known.end()) {
             line = "already there as reminder " + std::to_string(same->second) + ": " + where;
             ++out.present;
+        } else if (!item.reminder || next > kMaxReminders) {
+            if (item.reminder) {
+                item.reminder.reset();
+                item.reason = "the list is full (" + std::to_string(kMaxReminders) + " reminders)";
+            }
+            line = "left out " + where + ": " + item.reason;
+            ++out.leftOut;
         } else {
             item.reminder->ComputeNextAfter(CTimeValue::GetCurrentTime());
             known.emplace(StoredKey(*item.reminder), next);

@@ -247,6 +247,10 @@ TEST_F(IcsImportTest, TheListingIsPlainTextAndTheListStopsWhereTheSettingsFileDo
         << "the escape character and the cut character are shown as ?";
     EXPECT_EQ(outcome.lines[2], "left out line 13 \"Dentist\": the list is full (32767 reminders)");
     EXPECT_EQ(doc.GetEventCount(), 32767) << "the most the settings file stores";
+    got = Import(Calendar(Event("DTSTART:20270315T090000\r\n")));
+    EXPECT_EQ(IcsImport::Apply(doc, got.items, false).lines[0],
+              "already there as reminder 32767: line 4 \"Dentist\"")
+        << "a full list still knows its own";
 }
 
 } // namespace
