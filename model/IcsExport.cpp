@@ -3,6 +3,7 @@
 #include "CEvent.h"
 #include "CVarnoletDoc.h"
 #include "Calendar.h"
+#include "ReminderText.h"
 #include "Win1252.h"
 
 #include <cstdio>
@@ -336,6 +337,11 @@ std::vector<std::string> ReminderEvents(const CEvent& e, int number, const Zone&
             Line(out, "DTSTART:" + piece.startUtc);
         else
             Line(out, "DTSTART;TZID=" + zone.tzid + ":" + reading(piece.first));
+        // For this program's import: the schedule whole on the first event, the others its parts.
+        if (&piece == &pieces.front())
+            Line(out, "X-VARNOLET-WHEN:" + EscapeText(ReminderText::When(e)));
+        else
+            Line(out, "X-VARNOLET-PART-OF:" + Uid(e, number, ""));
         Line(out, "SUMMARY:" + EscapeText(summary));
         if (!text.empty())
             Line(out, "DESCRIPTION:" + EscapeText(text));

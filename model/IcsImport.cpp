@@ -377,6 +377,11 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
 
 // ---- one component to a reminder ---------------------------------------------------------------
 
+bool Fail(std::string& why, std::string reason) {
+    why = std::move(reason);
+    return false;
+}
+
 std::string DateText(const std::tm& tm) {
     return ReminderText::ShortMonth(tm.tm_mon + 1) + " " + std::to_string(tm.tm_mday) + " " +
            std::to_string(tm.tm_year + 1900);
@@ -414,6 +419,71 @@ std::int64_t EndOf(const Rule& rule, const When& start, const IcsImport::Options
     }
 }
 
+// The message: the SUMMARY, then the DESCRIPTION's lines. False, with why, for text the settings
+// file cannot keep.
+bool SetMessage(const Component& c, CEvent& e, std::string& why) {
+    std::vector<std::string> lines;
+    const auto addLines = [&lines](const std::string& text) {
+        for (std::size_t from = 0; from <= text.size();) {
+            std::size_t end = text.find('\n', from);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    };
+    const Property* summary = c.Find("SUMMARY");
+    const Property* description = c.Find("DESCRIPTION");
+    if (summary != nullptr)
+        addLines(Unescape(summary->value));
+    if (description != nullptr) {
+        // A DESCRIPTION that repeats the SUMMARY as its first line (as this program's export
+        // writes it) gives that line once.
+        std::string more = Unescape(description->value);
+        if (!lines.empty() && more.compare(0, lines.front().size(), lines.front()) == 0 &&
+            (more.size() == lines.front().size() || more[lines.front().size()] == '\n'))
+            more.erase(0, lines.front().size() + 1);
+        if (!more.empty())
+            addLines(more);
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    if (lines.empty())
+        return Fail(why, "it has no SUMMARY or DESCRIPTION to show");
+    if (lines.size() > 0xFFFF)
+        return Fail(why, "its text has more lines than the settings file keeps");
+    for (const std::string& line : lines) {
+        if (!ValidUtf8(line))
+            return Fail(why, "its text is not UTF-8");
+        if (line.size() > 0xFFFF)
+            return Fail(why, "a line of its text is longer than the settings file keeps");
+        const std::string lost = CharactersWin1252Loses(line);
+        if (!lost.empty())
+            return Fail(why, ReminderText::CannotKeep("message", lost));
+        e.m_astrMessage.push_back(Utf8ToWin1252(line));
+    }
+    return true;
+}
+
+// This program's own export names each reminder's schedule (X-VARNOLET-WHEN) on its first event;
+// taken when it still fires at the event's start, so that an export comes back as it went.
+std::unique_ptr<CEvent> OwnReminder(const Component& c, const When& start,
+                                    const IcsImport::Options& options) {
+    const Property* own = c.Find("X-VARNOLET-WHEN");
+    if (own == nullptr || start.allDay)
+        return nullptr;
+    auto e = std::make_unique<CEvent>();
+    std::string why;
+    if (!ReminderText::ParseWhen(Unescape(own->value), *e, why))
+        return nullptr;
+    const Reading& r = start.source;
+    const CTimeValue moment =
+        start.isMoment ? CTimeValue(start.seconds) : CTimeValue(r.year, r.month, r.day, r.hour, r.minute, 0);
+    auto probe = e->Clone();
+    probe->ComputeNextAfter(e->m_nFrequency == FREQ_ONETIME ? options.now : CTimeValue(moment.GetTime() - 1));
+    return probe->m_time == moment ? std::move(e) : nullptr;
+}
+
 void Convert(const Component& c, const IcsImport::Options& options, IcsImport::Item& item) {
     const bool todo = c.kind == "VTODO";
     const auto leave = [&item](std::string why) { item.reason = std::move(why); };
@@ -434,6 +504,17 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
     When start;
     if (!ReadWhen(*at, options, start, why))
         return leave(why);
+    if (const Property* part = c.Find("X-VARNOLET-PART-OF"); part != nullptr)
+        return leave("it is a part of the reminder of " + part->value.substr(0, 80) +
+                     ", which brings it whole");
+    if (auto own = OwnReminder(c, start, options)) {
+        if (!SetMessage(c, *own, why))
+            return leave(why);
+        own->m_bEnabled = 1;
+        own->m_bPopUp = 1;
+        item.reminder = std::move(own);
+        return;
+    }
     if (c.Count("RRULE") > 1)
         return leave("it has more than one RRULE");
     if (c.Find("RDATE") != nullptr)
@@ -553,47 +634,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
                      (rule.count != 0 ? "COUNT" : "UNTIL") + ")";
     }
 
-    // The message: the SUMMARY, then the DESCRIPTION's lines.
-    std::vector<std::string> lines;
-    const auto addLines = [&lines](const std::string& text) {
-        for (std::size_t from = 0; from <= text.size();) {
-            std::size_t end = text.find('\n', from);
-            if (end == std::string::npos)
-                end = text.size();
-            lines.push_back(text.substr(from, end - from));
-            from = end + 1;
-        }
-    };
-    const Property* summary = c.Find("SUMMARY");
-    const Property* description = c.Find("DESCRIPTION");
-    if (summary != nullptr)
-        addLines(Unescape(summary->value));
-    if (description != nullptr) {
-        // A DESCRIPTION that repeats the SUMMARY as its first line (as this program's export
-        // writes it) gives that line once.
-        std::string more = Unescape(description->value);
-        if (!lines.empty() && more.compare(0, lines.front().size(), lines.front()) == 0 &&
-            (more.size() == lines.front().size() || more[lines.front().size()] == '\n'))
-            more.erase(0, lines.front().size() + 1);
-        if (!more.empty())
-            addLines(more);
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    if (lines.empty())
-        return leave("it has no SUMMARY or DESCRIPTION to show");
-    if (lines.size() > 0xFFFF)
-        return leave("its text has more lines than the settings file keeps");
-    for (const std::string& line : lines) {
-        if (!ValidUtf8(line))
-            return leave("its text is not UTF-8");
-        if (line.size() > 0xFFFF)
-            return leave("a line of its text is longer than the settings file keeps");
-        const std::string lost = CharactersWin1252Loses(line);
-        if (!lost.empty())
-            return leave(ReminderText::CannotKeep("message", lost));
-        e->m_astrMessage.push_back(Utf8ToWin1252(line));
-    }
+    if (!SetMessage(c, *e, why))
+        return leave(why);
     e->m_bEnabled = 1;
     e->m_bPopUp = 1;
     item.reminder = std::move(e);

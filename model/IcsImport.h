@@ -20,8 +20,10 @@ class CVarnoletDoc;
 //   month's last day), YEARLY on one date; INTERVAL 1; a COUNT or UNTIL only when it ends more
 //   than a year from now (the reminder then goes on past it); no RDATE or EXDATE.
 // The first VALARM moves the reminder to the alarm's time. A time in a zone other than the local
-// one is taken at its local reading at the event's start. Everything else is left out, with its
-// reason. Lines may be folded and end in CRLF or LF; text is UTF-8.
+// one is taken at its local reading at the event's start. This program's own export names each
+// reminder's schedule (X-VARNOLET-WHEN), which is taken while it fits the event's start, so an
+// export comes back as the list it was. Everything else is left out, with its reason. Lines may
+// be folded and end in CRLF or LF; text is UTF-8.
 namespace IcsImport {
 
 // Files larger than this are refused whole.

@@ -2,7 +2,8 @@
 # The program's iCalendar export read by real calendar programs, on real files and no display:
 # the same reminders exported in Berlin and in New York, expanded over 1,200 days by calcurse
 # (imported with calcurse -i into a scratch folder), by khal (imported into a scratch vdir) and by
-# icalendar with dateutil, occurrence for occurrence the program's own --agenda --json. Then
+# icalendar with dateutil, occurrence for occurrence the program's own --agenda --json, and
+# imported back into an empty list as the list it came from. Then
 # --import-ics of what calcurse (-xical) and khal (khal new, its vdir files) write: what becomes
 # which reminder, what is left out and why, --dry-run, and a second import that adds nothing.
 XENV_NO_X=1
@@ -27,6 +28,7 @@ vn() {
     env TZ="$ZONE" "${FAKE_ENV[@]}" FAKETIME="@$NOW" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
 }
 settings() { if [ -e "$dir/varnolet.cfg" ]; then echo "$dir/varnolet.cfg"; else echo "$cfg"; fi; }
+out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
 compare() { TZ=$ZONE /usr/bin/python3 "$(tool ics_vs_agenda.py)" "$@" "$WORK/agenda.json" "$(TZ=$ZONE date -d "$NOW" +%s)" "$DAYS"; }
 
 # calcurse in its own folder, its data and configuration both there; the occurrences as
@@ -93,12 +95,20 @@ for ZONE in Europe/Berlin America/New_York; do
         compare --occurrences "$WORK/calcurse.list" --repeated-second
     khal_occurrences "$WORK/reminders.ics" "$WORK/khal" >"$WORK/khal.list"
     check "khal expands the export to the agenda under $ZONE" compare --occurrences "$WORK/khal.list"
+
+    # The export brought back into an empty list is the list it came from.
+    vn --list --json
+    cp "$WORK/out" "$WORK/exported.json"
+    rm -f "$(settings)"
+    vn --import-ics "$WORK/reminders.ics"
+    check "the export imported adds every reminder under $ZONE" out_has "added ${#whens[@]}, 0 already there,"
+    vn --list --json
+    check "and the list is the one exported" cmp "$WORK/exported.json" "$WORK/out"
 done
 
 # ---- --import-ics -----------------------------------------------------------------------------
 ZONE=Europe/Berlin
 rm -f "$(settings)"
-out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
 list_has() { vn --list && out_has "$1"; }
 
 # calcurse's own appointments (its data file), exported by calcurse.

@@ -92,6 +92,14 @@ TEST_F(IcsImportTest, EachEventBecomesTheReminderItsScheduleSaysOrIsLeftOutWithI
         {"DTSTART:20260312T083000\nRRULE:FREQ=YEARLY\n", "yearly Mar 12 08:30"},
         {"DTSTART:20240229T080000\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29\n", "yearly Feb 29 08:00"},
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;UNTIL=20300101T000000Z\n", "daily 07:30"},
+        // This program's export names the schedule; a name the start no longer fits is not taken.
+        {"DTSTART;TZID=Europe/Berlin:20270130T090000\nRRULE:FREQ=MONTHLY;BYMONTH=1,3,4,5,6,7,8,9,10,11,12;"
+         "BYMONTHDAY=30\nX-VARNOLET-WHEN:monthly day 30 09:00\n",
+         "monthly day 30 09:00"},
+        {"DTSTART:20260101T090000\nRRULE:FREQ=DAILY\nX-VARNOLET-WHEN:daily 07:30\n", "daily 09:00"},
+        {"DTSTART:20270228T090000\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\nX-VARNOLET-PART-OF:r-1@"
+         "varnolet\n",
+         "-", "it is a part of the reminder of r-1@varnolet"},
         // Left out.
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;COUNT=10\n", "-", "its rule ends within the year"},
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;UNTIL=20270601\n", "-", "its rule ends within the year"},
