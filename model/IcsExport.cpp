@@ -363,6 +363,12 @@ std::vector<std::string> ReminderEvents(const CEvent& e, int number, const Zone&
     return events;
 }
 
+std::string VTimeZone(const Zone& zone) {
+    std::string out;
+    TimeZone(out, zone);
+    return out;
+}
+
 std::string LocalZoneName() {
     const auto fromPath = [](const std::string& path) -> std::string {
         const std::size_t at = path.find("zoneinfo/");
@@ -393,7 +399,7 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
     Line(out, "VERSION:2.0");
     Line(out, "PRODID:-//Varnolet//Varnolet reminders//EN");
     Line(out, "CALSCALE:GREGORIAN");
-    TimeZone(out, zone);
+    out += VTimeZone(zone);
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
         if (e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&

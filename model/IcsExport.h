@@ -38,6 +38,8 @@ struct Zone {
     std::vector<ZoneChange> changes;
 };
 Zone LocalZone(const std::string& zoneName, CTimeValue now);
+// The zone as a VTIMEZONE (folded, CRLF), which the events' TZID refers to.
+std::string VTimeZone(const Zone& zone);
 
 // The VEVENTs of one reminder, each whole (BEGIN:VEVENT to END:VEVENT, folded, CRLF) with a UID of
 // its own that stays the same while the reminder and its number do: one, or two for a monthly
