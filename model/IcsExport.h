@@ -15,8 +15,9 @@ class CVarnoletDoc;
 // day where the month is shorter; 29 February in a common year as 1 March), a VALARM DISPLAY with
 // the message, and the local zone as a VTIMEZONE of its own. Only plain rules are written (no
 // RDATE, BYSETPOS or BYYEARDAY, which some calendars do not read), so a monthly 29th or 30th and a
-// yearly 29 February take a second VEVENT for what one such rule cannot say. Disabled reminders
-// are left out: they never fire.
+// yearly 29 February take a second VEVENT for what one such rule cannot say. Each reminder's first
+// VEVENT names its schedule (X-VARNOLET-WHEN) for this program's import, the others name the first
+// (X-VARNOLET-PART-OF). Disabled reminders are left out: they never fire.
 namespace IcsExport {
 
 // The local zone's name as the tz database has it ("Europe/Berlin"): from TZ when it names a zone,
