@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -699,35 +700,36 @@ bool Read(std::string_view text, const Options& options, std::vector<Item>& item
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    // Unfolded lines with the number of the line each starts on.
-    std::vector<std::pair<int, std::string>> lines;
-    int number = 0;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        from = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !lines.empty())
-            lines.back().second.append(line.substr(1));
-        else if (!line.empty())
-            lines.emplace_back(number, std::string(line));
-    }
-    // Components: VCALENDAR, within it VEVENT, VTODO and the others, within those VALARM.
+    // Components: VCALENDAR, within it VEVENT, VTODO and the others, within those VALARM. Each is
+    // turned into its item as soon as it ends, so that only the items are kept.
     std::vector<std::string> open;
-    std::vector<Component> found;
-    Component* current = nullptr;
+    std::optional<Component> current;
     Component* alarm = nullptr;
     bool calendar = false;
-    for (const auto& [line, content] : lines) {
+    const auto flush = [&] {
+        if (!current)
+            return;
+        const Component& c = *current;
+        Item item;
+        item.line = c.line;
+        if (const Property* summary = c.Find("SUMMARY"); summary != nullptr)
+            item.summary = Unescape(summary->value);
+        if (c.kind == "VEVENT" || c.kind == "VTODO")
+            Convert(c, options, item);
+        else
+            item.reason = "a " + c.kind.substr(0, 20) + " is neither an event nor a to-do";
+        items.push_back(std::move(item));
+        current.reset();
+        alarm = nullptr;
+    };
+    const std::size_t before = items.size();
+    // One unfolded content line, starting on line `line` of the file; false ends the reading.
+    const auto handle = [&](int line, const std::string& content) {
         Property p;
         if (!ParseLine(content, p)) {
-            if (current != nullptr)
+            if (current)
                 current->damaged = true;
-            continue;
+            return true;
         }
         if (p.name == "BEGIN") {
             const std::string kind = Upper(p.value);
@@ -739,51 +741,74 @@ bool Read(std::string_view text, const Options& options, std::vector<Item>& item
             if (open.size() == 1 && kind == "VCALENDAR") {
                 calendar = true;
             } else if (open.size() == 2 && calendar && kind != "VTIMEZONE") {
-                found.push_back(Component{kind, line, {}, {}, false});
-                current = &found.back();
-            } else if (open.size() == 3 && current != nullptr && kind == "VALARM") {
+                current = Component{kind, line, {}, {}, false};
+            } else if (open.size() == 3 && current && kind == "VALARM") {
                 current->alarms.push_back(Component{kind, line, {}, {}, false});
                 alarm = &current->alarms.back();
             }
-            continue;
+            return true;
         }
         if (p.name == "END") {
             const std::string kind = Upper(p.value);
             if (open.empty() || open.back() != kind) {
-                if (current != nullptr)
+                if (current)
                     current->damaged = true;
                 // Closes up to the component it names, if it is open at all.
                 while (!open.empty() && open.back() != kind)
                     open.pop_back();
-                if (open.empty())
-                    continue;
+                if (open.empty()) {
+                    flush();
+                    return true;
+                }
             }
             open.pop_back();
             if (open.size() < 3)
                 alarm = nullptr;
             if (open.size() < 2)
-                current = nullptr;
-            continue;
+                flush();
+            return true;
         }
         if (alarm != nullptr && open.size() == 3)
             alarm->props.push_back(std::move(p));
-        else if (current != nullptr && open.size() == 2)
+        else if (current && open.size() == 2)
             current->props.push_back(std::move(p));
+        return true;
+    };
+    // The lines unfolded (a line that starts with a blank or a tab goes on the one before).
+    std::string pending;
+    int pendingLine = 0;
+    int number = 0;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(from, end - from);
+        from = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && pendingLine != 0) {
+            pending.append(line.substr(1));
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (pendingLine != 0 && !handle(pendingLine, pending)) {
+            items.resize(before);
+            return false;
+        }
+        pending.assign(line);
+        pendingLine = number;
     }
-    if (!calendar) {
-        error = "this is no iCalendar file (no BEGIN:VCALENDAR)";
+    if (pendingLine != 0 && !handle(pendingLine, pending)) {
+        items.resize(before);
         return false;
     }
-    for (const Component& c : found) {
-        Item item;
-        item.line = c.line;
-        if (const Property* s = c.Find("SUMMARY"); s != nullptr)
-            item.summary = Unescape(s->value);
-        if (c.kind == "VEVENT" || c.kind == "VTODO")
-            Convert(c, options, item);
-        else
-            item.reason = "a " + c.kind.substr(0, 20) + " is neither an event nor a to-do";
-        items.push_back(std::move(item));
+    flush(); // a component the file does not close
+    if (!calendar) {
+        error = "this is no iCalendar file (no BEGIN:VCALENDAR)";
+        items.resize(before);
+        return false;
     }
     return true;
 }
