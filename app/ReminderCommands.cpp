@@ -169,10 +169,21 @@ std::optional<std::int64_t> ZoneMoment(const std::string& tzid, const IcsImport:
     }
     if (!zone.isValid())
         return std::nullopt;
-    const QDateTime t(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, std::min(r.second, 59)), zone);
-    if (!t.isValid())
-        return std::nullopt;
-    return t.toSecsSinceEpoch();
+    // With the offset before a change of it or the one after, whichever reads as the reading, the
+    // earlier when both do (a reading the clocks repeat); a reading they skip takes the offset
+    // before the change. As RFC 5545 says, and as the program places its own reminders.
+    const qint64 wall = QDateTime(QDate(r.year, r.month, r.day),
+                                  QTime(r.hour, r.minute, std::min(r.second, 59)), QTimeZone::utc())
+                            .toSecsSinceEpoch();
+    const auto offsetAt = [&zone](qint64 t) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()));
+    };
+    const qint64 before = wall - offsetAt(wall - 12 * 3600);
+    const qint64 after = wall - offsetAt(wall + 12 * 3600);
+    for (const qint64 candidate : {std::min(before, after), std::max(before, after)})
+        if (candidate + offsetAt(candidate) == wall)
+            return candidate;
+    return before;
 }
 
 // The components of the calendar file, each with the reminder it becomes or why it is left out.

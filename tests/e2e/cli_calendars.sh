@@ -174,6 +174,15 @@ check "the alarm's offset moves the reminder" \
 vn --list --json
 check "the message is the SUMMARY and the DESCRIPTION's lines" grep -q '"bring the card"' "$WORK/out"
 
+# Times in another zone, from the system's zone database: a reading New York skips is read with
+# the offset before the change, one it repeats at its first occurrence.
+printf 'BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:skipped\r\nDTSTART;TZID=America/New_York:20270314T023000\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:twice\r\nDTSTART;TZID=America/New_York:20271107T013000\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Tokyo\r\nDTSTART;TZID=Asia/Tokyo:20270401T090000\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    >"$WORK/zones.ics"
+vn --import-ics "$WORK/zones.ics" --dry-run
+check "a skipped New York reading is an hour on" out_has 'once Mar 14 08:30, next Sun Mar 14 2027 08:30: line 2 "skipped"'
+check "a repeated one is its first" out_has 'once Nov 7 06:30, next Sun Nov 7 2027 06:30: line 6 "twice"'
+check "Thursday 09:00 in Tokyo is Thursday 02:00 in Berlin" out_has 'weekly Thursday 02:00, next Thu Jan 14 2027 02:00'
+
 # Bad files: one line, status 2, nothing written.
 cp "$(settings)" "$WORK/before.cfg"
 printf 'not a calendar\n' >"$WORK/plain.txt"
