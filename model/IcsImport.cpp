@@ -243,6 +243,8 @@ bool ReadDuration(std::string_view v, std::int64_t& seconds) {
         if (scale == 0)
             return false;
         seconds += n * scale;
+        if (seconds > 100LL * 366 * 86400)
+            return false; // more than a century: no alarm of a reminder's
         any = true;
     }
     seconds *= sign;
