@@ -189,3 +189,7 @@ std::string LocalMoment(CTimeValue t) {
 }
 
 } // namespace ReminderText
+
+std::string ReminderText::CannotKeep(std::string_view what, std::string_view lost) {
+    return "the " + std::string(what) + " has characters the settings file cannot keep: " + std::string(lost);
+}
