@@ -14,8 +14,8 @@ enum class CommandAction {
     Check,        // --check
     AutostartOn,  // --autostart on
     AutostartOff, // --autostart off
-    Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics, --snooze,
-                  //   --publish-vdir
+    Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics, --import-ics,
+                  //   --snooze, --publish-vdir
     Error,        // a usage mistake, said in CommandLine::error
 };
 

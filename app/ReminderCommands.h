@@ -9,10 +9,22 @@
 class CVarnoletDoc;
 
 // The reminder commands of the command line: --list, --add, --remove, --enable, --disable,
-// --agenda and --export-ics. They read the settings file; the ones that change the list do it
+// --agenda, --export-ics and --import-ics. They read the settings file; the ones that change the list do it
 // through the running copy when one runs, and on the file under its lock when none does.
 struct ReminderRequest {
-    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs, Snooze, PublishVdir };
+    enum class Kind {
+        None,
+        List,
+        Add,
+        Remove,
+        Enable,
+        Disable,
+        Agenda,
+        ExportIcs,
+        ImportIcs,
+        Snooze,
+        PublishVdir
+    };
     Kind kind = Kind::None;
     bool json = false;     // --json, with --list and --agenda
     int number = 0;        // --remove, --enable, --disable N
@@ -23,12 +35,14 @@ struct ReminderRequest {
     QString wav;           // --wav FILE
     QString run;           // --run COMMAND
     bool popUp = true;     // not --no-popup
-    QString file;          // --export-ics FILE ("-" for standard output)
+    QString file;          // --export-ics FILE ("-" for standard output), --import-ics FILE (absolute)
+    bool dryRun = false;   // --dry-run, with --import-ics
     int minutes = 0;       // --snooze MINUTES
     QString folder;        // --publish-vdir DIR; empty for "off"
     QStringList arguments; // the command line as given, for the running copy
     bool ChangesTheList() const {
-        return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable;
+        return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable ||
+               (kind == Kind::ImportIcs && !dryRun);
     }
     // What only the running copy can do: it shows the pop-ups.
     bool NeedsTheRunningCopy() const { return kind == Kind::Snooze; }
@@ -64,7 +78,8 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
                                const RunningCopyActions& actions = {});
 
 // A change asked for by another start, carried out on the running copy's own document; the
-// answer is the status (0 or 2) and one line to print. The caller writes the settings file.
+// answer is the status (0 or 2) and what to print (an import lists each component on a line of
+// its own, its last line the sum). The caller writes the settings file.
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer);
 
 // The --list and --agenda texts (plain or JSON) of doc, as printed.

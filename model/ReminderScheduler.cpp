@@ -5,6 +5,7 @@
 #include "IReminderActions.h"
 #include "IReminderPopup.h"
 #include "IReminderStore.h"
+#include "ReminderRealign.h"
 #include "Snooze.h"
 
 #include <ctime>
@@ -86,6 +87,20 @@ int ReminderScheduler::Dispatch() {
     }
     RunActions();
     return static_cast<int>(fired.size());
+}
+
+bool ReminderScheduler::WatchClock(CTimeValue now) {
+    const CTimeValue last = m_lastClock;
+    m_lastClock = now;
+    if (m_bShutDown || !now.IsValid() || !last.IsValid() ||
+        (last - now).GetTotalSeconds() <= kClockStepBack) {
+        return false;
+    }
+    if (!ReminderRealign::RecomputeRunAhead(m_doc.m_events, now)) {
+        return false;
+    }
+    m_store.SaveReminders();
+    return true;
 }
 
 void ReminderScheduler::Acknowledge() {

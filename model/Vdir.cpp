@@ -5,6 +5,7 @@
 #include "IcsExport.h"
 #include "SettingsFileIo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -32,6 +33,12 @@ std::string WithoutStamp(std::string_view ics) {
     return out;
 }
 
+// The UID of one of our events, without "@varnolet" (it is never folded: it is short).
+std::string UidOf(std::string_view event) {
+    const std::size_t at = event.find("\r\nUID:") + 6;
+    return std::string(event.substr(at, event.find("@varnolet", at) - at));
+}
+
 bool Unchanged(const std::string& path, const std::string& ics) {
     std::string bytes;
     std::string error;
@@ -44,7 +51,8 @@ bool Unchanged(const std::string& path, const std::string& ics) {
 namespace Vdir {
 
 std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
-    const IcsExport::CalendarStart calendar(now, zoneName);
+    const IcsExport::Zone zone = IcsExport::LocalZone(zoneName, now);
+    const std::string stamp = IcsExport::StampOf(now);
     std::map<std::string, int> seen; // reminders alike so far, by key
     std::vector<Entry> entries;
     for (int i = 0; i < doc.GetEventCount(); ++i) {
@@ -53,10 +61,11 @@ std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::s
             continue;
         const std::string key = IcsExport::ContentKey(e);
         const int ordinal = ++seen[key];
-        const std::string name =
+        const std::string stem =
             std::string(kPrefix) + key + (ordinal > 1 ? "-" + std::to_string(ordinal) : std::string());
-        entries.push_back(
-            {name + std::string(kSuffix), IcsExport::ExportOne(e, name + "@varnolet", calendar)});
+        // One event a file, named after its UID: a calendar server keeps one UID a resource.
+        for (const std::string& event : IcsExport::ReminderEvents(e, stem, zone, stamp))
+            entries.push_back({UidOf(event) + std::string(kSuffix), IcsExport::WholeCalendar(zone, event)});
     }
     return entries;
 }
@@ -74,16 +83,22 @@ bool IsOwnFileName(std::string_view name) {
             return false;
     }
     name.remove_prefix(kKeyDigits);
-    if (name.empty())
-        return true;
-    if (name.size() < 2 || name.front() != '-')
-        return false;
-    name.remove_prefix(1);
-    for (const char c : name) {
-        if (c < '0' || c > '9')
+    // Then the place among reminders alike ("-2") and the event's tag ("-march", "-20261025").
+    while (!name.empty()) {
+        if (name.front() != '-' || name.size() < 2)
             return false;
+        name.remove_prefix(1);
+        const std::size_t end = std::min(name.find('-'), name.size());
+        for (std::size_t i = 0; i < end; ++i) {
+            const char c = name[i];
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+                return false;
+        }
+        if (end == 0)
+            return false;
+        name.remove_prefix(end);
     }
-    return name.front() != '0';
+    return true;
 }
 
 bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now, const std::string& zoneName,

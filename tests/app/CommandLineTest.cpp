@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "CVarnoletDoc.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -127,6 +129,16 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     EXPECT_FALSE(add.reminders.popUp);
     EXPECT_TRUE(add.reminders.ChangesTheList());
 
+    // The running copy has a working folder of its own: it is sent the file's absolute path.
+    const CommandLine import = ParseCommandLine({"varnolet", "--import-ics", "cal.ics"});
+    ASSERT_EQ(import.action, CommandAction::Reminders) << import.error.toStdString();
+    EXPECT_EQ(import.reminders.kind, ReminderRequest::Kind::ImportIcs);
+    EXPECT_EQ(import.reminders.file, QDir::current().absoluteFilePath("cal.ics"));
+    EXPECT_EQ(import.reminders.arguments, (QStringList{"--import-ics", import.reminders.file}));
+    EXPECT_TRUE(import.reminders.ChangesTheList());
+    const CommandLine dry = ParseCommandLine({"varnolet", "--import-ics", "/c.ics", "--dry-run"});
+    EXPECT_TRUE(dry.reminders.dryRun);
+    EXPECT_FALSE(dry.reminders.ChangesTheList()) << "a dry run only reads";
     const CommandLine snooze = ParseCommandLine({"varnolet", "--snooze", "1440"});
     ASSERT_EQ(snooze.action, CommandAction::Reminders) << snooze.error.toStdString();
     EXPECT_EQ(snooze.reminders.kind, ReminderRequest::Kind::Snooze);
@@ -153,6 +165,9 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
         {"--agenda", "0"},
         {"--agenda", "1", "2"},
         {"--list", "7"},
+        {"--dry-run"},
+        {"--list", "--dry-run"},
+        {"--import-ics", "a.ics", "--export-ics", "b.ics"},
         {"--json"},
         {"--add", "daily 07:30", "--json"},
         {"--list", "--check"},

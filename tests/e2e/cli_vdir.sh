@@ -40,8 +40,10 @@ check_eq "--publish-vdir with no copy running" 0 echo "$rc"
 check "says where, and that nothing is read back" \
     grep -qx "the reminders are published to $published after every change, one .ics file each (changes made in that folder are not read back)" "$WORK/out"
 check_eq "the profile names the folder, whole" "$published" profile_value Calendar Vdir
-check_eq "one file a reminder that can fire" 5 own_files
-check "each with one event" sh -c "[ \$(cat '$published'/reminder-*.ics | grep -c '^BEGIN:VEVENT') -eq 5 ]"
+# Five reminders that can fire, six events: the yearly 29 February is two (1 March in common years).
+check_eq "one file an event of the reminders that can fire" 6 own_files
+check "each with one event" sh -c "[ \$(cat '$published'/reminder-*.ics | grep -c '^BEGIN:VEVENT') -eq 6 ]"
+check_eq "the 29 February's two" 2 sh -c "grep -l 'SUMMARY:Leap day' '$published'/*.ics | wc -l"
 vn --publish-vdir "$WORK/keep-me-not-a-folder/../published/keep-me.txt"
 check_eq "a file is no folder: refused" 2 echo "$rc"
 check_eq "the profile still names the folder" "$published" profile_value Calendar Vdir
@@ -105,7 +107,7 @@ sync() { # sync PAIR
 check "vdirsyncer discovers both pairs" vdirsyncer -c "$WORK/vdirsyncer/config" discover
 check "the published folder syncs to the server" sync publish
 check "and the server's calendar into a fresh folder" sync pull
-check_eq "every reminder arrived" 5 sh -c "ls '$WORK/pulled'/*.ics | wc -l"
+check_eq "every event arrived" 6 sh -c "ls '$WORK/pulled'/*.ics | wc -l"
 
 cat >"$WORK/khal.conf" <<CONF
 [calendars]
@@ -164,11 +166,11 @@ check_within "fired by the clock, it leaves the folder" 45 sh -c "! grep -lq 'SU
 vn --remove 1
 check_eq "--remove through the running copy" 0 echo "$rc"
 check "its file is gone at once" sh -c "! grep -lq 'SUMMARY:Pills' '$published'/*.ics"
-check_eq "the others stay" 4 own_files
+check_eq "the others stay" 5 own_files
 check "the next sync takes it off the server" sync publish
 sync pull
 check "as another machine sees it" sh -c "! grep -lq 'SUMMARY:Pills' '$WORK/pulled'/*.ics"
-check_eq "and only it" 4 sh -c "ls '$WORK/pulled'/*.ics | wc -l"
+check_eq "and only it" 5 sh -c "ls '$WORK/pulled'/*.ics | wc -l"
 titles() { khal -c "$WORK/khal.conf" list --format "{title}" --day-format "" "${NOW%% *}" 30d 2>>"$WORK/log/khal.log"; }
 no_pills() { titles >"$WORK/titles.txt" && grep -qx Shopping "$WORK/titles.txt" && ! grep -qx Pills "$WORK/titles.txt"; }
 check "khal lists the others, and no Pills any longer" no_pills
@@ -178,7 +180,7 @@ check_eq "--publish-vdir off through the running copy" 0 echo "$rc"
 check_eq "says so" "the reminders are no longer published; the folder is left as it is (by the running Varnolet)" cat "$WORK/out"
 vn --add "daily 07:00" --message "Not published"
 check "a change no longer reaches the folder" sh -c "! grep -lq 'SUMMARY:Not published' '$published'/*.ics"
-check_eq "which is left as it was" 4 own_files
+check_eq "which is left as it was" 5 own_files
 check "SIGTERM ends the program" stop_program main
 check_eq "nothing else in the folder was touched" "not the program's" cat "$published/keep-me.txt"
 check "nothing on the clock's stderr" test ! -s "$(prog_err main)"

@@ -26,3 +26,5 @@ varnolet_add_e2e_test(NAME e2e_reminders_notify SCRIPT ${CMAKE_CURRENT_LIST_DIR}
 # Snooze from the notification and from the command line, under a faked clock across the end of
 # the year: the copy fires ten minutes later.
 varnolet_add_e2e_test(NAME e2e_reminders_snooze SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_snooze.sh TIMEOUT 150)
+# A clock that ran ten years ahead set back while the program runs.
+varnolet_add_e2e_test(NAME e2e_reminders_clock_back SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_clock_back.sh TIMEOUT 180)

@@ -127,6 +127,28 @@ TEST_F(VdirTest, AlikeRemindersGetNumberedNamesAndAChangeIsANewEntry) {
     EXPECT_EQ(Own(m_dir.Path()).find("-2.ics"), std::string::npos);
 }
 
+// A reminder the export writes as two events (a monthly 30th: the 30th, and February's last day)
+// is two files, a UID each, and both go with it.
+TEST_F(VdirTest, EachEventOfAReminderIsAFileOfItsOwn) {
+    Add("Rent", FREQ_MONTHLY);
+    m_doc.GetEvent(0)->m_nDay = 30;
+    m_doc.GetEvent(0)->ComputeNextAfter(CTimeValue(m_now));
+    Publish(m_now);
+    const std::vector<Vdir::Entry> entries = Vdir::Entries(m_doc, CTimeValue(m_now), "Europe/Berlin");
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_TRUE(entries[1].fileName.ends_with("-february.ics")) << entries[1].fileName;
+    for (const Vdir::Entry& entry : entries) {
+        SCOPED_TRACE(entry.fileName);
+        const std::string ics = Read(m_dir / entry.fileName);
+        EXPECT_EQ(ics.find("BEGIN:VEVENT"), ics.rfind("BEGIN:VEVENT")) << "one event";
+        const std::string stem = entry.fileName.substr(0, entry.fileName.size() - 4);
+        EXPECT_NE(ics.find("\r\nUID:" + stem + "@varnolet\r\n"), std::string::npos);
+    }
+    m_doc.RemoveEvent(0);
+    EXPECT_EQ(Publish(m_now).removed, 2);
+    EXPECT_EQ(Own(m_dir.Path()), "");
+}
+
 TEST_F(VdirTest, NothingElseInTheFolderIsTouched) {
     Write(m_dir / "0f1e6a6c-phone-made.ics", "made on the phone");
     Write(m_dir / "displayname", "Reminders");
@@ -164,12 +186,13 @@ TEST_F(VdirTest, AFolderThatIsNotThereIsSaidAndNotMade) {
 
 TEST(VdirFileName, OnlyTheProgramsOwnPattern) {
     const std::pair<const char*, bool> cases[] = {
-        {"reminder-0123456789abcdef.ics", true},         {"reminder-0123456789abcdef-2.ics", true},
-        {"reminder-0123456789abcdef-12.ics", true},      {"reminder-0123456789abcdef-02.ics", false},
-        {"reminder-0123456789abcdef-.ics", false},       {"reminder-0123456789ABCDEF.ics", false},
-        {"reminder-0123456789abcde.ics", false},         {"reminder-0123456789abcdef0.ics", false},
-        {"reminder-0123456789abcdef.ics.bak", false},    {"x-reminder-0123456789abcdef.ics", false},
-        {"reminder-0123456789abcdef.ics.Ab12Cd", false},
+        {"reminder-0123456789abcdef.ics", true},          {"reminder-0123456789abcdef-2.ics", true},
+        {"reminder-0123456789abcdef-12.ics", true},       {"reminder-0123456789abcdef-2-march.ics", true},
+        {"reminder-0123456789abcdef-.ics", false},        {"reminder-0123456789abcdef--2.ics", false},
+        {"reminder-0123456789abcdef-20261025.ics", true}, {"reminder-0123456789abcdef-March.ics", false},
+        {"reminder-0123456789ABCDEF.ics", false},         {"reminder-0123456789abcde.ics", false},
+        {"reminder-0123456789abcdef0.ics", false},        {"reminder-0123456789abcdef.ics.bak", false},
+        {"x-reminder-0123456789abcdef.ics", false},       {"reminder-0123456789abcdef.ics.Ab12Cd", false},
     };
     for (const auto& [name, own] : cases) {
         EXPECT_EQ(Vdir::IsOwnFileName(name), own) << name;
