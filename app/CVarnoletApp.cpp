@@ -18,6 +18,7 @@
 #include "Menus.h"
 #include "PendingPopups.h"
 #include "Pictures.h"
+#include "ReminderRealign.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
 #include "TerminalText.h"
@@ -89,6 +90,12 @@ bool CVarnoletApp::InitInstance() {
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
+    // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
+    // once, before the first dispatch could fire one at the wrong hour (a file that may not be
+    // written over is told about once the clock is up, below).
+    if (ReminderRealign::AtStart(m_doc->m_events) && m_doc->WriteRefusal().empty()) {
+        m_doc->WriteSettingsFile();
+    }
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
@@ -324,6 +331,7 @@ void CVarnoletApp::OnFileOpen() {
     if (!m_doc->LoadFrom(file)) {
         return;
     }
+    ReminderRealign::AtStart(m_doc->m_events); // the file may come from another zone
     m_strLastOpened = file;
     AddToRecentFileList(*path);
     m_doc->WriteSettingsFile();

@@ -81,6 +81,14 @@ struct Parser {
                        "output), and exit."),
         QStringLiteral("FILE")};
 
+    QCommandLineOption importIcs{
+        QStringLiteral("import-ics"),
+        QStringLiteral("Add the events and to-dos of an iCalendar file that the program can hold as "
+                       "pop-up reminders, list what became of each, and exit."),
+        QStringLiteral("FILE")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+                              QStringLiteral("With --import-ics: list what it would do, and write nothing.")};
+
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8(kVarnoletDescription));
         // Qt's own options come with one dash ("-platform xcb"), as Qt documents them.
@@ -89,8 +97,9 @@ struct Parser {
         parser.addOption(version);
         parser.addOption(check);
         parser.addOption(autostart);
-        for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
-                                                 &remove, &enable, &disable, &agenda, &exportIcs})
+        for (const QCommandLineOption* option :
+             {&list, &json, &add, &message, &beep, &wav, &run, &noPopup, &remove, &enable, &disable, &agenda,
+              &exportIcs, &importIcs, &dryRun})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -135,9 +144,12 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.disable, ReminderRequest::Kind::Disable);
     take(p.agenda, ReminderRequest::Kind::Agenda);
     take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
+    take(p.importIcs, ReminderRequest::Kind::ImportIcs);
     const bool addOptions =
         q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
     if (asked == 0) {
+        if (q.isSet(p.dryRun))
+            return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
         if (addOptions || q.isSet(p.json))
             return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add, "
                                           "--json with --list or --agenda."));
@@ -145,10 +157,13 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     }
     if (asked > 1)
         return Mistake(
-            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda and --export-ics go one "
-                           "at a time."));
+            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics and "
+                           "--import-ics go one at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
         return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
+    r.dryRun = q.isSet(p.dryRun);
+    if (r.dryRun && r.kind != ReminderRequest::Kind::ImportIcs)
+        return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
     r.json = q.isSet(p.json);
     if (r.json && r.kind != ReminderRequest::Kind::List && r.kind != ReminderRequest::Kind::Agenda)
         return Mistake(QStringLiteral("--json goes with --list or --agenda."));
@@ -188,6 +203,11 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         break;
     case ReminderRequest::Kind::ExportIcs:
         r.file = q.value(p.exportIcs);
+        break;
+    case ReminderRequest::Kind::ImportIcs:
+        // Absolute, for the running copy, which has a working folder of its own.
+        r.file = QFileInfo(q.value(p.importIcs)).absoluteFilePath();
+        r.arguments = QStringList{QStringLiteral("--import-ics"), r.file};
         break;
     default:
         break;

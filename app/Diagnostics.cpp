@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 
 #include "CInstanceLock.h"
+#include "CTimeValue.h"
 #include "CVarnoletDoc.h"
 #include "DisplayChoice.h"
 #include "DockPanels.h"
@@ -167,6 +168,14 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         problems << QStringLiteral("clock");
     }
 
+    // Said only when it is so: every other clock is one the program counts by.
+    if (facts.pastLastMoment) {
+        out << QStringLiteral(
+            "system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can "
+            "count to; the count and the reminders stand still until the clock is set right");
+        problems << QStringLiteral("system clock");
+    }
+
     report.allWell = problems.isEmpty();
     out << (report.allWell ? QStringLiteral("all is well")
                            : QStringLiteral("not all is well: %1").arg(problems.join(QStringLiteral(", "))));
@@ -244,6 +253,7 @@ int RunDiagnostics(int argc, char** argv) {
     }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
+    facts.pastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {
