@@ -406,13 +406,13 @@ std::string StampOf(CTimeValue now) {
     return Stamp(utc) + "Z";
 }
 
-std::string WholeCalendar(const Zone& zone, std::string_view events) {
+std::string WholeCalendar(std::string_view vtimezone, std::string_view events) {
     std::string out;
     Line(out, "BEGIN:VCALENDAR");
     Line(out, "VERSION:2.0");
     Line(out, "PRODID:-//Varnolet//Varnolet reminders//EN");
     Line(out, "CALSCALE:GREGORIAN");
-    out += VTimeZone(zone);
+    out += vtimezone;
     out += events;
     Line(out, "END:VCALENDAR");
     return out;
@@ -428,7 +428,7 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
             for (const std::string& event : ReminderEvents(e, i + 1, zone, stamp))
                 events += event;
     }
-    return WholeCalendar(zone, events);
+    return WholeCalendar(VTimeZone(zone), events);
 }
 
 } // namespace IcsExport

@@ -66,8 +66,8 @@ bool IsExported(const CEvent& e);
 std::string ContentKey(const CEvent& e);
 // The DTSTAMP value for now.
 std::string StampOf(CTimeValue now);
-// A whole calendar: the header, the zone's VTIMEZONE and the given VEVENTs.
-std::string WholeCalendar(const Zone& zone, std::string_view events);
+// A whole calendar: the header, the zone's VTIMEZONE (VTimeZone) and the given VEVENTs.
+std::string WholeCalendar(std::string_view vtimezone, std::string_view events);
 
 // What a calendar of the reminders begins with, made once for any number of them: the stamp, the
 // TZID and the VTIMEZONE, as Export writes them.

@@ -53,6 +53,7 @@ namespace Vdir {
 std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
     const IcsExport::Zone zone = IcsExport::LocalZone(zoneName, now);
     const std::string stamp = IcsExport::StampOf(now);
+    const std::string vtimezone = IcsExport::VTimeZone(zone);
     std::map<std::string, int> seen; // reminders alike so far, by key
     std::vector<Entry> entries;
     for (int i = 0; i < doc.GetEventCount(); ++i) {
@@ -65,7 +66,8 @@ std::vector<Entry> Entries(const CVarnoletDoc& doc, CTimeValue now, const std::s
             std::string(kPrefix) + key + (ordinal > 1 ? "-" + std::to_string(ordinal) : std::string());
         // One event a file, named after its UID: a calendar server keeps one UID a resource.
         for (const std::string& event : IcsExport::ReminderEvents(e, stem, zone, stamp))
-            entries.push_back({UidOf(event) + std::string(kSuffix), IcsExport::WholeCalendar(zone, event)});
+            entries.push_back(
+                {UidOf(event) + std::string(kSuffix), IcsExport::WholeCalendar(vtimezone, event)});
     }
     return entries;
 }
