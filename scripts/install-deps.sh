@@ -26,6 +26,8 @@ packages=(
   desktop-file-utils appstream
   # the Debian package: its dependencies (dpkg-shlibdeps) and its check
   dpkg-dev lintian
+  # calendar programs and libraries that read the iCalendar export and write files for the import
+  calcurse khal python3-icalendar python3-dateutil
   # the accessibility bus, for the screen-reader test
   dbus at-spi2-core python3-pyatspi
   # a recording notification server on a private session bus, for the desktop notifications' test
