@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnolet: %s\n", settings.note.c_str());
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
-    const QString serverName =
-        CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonical)));
+    QString socketProblem;
+    const QString serverName = CInstanceChannel::ServerNameFor(
+        QFile::decodeName(QByteArray::fromStdString(canonical)), &socketProblem);
     CInstanceLock lock;
     if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
         return *handedOver;
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
         }
         return QByteArrayLiteral("error unknown command");
     });
-    QString channelError;
-    if (lock.Held() && !channel.Listen(serverName, channelError)) {
+    QString channelError = socketProblem;
+    if (lock.Held() && (serverName.isEmpty() || !channel.Listen(serverName, channelError))) {
         std::fprintf(stderr, "varnolet: later starts cannot hand over to this copy: %s\n",
                      qPrintable(channelError));
     }
