@@ -14,6 +14,16 @@
 CEventCommands::CEventCommands(CVarnoletDoc& doc, QWidget* owner) : m_doc(doc), m_owner(owner) {}
 
 void CEventCommands::OnScheduleNew() {
+    // Said before the user types a reminder that could not be kept.
+    static_assert(CVarnoletDoc::kMaxEvents == 32767, "the text below names the limit");
+    if (m_doc.IsFull()) {
+        Services().MessageBox(
+            m_owner,
+            QStringLiteral("The list is full: the settings file keeps at most 32,767 reminders. "
+                           "Remove one before you add another."),
+            QStringLiteral("Scheduled Reminder"), MessageIcon::Exclamation);
+        return;
+    }
     CScheduleDlg dlg(m_owner);
     dlg.AddCopy(std::make_unique<CEvent>());
     dlg.m_nIndex = 0;

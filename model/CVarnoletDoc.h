@@ -46,8 +46,11 @@ public:
     LOGFONT* GetLogFont(int nIndex);
     const LOGFONT* GetLogFont(int nIndex) const;
 
-    // The reminder list; the document owns every reminder.
+    // The reminder list; the document owns every reminder. The file counts them in a signed
+    // 16-bit word: a list of kMaxEvents is full.
+    static constexpr int kMaxEvents = 32767;
     std::int16_t GetEventCount() const;
+    bool IsFull() const { return m_events.size() >= static_cast<std::size_t>(kMaxEvents); }
     CEvent* GetEvent(int nIndex) const; // null when nIndex is not below the count
     void AddEvent(std::unique_ptr<CEvent> pEvent);
     void RemoveEvent(int nIndex);

@@ -12,16 +12,8 @@ source "$(dirname "$0")/shell_lib.sh"
 dir=$(copy_program main)
 exe=$(prog_exe main)
 "$(tool make_settings)" "$dir/varnolet.cfg" --reminder 2000000000 --line "Off for now" --popup --disabled || exit 1
-# A start wrapped so that it keeps its own process id: wrap NAME [ENV=VALUE...] -- [COMMAND...]
-wrap() {
-    local name=$1
-    shift
-    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$*" "$exe" >"$WORK/$name"
-    chmod +x "$WORK/$name"
-    PROG_EXE[$name]=$WORK/$name
-    PROG_DIR[$name]=$dir
-    mkdir -p "$WORK/cwd-$name"
-}
+# Starts of the same program file (the settings beside it), each through a COMMAND of its own.
+wrap() { wrap_program "$1" "$exe" "${@:2}"; }
 vn() { # vn WRAPPER ARGS...: the command line as that wrapper starts it
     rc=0
     "$WORK/$1" "${@:2}" >"$WORK/out" 2>"$WORK/err" || rc=$?

@@ -172,6 +172,28 @@ TEST_F(EventCommands, ScheduleNewWithItsReminderDeletedAddsNothingAndNeverAsks) 
     EXPECT_FALSE(FileWritten());
 }
 
+// The file counts reminders in 16 bits: a full list says so and no dialog takes a reminder it
+// could not keep.
+TEST_F(EventCommands, ScheduleNewOnAFullListSaysSoAndAddsNothing) {
+    for (int i = 0; i < CVarnoletDoc::kMaxEvents; ++i) {
+        m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0, false));
+    }
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_driver.Shown(), 0) << "no dialog to type into";
+    EXPECT_EQ(m_services.calls,
+              (std::vector<std::string>{
+                  "MessageBox Scheduled Reminder|The list is full: the settings file keeps at most 32,767 "
+                  "reminders. Remove one before you add another.|Exclamation"}));
+    EXPECT_EQ(m_doc.m_events.size(), static_cast<std::size_t>(CVarnoletDoc::kMaxEvents));
+    EXPECT_FALSE(FileWritten());
+    // One fewer: the dialog opens again.
+    m_doc.RemoveEvent(0);
+    Step([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_doc.GetEventCount(), CVarnoletDoc::kMaxEvents);
+    EXPECT_TRUE(FileWritten());
+}
+
 TEST_F(EventCommands, BrowseIsEnabledOnlyWithReminders) {
     CCmdUI empty(ID_EVENTS_BROWSE);
     m_commands.OnUpdateBrowse(empty);
