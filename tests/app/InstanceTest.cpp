@@ -228,14 +228,21 @@ TEST_F(Channel, AStaleSocketDoesNotBlock) {
 }
 
 // A client connected to name that sends nothing; -1 when it could not connect.
+// The listener runs in this thread's event loop: a full queue is waited out with the loop running.
 int IdleClient(const QString& name) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(name);
     std::copy(path.begin(), path.end(), addr.sun_path);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        return fd;
+    for (int tries = 0; fd >= 0 && tries < 5000; ++tries) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            return fd;
+        }
+        if (errno != EAGAIN) {
+            break;
+        }
+        QTest::qWait(1);
     }
     if (fd >= 0) {
         ::close(fd);
@@ -272,13 +279,9 @@ TEST_F(Channel, ACrowdOfIdleClientsIsHeldToAFewDozen) {
     ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
     std::vector<int> idle;
     for (int i = 0; i < 300; ++i) {
-        // The listener's queue holds only so many: the event loop takes them as they come.
         const int fd = IdleClient(name);
         ASSERT_GE(fd, 0) << "client " << i;
         idle.push_back(fd);
-        if (i % 50 == 0) {
-            QTest::qWait(1);
-        }
     }
     EXPECT_EQ(AskFromAnotherThread("raise", error), std::optional<QByteArray>("ok")) << error.toStdString();
     QTest::qWait(50);
