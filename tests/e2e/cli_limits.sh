@@ -71,7 +71,19 @@ check_eq "no answer is status 1" 1 echo "$rc"
 check "it says the change may have been made, and how to look" said \
     "varnolet: the running Varnolet that holds $cfg took the change but gave no answer (no answer in time); it may have been made: see varnolet --list"
 check_within "as it was, once the clock goes on" 5 sh -c "'$exe' --list | grep -q '^32767  off'"
-check "TERM ends the clock" stop_program main
+# Killed with the change sent: the same answer, whether or not it got as far as the file.
+kill -STOP "$pid"
+rc=0
+"$exe" --enable 32767 >"$WORK/out" 2>"$WORK/err" &
+asker=$!
+sleep 1
+kill -KILL "$pid"
+wait "$asker" || rc=$?
+wait_exit main 5
+check_eq "a clock killed with the change sent: status 1" 1 echo "$rc"
+check "it says the change may have been made" said \
+    "varnolet: the running Varnolet that holds $cfg took the change but gave no answer (closed without an answer); it may have been made: see varnolet --list"
+check "here it was not" sh -c "'$exe' --list | grep -q '^32767  off'"
 
 # 50 changes at once with no clock running: each waits its turn for the lock.
 many=$(copy_program many)
