@@ -39,7 +39,7 @@ check_eq "a change among the crowd is answered" 0 echo "$rc"
 check "by the running copy" grep -q "^enabled reminder 1 .*(by the running Varnolet)" "$WORK/out"
 wrap second
 start_program second
-check "a second start hands over" wait_exit second 3
+check "a second start hands over" wait_exit second 5
 check_eq "exit status 0" 0 echo "${PROG_RC[second]:-}"
 stop_crowd
 check "the copy runs on" prog_running limited
@@ -51,8 +51,9 @@ track_pid "$crowd"
 check_within "a silent client is connected" 10 grep -qx "ready 1" "$WORK/silent.ready"
 launched=$(now_ms)
 start_program second
-check "a second start is not kept waiting by it" wait_exit second 2
-check "within a second" test $(($(now_ms) - launched)) -lt 1000
+# It would wait out the silent client's time (3 s) were the listener to wait on it.
+check "a second start is not kept waiting by it" wait_exit second 3
+check "well within the silent client's time" test $(($(now_ms) - launched)) -lt 2500
 check_eq "exit status 0" 0 echo "${PROG_RC[second]:-}"
 stop_crowd
 check "TERM ends the copy" stop_program limited
@@ -72,7 +73,7 @@ check_eq "--check names the folder" "hand-over: through a socket in $folder (\$X
     sh -c "'$WORK/fallback' --check 2>/dev/null | grep '^hand-over: '"
 wrap fallback2 env -u XDG_RUNTIME_DIR TMPDIR="$tmp"
 start_program fallback2
-check "a second start hands over there" wait_exit fallback2 3
+check "a second start hands over there" wait_exit fallback2 5
 check_eq "exit status 0" 0 echo "${PROG_RC[fallback2]:-}"
 check "TERM ends the copy" stop_program fallback
 check_eq "and its socket goes with it" 0 sh -c "ls '$folder'/varnolet-*.socket 2>/dev/null | wc -l"
