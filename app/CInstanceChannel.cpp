@@ -123,7 +123,7 @@ CInstanceChannel::~CInstanceChannel() {
     }
     ::close(m_listenFd);
     m_listenFd = -1;
-    // The socket file goes with its listener, unless something else has been put there since.
+    // The socket file goes with its listener (but nothing that is not a socket).
     struct stat st {};
     if (::lstat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISSOCK(st.st_mode)) {
         ::unlink(QFile::encodeName(m_path).constData());
@@ -188,13 +188,10 @@ bool CInstanceChannel::Listen(const QString& name, QString& error) {
         error = QStringLiteral("cannot make a socket: %1").arg(Errno(errno));
         return false;
     }
-    // Only this user may connect, whatever the folder allows; the peer's uid is checked too.
-    const mode_t mask = ::umask(077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    const int bindErr = errno;
-    ::umask(mask);
-    if (!bound || ::listen(fd, 128) != 0) {
-        error = QStringLiteral("cannot listen at %1: %2").arg(name, Errno(bound ? errno : bindErr));
+    // Only this user may connect (the folder is private already, and each peer's uid is checked).
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(addr.sun_path, 0600) != 0 || ::listen(fd, 128) != 0) {
+        error = QStringLiteral("cannot listen at %1: %2").arg(name, Errno(errno));
         ::close(fd);
         return false;
     }

@@ -29,6 +29,7 @@ w=$(wait_window "$pid" 10 managed)
 check_within "comes up iconic" 5 iconic "$w"
 check_eq "it runs with 1,024 descriptors" 1024 sh -c "prlimit --pid $pid --nofile --noheadings --output SOFT | tr -d ' '"
 sock=$(ls "$XDG_RUNTIME_DIR"/varnolet-*.socket)
+check_eq "its socket is the user's alone" 600 stat -c %a "$sock"
 "$PYTHON" "$(tool idle_clients.py)" "$sock" 1100 "$WORK/crowd.ready" 2>"$WORK/crowd.err" &
 crowd=$!
 track_pid "$crowd"
