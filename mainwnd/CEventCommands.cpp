@@ -5,6 +5,7 @@
 #include "CVerifyDlg.h"
 #include "CommandRouting.h"
 #include "IServices.h"
+#include "ReminderEdits.h"
 
 #include <cstdint>
 #include <map>
@@ -28,10 +29,18 @@ void CEventCommands::OnScheduleNew() {
     dlg.AddCopy(std::make_unique<CEvent>());
     dlg.m_nIndex = 0;
     if (dlg.DoModal() == IDOK && !dlg.Copies().empty()) {
-        CEvent& added = *dlg.Copies().front();
-        added.ComputeNext();
-        m_doc.AddEvent(added.Clone());
-        m_doc.WriteSettingsFile();
+        // The same rule as a reminder added from the command line: none the file could not keep.
+        ReminderEdit edit;
+        edit.added = dlg.Copies().front()->Clone();
+        std::string why;
+        if (ApplyReminderEdit(m_doc, edit, why)) {
+            m_doc.WriteSettingsFile();
+        } else {
+            QString text = QString::fromStdString(why) + QLatin1Char('.');
+            text[0] = text[0].toUpper();
+            Services().MessageBox(m_owner, text, QStringLiteral("Scheduled Reminder"),
+                                  MessageIcon::Exclamation);
+        }
     }
     dlg.DeleteCopies();
 }

@@ -60,6 +60,8 @@ public:
 
     // The settings layout both ways (storing or loading archive).
     void Serialize(CArchive& ar);
+    // At least the size of the settings file this document writes (a few bytes over, never under).
+    std::size_t EstimatedBytes() const;
 
     // The start-up read of m_strCfgPath: defaults when no file of this version was read; a
     // damaged file (bytes left after the last reminder are damage too) is kept aside as

@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CVarnoletDoc.h"
 #include "ReminderText.h"
+#include "SettingsFileIo.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& messa
             return false;
         }
         if (!FitsTheFile(*edit.added, message)) {
+            return false;
+        }
+        // A file larger than its reader takes would not be read back at the next start.
+        if (doc.EstimatedBytes() + edit.added->EstimatedBytes() > SettingsFileIo::kMaxFileBytes) {
+            message = "the settings file would grow past " +
+                      std::to_string(SettingsFileIo::kMaxFileBytes >> 20) +
+                      " MiB, more than the program reads back; nothing added";
             return false;
         }
         edit.added->ComputeNext();

@@ -3,6 +3,7 @@
 #include "ReminderEdits.h"
 #include "CArchive.h"
 #include "CVarnoletDoc.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,39 @@ TEST(ApplyReminderEdit, AFullListTakesNoMore) {
     EXPECT_FALSE(ApplyReminderEdit(doc, more, message));
     EXPECT_EQ(message, "the list is full: the settings file keeps at most 32,767 reminders; nothing added");
     EXPECT_EQ(doc.m_events.size(), 32767u);
+}
+
+// The settings reader takes files of up to 8 MiB: no reminder is added that would make the file
+// one the next start could not read.
+TEST(ApplyReminderEdit, NoFileGrowsPastWhatIsReadBack) {
+    testsupport::TempDir dir;
+    CVarnoletDoc doc;
+    const auto big = [] {
+        auto e = Daily();
+        e->m_astrMessage = {std::string(CArchive::kMaxStringBytes, 'x')};
+        return e;
+    };
+    std::string message;
+    int added = 0;
+    for (;; ++added) {
+        ReminderEdit edit;
+        edit.added = big();
+        if (!ApplyReminderEdit(doc, edit, message)) {
+            break;
+        }
+    }
+    EXPECT_EQ(added, 127) << "127 of 65,545 bytes make 8,324,215";
+    EXPECT_EQ(message,
+              "the settings file would grow past 8 MiB, more than the program reads back; nothing added");
+    EXPECT_EQ(doc.GetEventCount(), 127);
+    ReminderEdit small;
+    small.added = Daily();
+    EXPECT_TRUE(ApplyReminderEdit(doc, small, message)) << "a small one still fits: " << message;
+    const std::string path = dir / "varnolet.cfg";
+    ASSERT_TRUE(doc.SaveTo(path));
+    CVarnoletDoc reread;
+    ASSERT_TRUE(reread.LoadFrom(path)) << "the file as large as it may grow is read back";
+    EXPECT_EQ(reread.GetEventCount(), 128);
 }
 
 } // namespace
