@@ -28,6 +28,7 @@ struct DiagnosticFacts {
     QString socketFolder;           // where a start finds the running copy's socket; empty: nowhere
     QString socketProblem;          // why there is no such folder
     bool socketFromSession = false; // the folder is $XDG_RUNTIME_DIR (else the fallback under TMPDIR)
+    bool pastLastMoment = false;    // the system clock reads past the last moment Varnolet holds
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that

@@ -22,8 +22,8 @@ struct ReminderEdit {
 bool FitsTheFile(const CEvent& e, std::string& why);
 
 // Carries out the edit on doc: an added reminder gets its next due moment and goes to the end of
-// the list; an enabled one gets its next due moment from now. False, with one line in message,
-// when the number names no reminder, or when the reminder to add does not fit the file, the list
-// is full or the file would grow past what is read back at start (the list is unchanged);
-// otherwise message says what was done.
+// the list; one switched on from off gets its next due moment from now, while one already on is
+// left as it is. False, with one line in message, when the number names no reminder, or when the
+// reminder to add does not fit the file, the list is full or the file would grow past what is
+// read back at start (the list is unchanged); otherwise message says what was done.
 bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& message);
