@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 
+#include "CInstanceChannel.h"
 #include "CInstanceLock.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
@@ -152,6 +153,16 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
     } else {
         out << QStringLiteral("running copy: yes (a start brings it up)");
     }
+    if (facts.socketFolder.isEmpty()) {
+        out << QStringLiteral("hand-over: none (%1); a start cannot reach a running copy")
+                   .arg(facts.socketProblem);
+        problems << QStringLiteral("hand-over");
+    } else {
+        out << QStringLiteral("hand-over: through a socket in %1 (%2)")
+                   .arg(facts.socketFolder, facts.socketFromSession
+                                                ? QStringLiteral("$XDG_RUNTIME_DIR")
+                                                : QStringLiteral("$XDG_RUNTIME_DIR is not set"));
+    }
 
     if (!x) {
         out << QStringLiteral("clock: unknown (no display)");
@@ -253,6 +264,8 @@ int RunDiagnostics(int argc, char** argv) {
     }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     facts.deskTop = SettingsChooseDeskTop(choice.path);
+    facts.socketFolder = CInstanceChannel::SocketFolder(facts.socketProblem);
+    facts.socketFromSession = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
     facts.pastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);

@@ -25,6 +25,9 @@ struct DiagnosticFacts {
     QString settingsNote;           // why a portable copy beside the program is not used
     bool copyRunning = false;       // a copy of the program holds this settings file's lock
     long copyPid = 0;               // its process id, when it said
+    QString socketFolder;           // where a start finds the running copy's socket; empty: nowhere
+    QString socketProblem;          // why there is no such folder
+    bool socketFromSession = false; // the folder is $XDG_RUNTIME_DIR (else the fallback under TMPDIR)
     bool pastLastMoment = false;    // the system clock reads past the last moment Varnolet holds
 };
 

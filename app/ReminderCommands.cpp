@@ -5,8 +5,10 @@
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
 #include "CProfile.h"
+#include "CScheduleDlg.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
+#include "CVerifyDlg.h"
 #include "CalendarFolder.h"
 #include "CommandLine.h"
 #include "IcsExport.h"
@@ -18,14 +20,17 @@
 #include "Win1252.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -320,33 +325,78 @@ constexpr char kRemoteVerb[] = "reminders";
 constexpr int kRemoteTimeoutMs = 5000;
 // An import reads and checks a file of up to 16 MiB first.
 constexpr int kRemoteImportTimeoutMs = 60000;
+// A change made on the file holds its lock for a moment: another change waits for it this long.
+constexpr int kLockPatienceMs = 10000;
 
-// The change made by the running copy: its answer printed, its status returned.
-int AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath) {
+enum class Asked { Answered, NobodyListens, NoAnswer };
+
+// The change made by the running copy: its answer printed and its status in status. NobodyListens
+// when no copy took the command (nothing was sent), with the reason in error.
+Asked AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath, int& status,
+                     QString& error) {
     const QString name =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonicalPath)));
-    QString error;
+    bool sent = false;
     const std::optional<QByteArray> reply = CInstanceChannel::Ask(
         name, RemoteCommandFor(request),
-        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, error);
+        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, error,
+        &sent);
     if (!reply) {
-        Print(stderr, QStringLiteral(
-                          "varnolet: a running Varnolet holds %1 but does not answer (%2); nothing changed\n")
-                          .arg(QString::fromStdString(canonicalPath), error));
-        return 1;
+        if (!sent)
+            return Asked::NobodyListens;
+        // It may have carried the change out and written it before it failed to answer.
+        Print(stderr,
+              QStringLiteral("varnolet: the running Varnolet that holds %1 took the change but gave no "
+                             "answer (%2); it may have been made: see varnolet --list\n")
+                  .arg(QString::fromStdString(canonicalPath), error));
+        status = 1;
+        return Asked::NoAnswer;
     }
     const qsizetype space = reply->indexOf(' ');
     bool ok = false;
-    const int status = reply->left(space).toInt(&ok);
+    status = reply->left(space).toInt(&ok);
     const QString message = QString::fromUtf8(space < 0 ? QByteArray() : reply->mid(space + 1));
     if (!ok) {
         Print(stderr,
               QStringLiteral("varnolet: the running Varnolet answered: %1\n").arg(QString::fromUtf8(*reply)));
-        return 1;
+        status = 1;
+        return Asked::Answered;
     }
     Print(status == 0 ? stdout : stderr, (status == 0 ? QString() : QStringLiteral("varnolet: ")) + message +
                                              QStringLiteral(" (by the running Varnolet)\n"));
-    return status;
+    return Asked::Answered;
+}
+
+// Whether one of the dialogs that hold a copy of the reminder list shows: the Scheduled
+// Reminder dialog, or the save prompt that follows Browse.
+bool ListCopyOpen() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && (qobject_cast<const CScheduleDlg*>(w) != nullptr ||
+                                  qobject_cast<const CVerifyDlg*>(w) != nullptr);
+    });
+}
+
+// Bad input is said the same whether a copy runs or not, and before anything is sent to it.
+bool CheckedChange(const ReminderRequest& request, QString& error) {
+    if (request.kind == ReminderRequest::Kind::Add) {
+        ReminderEdit edit;
+        std::string why;
+        if (!EditFor(request, edit, error))
+            return false;
+        if (!FitsTheFile(*edit.added, why)) {
+            error = Q(why);
+            return false;
+        }
+    }
+    const qsizetype bytes = RemoteCommandFor(request).size();
+    if (bytes > CInstanceChannel::kMaxLineBytes) {
+        error = QStringLiteral("the change is too long to hand to a running Varnolet: %1 bytes, at most %2")
+                    .arg(bytes)
+                    .arg(CInstanceChannel::kMaxLineBytes);
+        return false;
+    }
+    return true;
 }
 
 int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) {
@@ -434,8 +484,9 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
     }
     if (line.action != CommandAction::Reminders || !line.reminders.ChangesTheList())
         return "2 not a change of the reminder list: " + line.error.toUtf8();
-    // A dialog that edits the list would put back its own copy of it when it closes.
-    if (QApplication::activeModalWidget() != nullptr)
+    // A dialog that edits the list would put back its own copy of it when it closes; any other
+    // box (a failed save's, say) is no reason to refuse.
+    if (ListCopyOpen())
         return "1 a dialog is open in the running Varnolet; close it and try again";
     QString answer;
     const int status = ApplyReminderRequest(doc, line.reminders, answer);
@@ -462,6 +513,63 @@ bool ListLeftOut(const ReminderRequest& request) {
         if (line.rfind("left out ", 0) == 0)
             Print(stdout, Q(line) + QLatin1Char('\n'));
     return true;
+}
+
+// A change (a snooze and a calendar folder too) goes to the copy that holds the lock, or is made
+// on the file once this command holds it. A lock held with no copy listening is another command's
+// change (or a copy starting): waited for, a short while.
+int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
+    QString error;
+    if (!CheckedChange(request, error)) {
+        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        return 2;
+    }
+    const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
+    const QDeadlineTimer deadline(kLockPatienceMs);
+    bool listed = false;
+    for (int pauseMs = 2;; pauseMs = std::min(pauseMs * 2, 50)) {
+        CInstanceLock lock;
+        std::string why;
+        switch (lock.Acquire(canonical, why)) {
+        case CInstanceLock::Result::Acquired:
+            if (request.NeedsTheRunningCopy()) {
+                Print(stderr, QStringLiteral("varnolet: no Varnolet runs for %1, so no pop-up is shown; "
+                                             "nothing to snooze\n")
+                                  .arg(QString::fromStdString(settingsPath)));
+                return 1;
+            }
+            if (request.kind == ReminderRequest::Kind::PublishVdir)
+                return PublishFromFile(request, settingsPath);
+            return ChangeFile(request, settingsPath);
+        case CInstanceLock::Result::Unavailable:
+            Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
+                              .arg(QString::fromStdString(settingsPath), QString::fromStdString(why)));
+            return 1;
+        case CInstanceLock::Result::HeldElsewhere:
+            break;
+        }
+        // What an import leaves out is listed here, once, before the running copy is asked.
+        if (request.kind == ReminderRequest::Kind::ImportIcs && !listed) {
+            if (!ListLeftOut(request))
+                return 2;
+            listed = true;
+        }
+        int status = 1;
+        if (AskRunningCopy(request, canonical, status, error) != Asked::NobodyListens)
+            return status;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+    }
+    long pid = 0;
+    CInstanceLock::IsHeld(canonical, pid);
+    Print(stderr,
+          QStringLiteral("varnolet: %1 is locked by %2, which does not answer (%3); nothing changed\n")
+              .arg(QString::fromStdString(canonical),
+                   pid > 0 ? QStringLiteral("another Varnolet (process %1)").arg(pid)
+                           : QStringLiteral("another Varnolet"),
+                   error));
+    return 1;
 }
 
 } // namespace
@@ -493,31 +601,8 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
         request.arguments = {QStringLiteral("--publish-vdir"),
                              request.folder.isEmpty() ? QStringLiteral("off") : request.folder};
     }
-    if (request.GoesToTheRunningCopy()) {
-        const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
-        CInstanceLock lock;
-        std::string error;
-        switch (lock.Acquire(canonical, error)) {
-        case CInstanceLock::Result::Acquired:
-            if (request.NeedsTheRunningCopy()) {
-                Print(stderr, QStringLiteral("varnolet: no Varnolet runs for %1, so no pop-up is shown; "
-                                             "nothing to snooze\n")
-                                  .arg(QString::fromStdString(settingsPath)));
-                return 1;
-            }
-            if (request.kind == ReminderRequest::Kind::PublishVdir)
-                return PublishFromFile(request, settingsPath);
-            return ChangeFile(request, settingsPath);
-        case CInstanceLock::Result::HeldElsewhere:
-            if (request.kind == ReminderRequest::Kind::ImportIcs && !ListLeftOut(request))
-                return 2;
-            return AskRunningCopy(request, canonical);
-        case CInstanceLock::Result::Unavailable:
-            Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
-                              .arg(QString::fromStdString(settingsPath), QString::fromStdString(error)));
-            return 1;
-        }
-    }
+    if (request.GoesToTheRunningCopy())
+        return RunChange(request, settingsPath);
     CVarnoletDoc doc;
     QString error;
     if (!ReadInto(doc, settingsPath, error)) {

@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
         TerminalText::Say(settings.note);
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
-    const QString serverName =
-        CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonical)));
+    QString socketProblem;
+    const QString serverName = CInstanceChannel::ServerNameFor(
+        QFile::decodeName(QByteArray::fromStdString(canonical)), &socketProblem);
     CInstanceLock lock;
     // Without a settings file (no home) the clock runs on its defaults and keeps nothing.
     if (!settings.path.empty()) {
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
         }
         return QByteArrayLiteral("error unknown command");
     });
-    QString channelError;
-    if (lock.Held() && !channel.Listen(serverName, channelError)) {
+    QString channelError = socketProblem;
+    if (lock.Held() && (serverName.isEmpty() || !channel.Listen(serverName, channelError))) {
         TerminalText::Say("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
 #ifdef __GLIBC__

@@ -5,6 +5,7 @@
 #include "CVerifyDlg.h"
 #include "CommandRouting.h"
 #include "IServices.h"
+#include "ReminderEdits.h"
 
 #include <cstdint>
 #include <map>
@@ -14,14 +15,32 @@
 CEventCommands::CEventCommands(CVarnoletDoc& doc, QWidget* owner) : m_doc(doc), m_owner(owner) {}
 
 void CEventCommands::OnScheduleNew() {
+    // Said before the user types a reminder that could not be kept.
+    static_assert(CVarnoletDoc::kMaxEvents == 32767, "the text below names the limit");
+    if (m_doc.IsFull()) {
+        Services().MessageBox(
+            m_owner,
+            QStringLiteral("The list is full: the settings file keeps at most 32,767 reminders. "
+                           "Remove one before you add another."),
+            QStringLiteral("Scheduled Reminder"), MessageIcon::Exclamation);
+        return;
+    }
     CScheduleDlg dlg(m_owner);
     dlg.AddCopy(std::make_unique<CEvent>());
     dlg.m_nIndex = 0;
     if (dlg.DoModal() == IDOK && !dlg.Copies().empty()) {
-        CEvent& added = *dlg.Copies().front();
-        added.ComputeNext();
-        m_doc.AddEvent(added.Clone());
-        m_doc.WriteSettingsFile();
+        // The same rule as a reminder added from the command line: none the file could not keep.
+        ReminderEdit edit;
+        edit.added = dlg.Copies().front()->Clone();
+        std::string why;
+        if (ApplyReminderEdit(m_doc, edit, why)) {
+            m_doc.WriteSettingsFile();
+        } else {
+            QString text = QString::fromStdString(why) + QLatin1Char('.');
+            text[0] = text[0].toUpper();
+            Services().MessageBox(m_owner, text, QStringLiteral("Scheduled Reminder"),
+                                  MessageIcon::Exclamation);
+        }
     }
     dlg.DeleteCopies();
 }

@@ -30,7 +30,7 @@ void CArchive::WriteUInt32(std::uint32_t v) {
 }
 
 void CArchive::WriteString(const std::string& s) {
-    const std::size_t n = std::min<std::size_t>(s.size(), 0xFFFF);
+    const std::size_t n = std::min(s.size(), kMaxStringBytes);
     if (n < 0xFF) {
         m_out.push_back(static_cast<char>(n));
     } else {
@@ -42,7 +42,7 @@ void CArchive::WriteString(const std::string& s) {
 
 // The count is an unsigned 16-bit word; lines beyond 65535 cannot be stored.
 void CArchive::WriteStringList(const std::vector<std::string>& lines) {
-    const std::size_t n = std::min<std::size_t>(lines.size(), 0xFFFF);
+    const std::size_t n = std::min(lines.size(), kMaxListCount);
     WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(n)));
     for (std::size_t i = 0; i < n; ++i) {
         WriteString(lines[i]);

@@ -20,6 +20,10 @@ public:
 // A storing archive appends to its buffer; a loading archive reads from the bytes it was given.
 class CArchive {
 public:
+    // The most a string or a string list's count can be: each goes in an unsigned 16-bit length.
+    static constexpr std::size_t kMaxStringBytes = 0xFFFF;
+    static constexpr std::size_t kMaxListCount = 0xFFFF;
+
     static CArchive ForStoring();
     static CArchive ForLoading(std::string_view bytes);
 
@@ -30,7 +34,7 @@ public:
     void WriteInt16(std::int16_t v);
     void WriteInt32(std::int32_t v);
     void WriteUInt32(std::uint32_t v);
-    void WriteString(const std::string& s); // longer than 65535 bytes is cut to 65535
+    void WriteString(const std::string& s); // longer than kMaxStringBytes is cut to it
     void WriteStringList(const std::vector<std::string>& lines);
     void WriteLogFont(const LOGFONT& lf);
     void WriteTime(CTimeValue t);

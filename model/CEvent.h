@@ -65,7 +65,8 @@ public:
     static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
 
     void Serialize(CArchive& ar);
-    // About the bytes Serialize stores, for reserving room before a large write.
+    // The bytes Serialize stores, or a few more (never fewer), for reserving room before a large
+    // write and for telling whether a file can take the reminder.
     std::size_t EstimatedBytes() const;
 
     // This record's identity while it lives: given at construction, never given twice in a run.

@@ -137,6 +137,19 @@ void CVarnoletDoc::Store(CArchive& ar) const {
     }
 }
 
+std::size_t CVarnoletDoc::EstimatedBytes() const {
+    // The settings before the reminders are a few hundred bytes: written out, they are exact.
+    auto ar = CArchive::ForStoring();
+    ar.WriteString(m_strVersion);
+    StoredFields::WriteAll(ar, Fields());
+    std::size_t size = ar.Bytes().size() + 2;
+    const auto n = static_cast<std::size_t>(GetEventCount());
+    for (std::size_t i = 0; i < n; ++i) {
+        size += m_events[i]->EstimatedBytes();
+    }
+    return size;
+}
+
 void CVarnoletDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         Store(ar);

@@ -47,8 +47,11 @@ public:
     LOGFONT* GetLogFont(int nIndex);
     const LOGFONT* GetLogFont(int nIndex) const;
 
-    // The reminder list; the document owns every reminder.
+    // The reminder list; the document owns every reminder. The file counts them in a signed
+    // 16-bit word: a list of kMaxEvents is full.
+    static constexpr int kMaxEvents = 32767;
     std::int16_t GetEventCount() const;
+    bool IsFull() const { return m_events.size() >= static_cast<std::size_t>(kMaxEvents); }
     CEvent* GetEvent(int nIndex) const; // null when nIndex is not below the count
     void AddEvent(std::unique_ptr<CEvent> pEvent);
     void RemoveEvent(int nIndex);
@@ -58,6 +61,8 @@ public:
 
     // The settings layout both ways (storing or loading archive).
     void Serialize(CArchive& ar);
+    // At least the size of the settings file this document writes (a few bytes over, never under).
+    std::size_t EstimatedBytes() const;
 
     // The start-up read of m_strCfgPath: defaults when no file of this version was read; a
     // damaged file (bytes left after the last reminder are damage too) is kept aside as

@@ -16,8 +16,14 @@ struct ReminderEdit {
     std::unique_ptr<CEvent> added; // for Add: the new reminder, without its due moment yet
 };
 
+// Whether the settings file can keep e whole: each of its texts (a message line, the wave file's
+// name, the command) at most CArchive::kMaxStringBytes, its message at most kMaxListCount lines.
+// False, with one line in why naming what is too long and the limit, when it cannot.
+bool FitsTheFile(const CEvent& e, std::string& why);
+
 // Carries out the edit on doc: an added reminder gets its next due moment and goes to the end of
 // the list; one switched on from off gets its next due moment from now, while one already on is
-// left as it is. False, with one line in message,
-// when the number names no reminder (the list is unchanged); otherwise message says what was done.
+// left as it is. False, with one line in message, when the number names no reminder, or when the
+// reminder to add does not fit the file, the list is full or the file would grow past what is
+// read back at start (the list is unchanged); otherwise message says what was done.
 bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& message);

@@ -20,6 +20,8 @@ DiagnosticFacts Good() {
     facts.bellPercent = 50;
     facts.settingsPath = QStringLiteral("/home/u/.config/varnolet/varnolet.cfg");
     facts.settingsWritable = true;
+    facts.socketFolder = QStringLiteral("/run/user/1000");
+    facts.socketFromSession = true;
     return facts;
 }
 } // namespace
@@ -38,7 +40,25 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          {"display: :0 (an X server answers)", "XWayland: no", "system tray: yes",
           "sound: ALSA's default device opens", "bell: on (volume 50 %)",
           "settings file: /home/u/.config/varnolet/varnolet.cfg (writable)",
-          "running copy: none for this settings file", "clock: seen in the system tray", "all is well"}},
+          "running copy: none for this settings file",
+          "hand-over: through a socket in /run/user/1000 ($XDG_RUNTIME_DIR)",
+          "clock: seen in the system tray", "all is well"}},
+        {"the fallback folder without a session's runtime folder",
+         [](DiagnosticFacts& f) {
+             f.socketFolder = QStringLiteral("/tmp/varnolet-1000");
+             f.socketFromSession = false;
+         },
+         true,
+         {"hand-over: through a socket in /tmp/varnolet-1000 ($XDG_RUNTIME_DIR is not set)", "all is well"}},
+        {"no folder for the socket: later starts cannot hand over",
+         [](DiagnosticFacts& f) {
+             f.socketFolder.clear();
+             f.socketProblem = QStringLiteral("/tmp/varnolet-1000 belongs to uid 65534, not to this user");
+         },
+         false,
+         {"hand-over: none (/tmp/varnolet-1000 belongs to uid 65534, not to this user); a start cannot reach "
+          "a running copy",
+          "not all is well: hand-over"}},
         {"no tray is no fault where a panel shows the window's icon",
          [](DiagnosticFacts& f) {
              f.trayAvailable = false;
@@ -141,7 +161,7 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
         EXPECT_EQ(report.lines.size(),
-                  9 + (facts.settingsNote.isEmpty() ? 0 : 1) + (facts.pastLastMoment ? 1 : 0))
+                  10 + (facts.settingsNote.isEmpty() ? 0 : 1) + (facts.pastLastMoment ? 1 : 0))
             << c.name << ":\n"
             << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {

@@ -1,5 +1,6 @@
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
+#include "EnvironmentScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,12 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -128,15 +137,78 @@ TEST(InstanceLock, NoLockFileInAnotherUsersFolder) {
 }
 
 TEST(InstanceChannel, ServerNameInTheRuntimeFolderFromTheSettingsPath) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const EnvironmentScope env("XDG_RUNTIME_DIR", Std(runtime.path()));
     const QString a =
         CInstanceChannel::ServerNameFor(QStringLiteral("/home/u/.config/varnolet/varnolet.cfg"));
     const QString b = CInstanceChannel::ServerNameFor(QStringLiteral("/home/u/portable/varnolet.cfg"));
     EXPECT_EQ(a, CInstanceChannel::ServerNameFor(QStringLiteral("/home/u/.config/varnolet/varnolet.cfg")));
     EXPECT_NE(a, b);
-    EXPECT_TRUE(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                             QStringLiteral("/varnolet-")))
-        << a.toStdString();
+    EXPECT_TRUE(a.startsWith(runtime.path() + QStringLiteral("/varnolet-"))) << a.toStdString();
     EXPECT_TRUE(a.endsWith(QStringLiteral(".socket")));
+}
+
+// Without XDG_RUNTIME_DIR the sockets go in a folder of the user's own under TMPDIR, made private;
+// one that someone else made first, or made open to others, or a link, is refused and named.
+TEST(InstanceChannel, TheFallbackFolderIsTheUsersOwnOrNone) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const EnvironmentScope noRuntime("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const EnvironmentScope tmpdir("TMPDIR", Std(tmp.path()));
+    const QString folder = tmp.path() + QStringLiteral("/varnolet-") + QString::number(::getuid());
+    QString problem;
+    EXPECT_EQ(CInstanceChannel::SocketFolder(problem), folder) << problem.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(CInstanceChannel::ServerNameFor(QStringLiteral("/x/varnolet.cfg")).startsWith(folder + '/'));
+
+    const QByteArray path = QFile::encodeName(folder);
+    struct Squat {
+        const char* name;
+        std::function<bool()> make;
+        const char* said;
+    };
+    const std::vector<Squat> squats = {
+        {"open to others",
+         [&] { return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0755) == 0; },
+         "has mode 0755; it must be 0700"},
+        {"another user's",
+         [&] { return ::mkdir(path.constData(), 0700) == 0 && ::chown(path.constData(), 65534, 65534) == 0; },
+         "belongs to uid 65534"},
+        {"a link to a folder of the user's",
+         [&] {
+             const QByteArray target = QFile::encodeName(tmp.filePath(QStringLiteral("elsewhere")));
+             return ::mkdir(target.constData(), 0700) == 0 &&
+                    ::symlink(target.constData(), path.constData()) == 0;
+         },
+         "is a symbolic link"},
+        {"a file", [&] { return QFile(folder).open(QIODevice::WriteOnly); }, "is not a folder"},
+    };
+    for (const Squat& squat : squats) {
+        ::unlink(path.constData());
+        ::rmdir(path.constData());
+        if (!squat.make()) {
+            if (errno == EPERM) {
+                std::printf("%s: not tried, this user may not give a folder away\n", squat.name);
+                continue;
+            }
+            ADD_FAILURE() << squat.name << ": cannot be set up here (" << std::strerror(errno) << ")";
+            continue;
+        }
+        problem.clear();
+        EXPECT_TRUE(CInstanceChannel::SocketFolder(problem).isEmpty()) << squat.name;
+        EXPECT_NE(problem.indexOf(QString::fromUtf8(squat.said)), -1)
+            << squat.name << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.contains(folder)) << problem.toStdString();
+        QString why;
+        EXPECT_TRUE(CInstanceChannel::ServerNameFor(QStringLiteral("/x/varnolet.cfg"), &why).isEmpty());
+        EXPECT_EQ(why, problem);
+    }
 }
 
 // The client blocks, as a second start does; the running copy answers from its event loop.
@@ -199,6 +271,105 @@ TEST_F(Channel, AStaleSocketDoesNotBlock) {
     EXPECT_FALSE(CInstanceChannel::Ask(name, "raise", 500, error).has_value())
         << "nobody answers a stale socket";
     ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
+    EXPECT_EQ(AskFromAnotherThread("raise", error), std::optional<QByteArray>("ok")) << error.toStdString();
+}
+
+// A client connected to name that sends nothing; -1 when it could not connect.
+// The listener runs in this thread's event loop: a full queue is waited out with the loop running.
+int IdleClient(const QString& name) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    std::copy(path.begin(), path.end(), addr.sun_path);
+    for (int tries = 0; fd >= 0 && tries < 5000; ++tries) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            return fd;
+        }
+        if (errno != EAGAIN) {
+            break;
+        }
+        QTest::qWait(1);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return -1;
+}
+
+// Whether the running copy has closed its end of fd.
+bool ClosedByTheOtherEnd(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, 0) == 1 && ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// A client that connects and says nothing keeps no one else waiting, and is closed in time.
+TEST_F(Channel, ASilentClientIsClosedAndBlocksNoOne) {
+    QString error;
+    ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
+    const int silent = IdleClient(name);
+    ASSERT_GE(silent, 0);
+    ASSERT_EQ(::send(silent, "rai", 3, MSG_NOSIGNAL), 3); // half a line, then nothing
+    QTest::qWait(50);
+    EXPECT_EQ(AskFromAnotherThread("raise", error), std::optional<QByteArray>("ok")) << error.toStdString();
+    EXPECT_FALSE(ClosedByTheOtherEnd(silent)) << "closed before its time was up";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ClosedByTheOtherEnd(silent); },
+                                CInstanceChannel::kLineTimeoutMs + 2000));
+    EXPECT_EQ(received, (QByteArrayList{"raise"}));
+    ::close(silent);
+}
+
+// A crowd of idle clients: only a few dozen are held open at once, and a real one is answered.
+TEST_F(Channel, ACrowdOfIdleClientsIsHeldToAFewDozen) {
+    QString error;
+    ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = IdleClient(name);
+        ASSERT_GE(fd, 0) << "client " << i;
+        idle.push_back(fd);
+    }
+    EXPECT_EQ(AskFromAnotherThread("raise", error), std::optional<QByteArray>("ok")) << error.toStdString();
+    QTest::qWait(50);
+    const auto open =
+        std::count_if(idle.begin(), idle.end(), [](int fd) { return !ClosedByTheOtherEnd(fd); });
+    EXPECT_LE(open, CInstanceChannel::kMaxConnections + 128) << "held open, or still in the queue";
+    EXPECT_LT(open, 300 - 100) << "most of the crowd is closed";
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+}
+
+// With no file descriptor left for a new connection the listener lets the oldest idle client go,
+// or waits a moment, and goes on; it is never lost.
+TEST_F(Channel, NoDescriptorsLeftIsAPauseNotTheEnd) {
+    QString error;
+    ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(IdleClient(name));
+        ASSERT_GE(idle.back(), 0);
+    }
+    QTest::qWait(50); // taken by the listener: one descriptor each on its side
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Every descriptor up to the highest in use is taken: nothing is left for the listener's side.
+    const int probe = ::dup(0);
+    ASSERT_GE(probe, 0);
+    ::close(probe);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(probe) + 1; // the client's one socket, and no more
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const std::optional<QByteArray> reply = AskFromAnotherThread("raise", error);
+    const std::optional<QByteArray> again = AskFromAnotherThread("raise", error);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(reply, std::optional<QByteArray>("ok")) << error.toStdString();
+    EXPECT_EQ(again, std::optional<QByteArray>("ok")) << error.toStdString();
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+    // With descriptors again, everything as before.
     EXPECT_EQ(AskFromAnotherThread("raise", error), std::optional<QByteArray>("ok")) << error.toStdString();
 }
 

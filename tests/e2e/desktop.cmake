@@ -39,5 +39,6 @@ varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}
 # read back by khal through a second vdirsyncer pair.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/khal_vs_agenda.py ${VARNOLET_E2E_TOOLS}/khal_vs_agenda.py COPYONLY)
 varnolet_add_e2e_test(NAME e2e_cli_vdir SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_vdir.sh TIMEOUT 180)
+varnolet_add_e2e_test(NAME e2e_cli_limits SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_limits.sh TIMEOUT 240)
 # Control characters from the settings file reach the terminal escaped.
 varnolet_add_e2e_test(NAME e2e_cli_terminal SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_terminal.sh TIMEOUT 60)

@@ -61,8 +61,9 @@ check_eq "--check: sound" "sound: ALSA's default device opens" sed -n 4p <<<"$ou
 check "--check: bell on" grep -qx 'bell: on (volume [0-9]* %)' <<<"$(sed -n 5p <<<"$out")"
 check_eq "--check: settings file" "settings file: $XDG_CONFIG_HOME/varnolet/varnolet.cfg (writable)" sed -n 6p <<<"$out"
 check_eq "--check: no copy runs" "running copy: none for this settings file" sed -n 7p <<<"$out"
-check "--check: clock" grep -q '^clock: cannot be seen ' <<<"$(sed -n 8p <<<"$out")"
-check_eq "--check: verdict" "not all is well: clock" sed -n 9p <<<"$out"
+check_eq "--check: the hand-over's folder" "hand-over: through a socket in $XDG_RUNTIME_DIR (\$XDG_RUNTIME_DIR)" sed -n 8p <<<"$out"
+check "--check: clock" grep -q '^clock: cannot be seen ' <<<"$(sed -n 9p <<<"$out")"
+check_eq "--check: verdict" "not all is well: clock" sed -n 10p <<<"$out"
 check "--check: nothing on stderr" test ! -s "$WORK/check.err"
 check "--check: no settings file written" test ! -e "$dir/varnolet.cfg" -a ! -e "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"
 

@@ -15,6 +15,7 @@ varnolet_add_e2e_test(NAME e2e_shell_about SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shel
 varnolet_add_e2e_test(NAME e2e_shell_platform SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_platform.sh TIMEOUT 60)
 varnolet_add_e2e_test(NAME e2e_shell_light_start SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_light_start.sh TIMEOUT 60)
 varnolet_add_e2e_test(NAME e2e_shell_one_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_one_copy.sh TIMEOUT 120)
+varnolet_add_e2e_test(NAME e2e_shell_hand_over SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_hand_over.sh TIMEOUT 150)
 varnolet_add_e2e_test(NAME e2e_shell_unsaved SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_unsaved.sh TIMEOUT 90)
 # A FIFO in place of the zone file or a wave file never holds the clock up.
 varnolet_add_e2e_test(NAME e2e_shell_fifos SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_fifos.sh TIMEOUT 120)

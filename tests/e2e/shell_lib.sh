@@ -17,6 +17,17 @@ profile_value() { # profile_value SECTION KEY
     awk -v s="[$1]" -v k="$2" '$0 == s {in_s = 1; next} /^\[/ {in_s = 0} in_s && index($0, k "=") == 1 {print substr($0, length(k) + 2)}' \
         "$XDG_CONFIG_HOME/varnolet.ini" 2>/dev/null
 }
+# wrap_program NAME PROGRAM COMMAND...: NAME starts PROGRAM through COMMAND, which execs what
+# follows it ("prlimit --fsize=1500 --", "env -u XDG_RUNTIME_DIR"), so that the process id is the
+# program's; $WORK/NAME runs it the same way from the command line.
+wrap_program() {
+    local name=$1 prog=$2
+    shift 2
+    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$*" "$prog" >"$WORK/$name"
+    chmod +x "$WORK/$name"
+    PROG_EXE[$name]=$WORK/$name
+    mkdir -p "$WORK/cwd-$name"
+}
 settings_size() { stat -c %s "$1/varnolet.cfg" 2>/dev/null; }
 # Where a program without a portable varnolet.cfg beside it keeps its settings.
 CONFIG_DIR=$XDG_CONFIG_HOME/varnolet

@@ -37,12 +37,7 @@ cp "$dir/varnolet.cfg" "$WORK/before.cfg"
 check "the settings file is larger than the limit" test "$(stat -c %s "$dir/varnolet.cfg")" -gt 1500
 printf 'left by a crash' >"$dir/varnolet.cfg.Ab12Cd"
 printf 'mine' >"$dir/varnolet.cfg.orig"
-cat >"$WORK/limited" <<LIMITED
-#!/bin/sh
-exec prlimit --fsize=1500 -- "$(prog_exe main)" "\$@"
-LIMITED
-chmod +x "$WORK/limited"
-PROG_EXE[main]=$WORK/limited
+wrap_program main "$(prog_exe main)" prlimit --fsize=1500 --
 start_program main
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 5 managed)

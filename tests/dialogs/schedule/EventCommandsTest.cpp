@@ -8,6 +8,7 @@
 #include "ReminderFileStore.h"
 #include "ReminderScheduler.h"
 #include "ScheduleTestSupport.h"
+#include "SettingsFileIo.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -169,6 +170,53 @@ TEST_F(EventCommands, ScheduleNewWithItsReminderDeletedAddsNothingAndNeverAsks) 
     Step([](Ui& ui) { ui.Click(IDC_SR_DELETE); });
     m_commands.OnScheduleNew();
     EXPECT_EQ(m_doc.GetEventCount(), 0);
+    EXPECT_FALSE(FileWritten());
+}
+
+// The file counts reminders in 16 bits: a full list says so and no dialog takes a reminder it
+// could not keep.
+TEST_F(EventCommands, ScheduleNewOnAFullListSaysSoAndAddsNothing) {
+    for (int i = 0; i < CVarnoletDoc::kMaxEvents; ++i) {
+        m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0, false));
+    }
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_driver.Shown(), 0) << "no dialog to type into";
+    EXPECT_EQ(m_services.calls,
+              (std::vector<std::string>{
+                  "MessageBox Scheduled Reminder|The list is full: the settings file keeps at most 32,767 "
+                  "reminders. Remove one before you add another.|Exclamation"}));
+    EXPECT_EQ(m_doc.m_events.size(), static_cast<std::size_t>(CVarnoletDoc::kMaxEvents));
+    EXPECT_FALSE(FileWritten());
+    // One fewer: the dialog opens again.
+    m_doc.RemoveEvent(0);
+    Step([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_doc.GetEventCount(), CVarnoletDoc::kMaxEvents);
+    EXPECT_TRUE(FileWritten());
+}
+
+// A reminder the settings file could not read back is said, not added.
+TEST_F(EventCommands, ScheduleNewFinishedPastWhatTheFileTakesSaysSoAndAddsNothing) {
+    // Filled to within a few bytes of the reader's bound.
+    const auto withMessage = [](std::size_t bytes) {
+        auto e = Reminder(FREQ_DAILY, 1, 1, 7, 0, false);
+        e->m_astrMessage = {std::string(bytes, 'x')};
+        return e;
+    };
+    while (m_doc.EstimatedBytes() + withMessage(65000)->EstimatedBytes() <= SettingsFileIo::kMaxFileBytes) {
+        m_doc.AddEvent(withMessage(65000));
+    }
+    const std::size_t room = SettingsFileIo::kMaxFileBytes - m_doc.EstimatedBytes();
+    m_doc.AddEvent(withMessage(room - withMessage(0)->EstimatedBytes() - 2));
+    ASSERT_LE(SettingsFileIo::kMaxFileBytes - m_doc.EstimatedBytes(), 4u);
+    const int count = m_doc.GetEventCount();
+    Step([](Ui& ui) { ui.Click(IDOK); });
+    m_commands.OnScheduleNew();
+    EXPECT_EQ(m_services.calls,
+              (std::vector<std::string>{"MessageBox Scheduled Reminder|The settings file would grow "
+                                        "past 8 MiB, more than the program reads back; nothing "
+                                        "added.|Exclamation"}));
+    EXPECT_EQ(m_doc.GetEventCount(), count);
     EXPECT_FALSE(FileWritten());
 }
 
