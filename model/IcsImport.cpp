@@ -656,30 +656,6 @@ std::string StoredKey(const CEvent& e) {
     return std::string(ar.Bytes());
 }
 
-// A line for the terminal: no control characters of the file's (an escape sequence among them)
-// and nothing that is not UTF-8 reach it.
-std::string Printable(const std::string& line) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size();) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        std::size_t n = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 0;
-        if (n == 0 || !ValidUtf8(std::string_view(line).substr(i, n)))
-            n = 0;
-        if (n == 0 || b < 0x20 || b == 0x7F) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out.append(line, i, n);
-        i += n;
-    }
-    return out;
-}
-
 std::string Quoted(const std::string& summary) {
     std::string s = summary.substr(0, summary.find('\n'));
     if (s.size() > 60) {
@@ -888,7 +864,7 @@ Outcome Apply(CVarnoletDoc& doc, std::vector<Item>& items, bool dryRun) {
             if (!dryRun)
                 doc.AddEvent(std::move(item.reminder));
         }
-        out.lines.push_back(Printable(line));
+        out.lines.push_back(std::move(line));
     }
     return out;
 }

@@ -60,7 +60,8 @@ bool Read(std::string_view text, const Options& options, std::vector<Item>& item
 bool ReadFile(const std::string& path, std::string& text, std::string& error);
 
 // Adds the items' reminders to doc (or only says what it would, with dryRun) and lists what
-// became of each item, one line each. A reminder equal to one already in the list (or to one
+// became of each item, one line each (with the file's text in it: TerminalText makes it safe to
+// print). A reminder equal to one already in the list (or to one
 // added before it) is not added again, so importing a file twice adds nothing the second time.
 struct Outcome {
     std::vector<std::string> lines;

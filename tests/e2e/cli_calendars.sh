@@ -183,6 +183,13 @@ check "a skipped New York reading is an hour on" out_has 'once Mar 14 08:30, nex
 check "a repeated one is its first" out_has 'once Nov 7 06:30, next Sun Nov 7 2027 06:30: line 6 "twice"'
 check "Thursday 09:00 in Tokyo is Thursday 02:00 in Berlin" out_has 'weekly Thursday 02:00, next Thu Jan 14 2027 02:00'
 
+# The file's text reaches the terminal without its control characters.
+printf 'BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:bell\x07\r\nDTSTART;TZID=\x1b[2J:20270401T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    >"$WORK/escapes.ics"
+vn --import-ics "$WORK/escapes.ics" --dry-run
+check "an escape sequence of the file is shown, not sent" out_has 'its time zone \x1B[2J is not known here'
+check "no control character reaches the terminal" sh -c "! grep -q \"\$(printf '[\\001-\\011\\033]')\" '$WORK/out'"
+
 # Bad files: one line, status 2, nothing written.
 cp "$(settings)" "$WORK/before.cfg"
 printf 'not a calendar\n' >"$WORK/plain.txt"

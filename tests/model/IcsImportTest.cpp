@@ -240,12 +240,9 @@ TEST_F(IcsImportTest, AReminderAlreadyInTheListIsNotAddedAgain) {
     EXPECT_EQ(doc.GetEventCount(), 2);
 }
 
-TEST_F(IcsImportTest, TheListingIsPlainTextAndTheListStopsWhereTheSettingsFileDoes) {
-    // A summary with a terminal escape sequence, a zone name cut inside a character.
-    const std::string tzid = "\x1B[2J" + std::string(55, 'Z') + "\xC3\xA9";
-    Imported got = Import(Calendar(
-        Event("DTSTART:20270315T090000\r\n") + "BEGIN:VEVENT\r\nSUMMARY:\x1B[2Jgone\r\nDTSTART;TZID=" + tzid +
-        ":20270315T090000\r\nEND:VEVENT\r\n" + Event("DTSTART:20270316T090000\r\n")));
+TEST_F(IcsImportTest, TheListStopsWhereTheSettingsFileDoes) {
+    Imported got =
+        Import(Calendar(Event("DTSTART:20270315T090000\r\n") + Event("DTSTART:20270316T090000\r\n")));
     ASSERT_TRUE(got.ok);
     CVarnoletDoc doc;
     for (int i = 0; i < 32766; ++i) {
@@ -254,12 +251,9 @@ TEST_F(IcsImportTest, TheListingIsPlainTextAndTheListStopsWhereTheSettingsFileDo
         doc.AddEvent(std::move(e));
     }
     const IcsImport::Outcome outcome = IcsImport::Apply(doc, got.items, false);
-    ASSERT_EQ(outcome.lines.size(), 3u);
+    ASSERT_EQ(outcome.lines.size(), 2u);
     EXPECT_EQ(outcome.lines[0].rfind("added reminder 32767: ", 0), 0u) << outcome.lines[0];
-    EXPECT_EQ(outcome.lines[1], "left out line 9 \"[2Jgone\": its time zone ?[2J" + std::string(55, 'Z') +
-                                    "? is not known here")
-        << "the escape character and the cut character are shown as ?";
-    EXPECT_EQ(outcome.lines[2], "left out line 13 \"Dentist\": the list is full (32767 reminders)");
+    EXPECT_EQ(outcome.lines[1], "left out line 9 \"Dentist\": the list is full (32767 reminders)");
     EXPECT_EQ(doc.GetEventCount(), 32767) << "the most the settings file stores";
     got = Import(Calendar(Event("DTSTART:20270315T090000\r\n")));
     EXPECT_EQ(IcsImport::Apply(doc, got.items, false).lines[0],
