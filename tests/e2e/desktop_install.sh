@@ -51,6 +51,14 @@ if command -v man >/dev/null; then
     check "manual page formats without a warning" man_clean
     check "manual page: its version" sh -c "MANWIDTH=80 man -l '$share/man/man1/varnolet.1.gz' 2>/dev/null | grep -q 'Varnolet ${VARNOLET_VERSION:-?}'"
 fi
+# The installed program's autostart entry names what the install put there: its icon and itself.
+auto_home=$WORK/autostart-config
+check "installed --autostart on" env -u DISPLAY XDG_CONFIG_HOME="$auto_home" "$prefix/bin/varnolet" --autostart on
+auto=$auto_home/autostart/varnolet.desktop
+auto_icon=$(sed -n 's/^Icon=//p' "$auto")
+check "autostart entry: its icon is installed ($auto_icon)" \
+    sh -c "ls '$share'/icons/hicolor/*/apps/'$auto_icon'.* >/dev/null 2>&1"
+check_eq "autostart entry: TryExec is the installed program" "TryExec=$prefix/bin/varnolet" grep '^TryExec=' "$auto"
 check_eq "installed --version" "Varnolet ${VARNOLET_VERSION:-?}" env -u DISPLAY "$prefix/bin/varnolet" --version
 
 # The installed program on the X server: a clock, and F1 opens the installed guide. The desktop's
