@@ -170,7 +170,7 @@ bool CMainFrame::OnCommand(int id) {
     case ID_HELP_USING:
     case ID_HELP:
     case ID_DEFAULT_HELP:
-        Services().OpenHelp();
+        Services().OpenHelp(this);
         return true;
     case ID_CONTEXT_HELP:
         QWhatsThis::enterWhatsThisMode();

@@ -1,6 +1,7 @@
 #include "RealServices.h"
 
 #include "CFontChooser.h"
+#include "CHelpWnd.h"
 #include "ColorConversion.h"
 #include "MessageBoxFit.h"
 #include "OwnerModal.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
-#include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -167,16 +166,17 @@ std::optional<QString> RealServices::ChooseSaveFile(QWidget* owner) {
     return RunFileDialog(dialog);
 }
 
-bool RealServices::OpenHelp() {
-    const QString path = HelpFilePath();
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "varnolet: cannot open the user guide: it is not installed\n");
-        return false;
+bool RealServices::OpenHelp(QWidget* owner) {
+    if (m_help == nullptr) {
+        const QString path = HelpFilePath();
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "varnolet: cannot open the user guide: it is not installed\n");
+            return false;
+        }
+        // Owned by its owner's window, which takes it along when it goes.
+        m_help = new CHelpWnd(path, owner);
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        std::fprintf(stderr, "varnolet: cannot open the user guide %s\n", qPrintable(path));
-        return false;
-    }
+    m_help->Present();
     return true;
 }
 
