@@ -36,6 +36,8 @@ CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
         state.deskTop = m_pRouter != nullptr ? m_pRouter->QueryState(ID_SETUP_ICON_DESKTOP).IsChecked()
                                              : m_doc.m_bDeskTop != 0;
         state.busy = QApplication::activeModalWidget() != nullptr;
+        // As the main menu's Events > Browse: nothing to browse without reminders.
+        state.browse = m_pRouter == nullptr || m_pRouter->QueryState(ID_EVENTS_BROWSE).IsEnabled();
         return state;
     });
     // Sized before anything shows it: a never-sized window comes up Normal after

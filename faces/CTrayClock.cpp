@@ -142,6 +142,7 @@ void CTrayClock::BuildMenu() {
     m_pMenu->addSeparator();
     QAction* schedule = m_pMenu->addAction(QStringLiteral("&Schedule (New)"));
     QAction* browse = m_pMenu->addAction(QStringLiteral("&Browse"));
+    m_pBrowseAction = browse;
     m_pMenu->addSeparator();
     QAction* exit = m_pMenu->addAction(QStringLiteral("E&xit"));
     const std::pair<QAction*, int> commands[] = {
@@ -168,6 +169,7 @@ void CTrayClock::UpdateMenu() {
     for (QAction* action : m_commandActions) {
         action->setEnabled(!state.busy);
     }
+    m_pBrowseAction->setEnabled(!state.busy && state.browse);
 }
 
 // The xcb platform passes on the tray manager's announcement as a signal of its native

@@ -33,6 +33,7 @@ public:
         bool frameShowing = false; // Minimize rather than Restore
         bool deskTop = false;      // the DeskTop Clock item's check mark
         bool busy = false;         // a dialog is open: its commands wait
+        bool browse = true;        // Events > Browse is enabled (there are reminders to browse)
     };
     using MenuStateSource = std::function<MenuState()>;
 
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_pIcon;
     QAction* m_pWindowAction = nullptr;
     QAction* m_pDeskTopAction = nullptr;
+    QAction* m_pBrowseAction = nullptr;
     std::vector<QAction*> m_commandActions;
     QTimer m_settle; // the tray gives its slot a size once it has embedded the icon
     qint64 m_lastMinute = -1;
