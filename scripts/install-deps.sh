@@ -16,7 +16,8 @@ packages=(
   valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
-  # a small XEmbed system tray, for the tray clock's test
+  # a small XEmbed system tray: the tray clock's test, and the virtual screen's tray
+  # (scripts/virtual-display.sh, what start.sh runs without a display)
   trayer
   # paced playback for the wave player's timing test: a private sound server and ALSA's pulse plugin
   pulseaudio pulseaudio-utils libasound2-plugins
