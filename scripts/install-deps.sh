@@ -33,6 +33,8 @@ packages=(
   fonts-dejavu-core fonts-liberation fontconfig
   # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)
   qt6-gtk-platformtheme
+  # --check under XWayland: weston's headless backend with Xwayland
+  weston xwayland
 )
 
 sudo_cmd=()
