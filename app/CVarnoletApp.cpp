@@ -104,6 +104,9 @@ bool CVarnoletApp::InitInstance() {
     m_frame->TrayClock().SetToolTipSource([this](CTimeValue now) {
         return m_doc != nullptr ? ToQString(ClockToolTip(*m_doc, now)) : QString();
     });
+    m_frame->TrayClock().SetToolTipChangeSource([this](CTimeValue now) {
+        return m_doc != nullptr ? NextToolTipCountChange(*m_doc, now) : CTimeValue();
+    });
 
     view->OnCreate();
     // The title names the Big Event.

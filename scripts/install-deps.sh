@@ -16,6 +16,8 @@ packages=(
   valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
+  # reading the tray clock's tool tip off the screen
+  tesseract-ocr
   # a small XEmbed system tray: the tray clock's test, and the virtual screen's tray
   # (scripts/virtual-display.sh, what start.sh runs without a display)
   trayer

@@ -224,6 +224,28 @@ TEST_F(TrayClock, TheMenuOffersTheWindowTheDesktopClockAndTheReminders) {
     EXPECT_EQ(Tray().WindowAction()->text().toStdString(), "&Restore");
 }
 
+// The tool tip is brought up to date on the beat at the moments its source says it changes,
+// not only when the clock's minute turns: here a text that changes every 7 seconds.
+TEST_F(TrayClock, TheToolTipFollowsItsOwnChangesOnTheBeat) {
+    PretendTray(true);
+    const auto text = [](CTimeValue t) { return QString::number(t.GetTime() / 7); };
+    Tray().SetToolTipSource(text);
+    Tray().SetToolTipChangeSource([](CTimeValue t) { return CTimeValue((t.GetTime() / 7 + 1) * 7); });
+    frame->MinimizeToClock();
+    ASSERT_NE(Tray().Icon(), nullptr);
+    int changes = 0;
+    QString last = Tray().Icon()->toolTip();
+    for (int second = 0; second < 30; ++second) {
+        clock.AdvanceSeconds(1);
+        Tray().Tick();
+        const CTimeValue now = CTimeValue::GetCurrentTime();
+        ASSERT_EQ(Tray().Icon()->toolTip(), text(now)) << "at " << now.GetTime();
+        changes += Tray().Icon()->toolTip() != last ? 1 : 0;
+        last = Tray().Icon()->toolTip();
+    }
+    EXPECT_GE(changes, 4);
+}
+
 // Browse is enabled when the main menu's is (there are reminders), and disabled while a dialog is
 // open whatever it says.
 TEST_F(TrayClock, BrowseFollowsTheMainMenusBrowse) {
