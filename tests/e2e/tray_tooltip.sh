@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tray clock's tool tip, as the mouse resting on the tray clock shows it (read off the screen
-# by OCR), is never a unit behind the count: the Big Event 45 s before the start, the tip says seconds
+# by OCR), is never a unit behind the count: the Big Event 40 s before the start, the tip says seconds
 # at first and "1 Min" once the count has passed its minute, long before the clock's own minute
 # turns; the tip on the screen is brought up to date while it shows.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
@@ -11,7 +11,7 @@ faketime_env
 
 dir=$(copy_program main)
 start_s=$(date -d "$SHELL_START_TIME" +%s)
-"$(tool make_settings)" "$dir/varnolet.cfg" --caption "Launch" --big-event $((start_s - 45)) || exit 1
+"$(tool make_settings)" "$dir/varnolet.cfg" --caption "Launch" --big-event $((start_s - 40)) || exit 1
 trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel --height 22 \
     >"$WORK/log/trayer.out" 2>&1 &
 track_pid $!
@@ -53,9 +53,9 @@ tip_reads() {
     echo "the tool tip reads: $(cat "$WORK/tip.txt")" >&2
     return 1
 }
-check_within "the tool tip counts in seconds at first" 10 tip_reads '[45][0-9] Secs since Launch'
-# the count passes its minute 15 s from the start; the clock's minute turns at 60 s
-wait_until_ms=$((launched_ms + 17000))
+check_within "the tool tip counts in seconds at first" 10 tip_reads '[4-5][0-9] Secs since Launch'
+# the count passes its minute 20 s from the start; the clock's minute turns at 60 s
+wait_until_ms=$((launched_ms + 22000))
 while [ "$(now_ms)" -lt "$wait_until_ms" ]; do sleep 0.2; done
 check_within "past the count's minute, the tip says 1 Min" 5 tip_reads '1 Min since Launch'
 elapsed=$((($(now_ms) - launched_ms) / 1000))
