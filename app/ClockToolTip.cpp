@@ -57,6 +57,9 @@ std::string ShortCountAt(const CVarnoletDoc& doc, CTimeValue now) {
 }
 
 std::string CountLine(const CVarnoletDoc& doc, CTimeValue now) {
+    if (!now.IsValid() && CTimeValue::ClockPastLastMoment()) {
+        return std::string(kCountPastLastMoment) + " since " + doc.m_strBigEventCaption;
+    }
     const bool since = IsCountSince(now, doc.m_timeBigEvent);
     return ShortCountAt(doc, now) + (since ? " since " : " till ") + doc.m_strBigEventCaption;
 }
@@ -76,6 +79,9 @@ std::string ShortCount(const std::string& count) {
 }
 
 CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now) {
+    if (!now.IsValid()) {
+        return now; // a clock past the last moment: the count no longer moves
+    }
     const CTimeValue next = now + CTimeDelta(1);
     const std::vector<std::string> pieces = CountPieces(ShortCountAt(doc, now));
     if (pieces.empty() || IsSeconds(pieces.back())) {

@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "SettingsFileIo.h"
 #include "StoredFields.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,7 @@ LOGFONT DefaultFont() {
 }
 
 void Say(const std::string& line) {
-    std::fprintf(stderr, "varnolet: %s\n", line.c_str());
+    TerminalText::Say(line);
 }
 
 } // namespace
@@ -164,7 +165,8 @@ void CVarnoletDoc::ReadSettingsFile() {
     m_strWriteRefusal.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(m_strCfgPath, bytes, error);
+    const auto result = SettingsFileIo::ReadRegularFile(
+        m_strCfgPath, bytes, error, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result != SettingsFileIo::ReadResult::Ok) {
         SetDefaults();
         if (result != SettingsFileIo::ReadResult::Missing) {
@@ -247,10 +249,11 @@ void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
 // a file the user picked is not the settings file, and half of it mixed into the current
 // settings would be worse than either. A damaged or unreadable file changes nothing; a file of
 // another version changes only the version read, as a whole read of it would.
-bool CVarnoletDoc::LoadFrom(const std::string& path) {
+bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner) {
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
+    const auto result =
+        SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
         Say("cannot open " + path +
             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));

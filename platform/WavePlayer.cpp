@@ -1,5 +1,7 @@
 #include "WavePlayer.h"
 
+#include "SettingsFileIo.h"
+
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <sndfile.h>
@@ -17,7 +19,7 @@ namespace {
 // first sound, not at start-up: most sessions never play one, and loading them cost a
 // megabyte of memory and a good part of the start-up.
 struct SoundApi {
-    decltype(&::sf_open) sf_open;
+    decltype(&::sf_open_fd) sf_open_fd;
     decltype(&::sf_close) sf_close;
     decltype(&::sf_strerror) sf_strerror;
     decltype(&::sf_error) sf_error;
@@ -61,7 +63,7 @@ bool Load(SoundApi& api, std::string& failure) {
         return false;
     }
     // Both stay loaded for the program's life.
-    const bool bound = Bind(sndfile, "sf_open", api.sf_open, failure) &&
+    const bool bound = Bind(sndfile, "sf_open_fd", api.sf_open_fd, failure) &&
                        Bind(sndfile, "sf_close", api.sf_close, failure) &&
                        Bind(sndfile, "sf_strerror", api.sf_strerror, failure) &&
                        Bind(sndfile, "sf_error", api.sf_error, failure) &&
@@ -131,9 +133,15 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
     if (api == nullptr) {
         return false;
     }
-    // The whole file is checked before the device is touched: a bad file fails at once.
+    // The whole file is checked before the device is touched: a bad file fails at once. Opened
+    // by us, never by the library: a FIFO or a device there must not hold the sound thread.
+    SettingsFileIo::ReadResult opened = SettingsFileIo::ReadResult::Ok;
+    const int fd = SettingsFileIo::OpenRegularFile(path, opened, reason);
+    if (fd < 0) {
+        return false;
+    }
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(api->sf_open(path.c_str(), SFM_READ, &info),
+    std::unique_ptr<SNDFILE, SndfileCloser> file(api->sf_open_fd(fd, SFM_READ, &info, SF_TRUE),
                                                  SndfileCloser{api});
     if (!file) {
         reason = api->sf_strerror(nullptr);

@@ -1,4 +1,5 @@
 #include "ClockToolTip.h"
+#include "IClock.h"
 
 #include "CVarnoletDoc.h"
 
@@ -104,4 +105,15 @@ TEST(NextToolTipCountChange, TheToolTipIsNeverBehind) {
             EXPECT_LE(refreshes, 16);
         }
     }
+}
+
+// Past the last moment the clock can hold there is no date to tell and no span to count.
+TEST(ClockToolTip, PastTheLastMomentTheCountSaysSo) {
+    ManualClock clock(CTimeValue::kLast + 1);
+    ClockScope scope(clock);
+    CVarnoletDoc doc;
+    doc.m_strBigEventCaption = "Launch";
+    doc.m_timeBigEvent = CTimeValue(2026, 1, 2, 6, 0, 0);
+    const std::string tip = ClockToolTip(doc, CTimeValue::GetCurrentTime());
+    EXPECT_TRUE(tip.ends_with("\nMore Than This Clock Can Count since Launch")) << tip;
 }

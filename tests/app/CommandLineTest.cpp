@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -125,6 +127,17 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     EXPECT_EQ(add.reminders.run, "x 'y z'");
     EXPECT_FALSE(add.reminders.popUp);
     EXPECT_TRUE(add.reminders.ChangesTheList());
+
+    // The running copy has a working folder of its own: it is sent the file's absolute path.
+    const CommandLine import = ParseCommandLine({"varnolet", "--import-ics", "cal.ics"});
+    ASSERT_EQ(import.action, CommandAction::Reminders) << import.error.toStdString();
+    EXPECT_EQ(import.reminders.kind, ReminderRequest::Kind::ImportIcs);
+    EXPECT_EQ(import.reminders.file, QDir::current().absoluteFilePath("cal.ics"));
+    EXPECT_EQ(import.reminders.arguments, (QStringList{"--import-ics", import.reminders.file}));
+    EXPECT_TRUE(import.reminders.ChangesTheList());
+    const CommandLine dry = ParseCommandLine({"varnolet", "--import-ics", "/c.ics", "--dry-run"});
+    EXPECT_TRUE(dry.reminders.dryRun);
+    EXPECT_FALSE(dry.reminders.ChangesTheList()) << "a dry run only reads";
 }
 
 TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
@@ -137,6 +150,9 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
         {"--agenda", "0"},
         {"--agenda", "1", "2"},
         {"--list", "7"},
+        {"--dry-run"},
+        {"--list", "--dry-run"},
+        {"--import-ics", "a.ics", "--export-ics", "b.ics"},
         {"--json"},
         {"--add", "daily 07:30", "--json"},
         {"--list", "--check"},
