@@ -39,13 +39,38 @@ QString DesktopExecArgument(const QString& program) {
     return plain ? escaped : QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString DesktopStringValue(const QString& text) {
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\')) {
+            escaped += QStringLiteral("\\\\");
+        } else if (c == QLatin1Char('\n')) {
+            escaped += QStringLiteral("\\n");
+        } else if (c == QLatin1Char('\t')) {
+            escaped += QStringLiteral("\\t");
+        } else if (c == QLatin1Char('\r')) {
+            escaped += QStringLiteral("\\r");
+        } else {
+            escaped += c;
+        }
+    }
+    // A leading blank would be taken for the space around the '='.
+    if (escaped.startsWith(QLatin1Char(' '))) {
+        escaped.replace(0, 1, QStringLiteral("\\s"));
+    }
+    return escaped;
+}
+
 QByteArray AutostartEntry(const QString& program) {
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=%1\n").arg(QString::fromUtf8(kVarnoletTitle));
     text += QStringLiteral("Comment=Starts the clock at login, so that its reminders fire\n");
-    text += QStringLiteral("Icon=varnolet\n");
+    // The installed icon's name; a session without it shows its generic icon.
+    text += QStringLiteral("Icon=%1\n").arg(QString::fromUtf8(kVarnoletAppId));
+    // A program removed since is skipped quietly at login instead of being logged as missing.
+    text += QStringLiteral("TryExec=%1\n").arg(DesktopStringValue(program));
     text += QStringLiteral("Exec=%1\n").arg(DesktopExecArgument(program));
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");

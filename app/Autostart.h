@@ -15,6 +15,10 @@ QString AutostartEntryPath(const char* xdgConfigHome, const char* home);
 // but plain characters, with the escapes the freedesktop.org Desktop Entry format asks for.
 QString DesktopExecArgument(const QString& program);
 
+// A string as the value of a desktop entry's string key (TryExec): backslash, newline, tab and
+// carriage return escaped, and a leading space as \s.
+QString DesktopStringValue(const QString& text);
+
 // The entry's text for the program at that path.
 QByteArray AutostartEntry(const QString& program);
 

@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -43,6 +42,8 @@ namespace {
 const QString kRecentSection = QStringLiteral("Recent File List");
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kPreviewPages = QStringLiteral("PreviewPages");
+// Set once the clock has started on this account: its first start is the one without it.
+const QString kFirstStartDone = QStringLiteral("FirstStartDone");
 
 QString RecentKey(int index) {
     return QStringLiteral("File%1").arg(index + 1);
@@ -81,7 +82,12 @@ bool CVarnoletApp::InitInstance() {
     m_doc = std::make_unique<CVarnoletDoc>();
     m_pDoc = m_doc.get();
     m_doc->m_strCfgPath = m_settingsPath;
-    const bool firstStart = !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_settingsPath)));
+    // The clock's own first start, not the settings file's absence: the command line (--add)
+    // or a copy brought over from another machine may have made the file before the clock ran.
+    const bool firstStart = m_profile.GetProfileInt(kSettingsSection, kFirstStartDone, 0) == 0;
+    if (firstStart) {
+        m_profile.WriteProfileInt(kSettingsSection, kFirstStartDone, 1);
+    }
     // What a write cut short by a crash or a full disk left beside the files goes first; the
     // lock held by main() keeps every other writer of them out.
     if (!m_settingsPath.empty()) {
@@ -114,6 +120,9 @@ bool CVarnoletApp::InitInstance() {
     m_frame->SetCommandRouter(m_router.get());
     m_frame->TrayClock().SetToolTipSource([this](CTimeValue now) {
         return m_doc != nullptr ? ToQString(ClockToolTip(*m_doc, now)) : QString();
+    });
+    m_frame->TrayClock().SetToolTipChangeSource([this](CTimeValue now) {
+        return m_doc != nullptr ? NextToolTipCountChange(*m_doc, now) : CTimeValue();
     });
 
     view->OnCreate();

@@ -49,16 +49,19 @@ std::string NextReminderLine(const CVarnoletDoc& doc, CTimeValue now) {
     return line;
 }
 
+std::string ShortCountAt(const CVarnoletDoc& doc, CTimeValue now) {
+    const bool since = IsCountSince(now, doc.m_timeBigEvent);
+    const CTimeValue from = since ? doc.m_timeBigEvent : now;
+    const CTimeValue to = since ? now : doc.m_timeBigEvent;
+    return ShortCount(doc.m_bShowWeeks != 0 ? FormatCountWeeks(from, to) : FormatCountMonths(from, to));
+}
+
 std::string CountLine(const CVarnoletDoc& doc, CTimeValue now) {
     if (!now.IsValid() && CTimeValue::ClockPastLastMoment()) {
         return std::string(kCountPastLastMoment) + " since " + doc.m_strBigEventCaption;
     }
     const bool since = IsCountSince(now, doc.m_timeBigEvent);
-    const CTimeValue from = since ? doc.m_timeBigEvent : now;
-    const CTimeValue to = since ? now : doc.m_timeBigEvent;
-    const std::string count =
-        doc.m_bShowWeeks != 0 ? FormatCountWeeks(from, to) : FormatCountMonths(from, to);
-    return ShortCount(count) + (since ? " since " : " till ") + doc.m_strBigEventCaption;
+    return ShortCountAt(doc, now) + (since ? " since " : " till ") + doc.m_strBigEventCaption;
 }
 
 } // namespace
@@ -73,6 +76,22 @@ std::string ShortCount(const std::string& count) {
         text += (i == 0 ? "" : ", ") + pieces[i];
     }
     return text;
+}
+
+CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now) {
+    if (!now.IsValid()) {
+        return now; // a clock past the last moment: the count no longer moves
+    }
+    const CTimeValue next = now + CTimeDelta(1);
+    const std::vector<std::string> pieces = CountPieces(ShortCountAt(doc, now));
+    if (pieces.empty() || IsSeconds(pieces.back())) {
+        return next;
+    }
+    // Since: a minute more once a whole minute has gone by since the Big Event. Till: a minute
+    // less one second after a whole number of minutes is left.
+    const bool since = IsCountSince(now, doc.m_timeBigEvent);
+    const std::int64_t phase = (doc.m_timeBigEvent.GetTime() + (since ? 0 : 1)) % 60;
+    return next + CTimeDelta((phase - next.GetTime() % 60 + 60) % 60);
 }
 
 std::string ClockToolTip(const CVarnoletDoc& doc, CTimeValue now) {

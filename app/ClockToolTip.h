@@ -12,6 +12,12 @@ class CVarnoletDoc;
 //   3 Days, 4 Hrs since Varnolet Startup                  (the Big Event count's two largest units)
 std::string ClockToolTip(const CVarnoletDoc& doc, CTimeValue now);
 
+// The first moment after now at which the tool tip's count reads differently: the next second
+// while it counts in seconds; else the next turn of the count's own minute (its seconds going
+// round), which is not the clock's minute unless the Big Event fell on a whole minute. The
+// count's larger units turn only at such a moment.
+CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now);
+
 // "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs" in short: its two largest units, the
 // seconds only when there is nothing else ("3 Days, 4 Hrs", "6 Secs").
 std::string ShortCount(const std::string& count);

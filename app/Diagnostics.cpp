@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryFile>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,7 +32,7 @@ namespace {
 
 struct XFacts {
     bool answers = false;
-    bool xwayland = false;
+    bool xwaylandExtension = false;
     std::optional<int> bellPercent;
     bool xkbAudibleBell = true;
 };
@@ -44,7 +47,7 @@ XFacts ProbeX(const char* display) {
     int opcode = 0;
     int event = 0;
     int error = 0;
-    facts.xwayland = XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error) != 0;
+    facts.xwaylandExtension = XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error) != 0;
     XKeyboardState keyboard{};
     XGetKeyboardControl(dpy, &keyboard);
     facts.bellPercent = keyboard.bell_percent;
@@ -222,6 +225,14 @@ bool AlsaDefaultDeviceOpens(QString& error) {
     return false;
 }
 
+bool IsXWayland(bool xwaylandExtension, const QStringList& outputNames) {
+    if (xwaylandExtension) {
+        return true;
+    }
+    return std::any_of(outputNames.begin(), outputNames.end(),
+                       [](const QString& name) { return name.startsWith(QLatin1String("XWAYLAND")); });
+}
+
 int RunDiagnostics(int argc, char** argv) {
     if (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"),
                       HasPlatformArgument(argc, argv)) == DisplayChoice::UseXcb) {
@@ -233,7 +244,7 @@ int RunDiagnostics(int argc, char** argv) {
     if (!facts.display.isEmpty()) {
         const XFacts xFacts = ProbeX(nullptr);
         facts.displayAnswers = xFacts.answers;
-        facts.xwayland = xFacts.xwayland;
+        facts.xwayland = xFacts.xwaylandExtension;
         facts.bellPercent = xFacts.bellPercent;
         facts.xkbAudibleBell = xFacts.xkbAudibleBell;
     }
@@ -243,6 +254,12 @@ int RunDiagnostics(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
     if (facts.displayAnswers) {
         application = std::make_unique<QApplication>(argc, argv);
+        // Qt names its screens after the X server's RandR outputs.
+        QStringList outputs;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            outputs << screen->name();
+        }
+        facts.xwayland = IsXWayland(facts.xwayland, outputs);
         facts.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
         facts.dockPanel = DisplayHasDockPanel();
     } else {

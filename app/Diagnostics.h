@@ -48,6 +48,10 @@ bool SettingsFileWritable(const QString& path, QString& problem);
 // Opens and closes ALSA's default playback device; error says why it did not open.
 bool AlsaDefaultDeviceOpens(QString& error);
 
+// Whether the X server is XWayland: by its XWAYLAND extension (Xwayland 23.1 and later) or by
+// the names it gives its RandR outputs (XWAYLAND0, XWAYLAND1, ...), which every version shows.
+bool IsXWayland(bool xwaylandExtension, const QStringList& outputNames);
+
 // Finds out the facts (on the display Qt would use), prints the report on stdout and gives the
 // exit status: 0 all is well, 1 not.
 int RunDiagnostics(int argc, char** argv);

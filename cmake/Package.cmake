@@ -26,7 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VARNOLET_HOMEPAGE}")
-# The guide opens in the desktop's browser through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The sound libraries are loaded when the first sound plays (a clock that never plays one does
+# not load them), so dpkg-shlibdeps does not see them: named here, or a minimal install plays
+# every wave file silently. Recommended, not required: without them the clock runs and
+# `varnolet --check` says that sound is missing. (The guide has a window of its own: no
+# browser, and so no xdg-utils, is needed.)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsndfile1, libasound2")
 
 include(CPack)

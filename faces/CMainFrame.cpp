@@ -36,6 +36,8 @@ CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
         state.deskTop = m_pRouter != nullptr ? m_pRouter->QueryState(ID_SETUP_ICON_DESKTOP).IsChecked()
                                              : m_doc.m_bDeskTop != 0;
         state.busy = QApplication::activeModalWidget() != nullptr;
+        // As the main menu's Events > Browse: nothing to browse without reminders.
+        state.browse = m_pRouter == nullptr || m_pRouter->QueryState(ID_EVENTS_BROWSE).IsEnabled();
         return state;
     });
     // Sized before anything shows it: a never-sized window comes up Normal after
@@ -177,7 +179,7 @@ bool CMainFrame::OnCommand(int id) {
     case ID_HELP_USING:
     case ID_HELP:
     case ID_DEFAULT_HELP:
-        Services().OpenHelp();
+        Services().OpenHelp(this);
         return true;
     case ID_CONTEXT_HELP:
         QWhatsThis::enterWhatsThisMode();

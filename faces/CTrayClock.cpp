@@ -3,6 +3,7 @@
 #include "ClockFace.h"
 #include "Resource.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -42,9 +44,33 @@ void CTrayClock::Start() {
 }
 
 void CTrayClock::Tick() {
-    if (m_bStarted && CurrentMinute() != m_lastMinute) {
-        Refresh();
+    if (!m_bStarted) {
+        return;
     }
+    if (CurrentMinute() != m_lastMinute) {
+        Refresh();
+        return;
+    }
+    if (m_pIcon && m_toolTipDue >= 0) {
+        const CTimeValue now = CTimeValue::GetCurrentTime();
+        if (now.GetTime() >= m_toolTipDue) {
+            SetToolTip(m_toolTipSource ? m_toolTipSource(now) : QString(), now);
+        }
+    }
+}
+
+void CTrayClock::SetToolTip(const QString& toolTip, CTimeValue now) {
+    const CTimeValue due = m_toolTipChangeSource ? m_toolTipChangeSource(now) : CTimeValue(-1);
+    m_toolTipDue = due.IsValid() ? due.GetTime() : -1;
+    if (toolTip == m_toolTip) {
+        return;
+    }
+    m_pIcon->setToolTip(toolTip);
+    // The tip on the screen is the text it was shown with: it is shown again with the new one.
+    if (QToolTip::isVisible() && QToolTip::text() == m_toolTip) {
+        QToolTip::showText(QCursor::pos(), toolTip);
+    }
+    m_toolTip = toolTip;
 }
 
 void CTrayClock::Refresh() {
@@ -66,6 +92,7 @@ void CTrayClock::Refresh() {
     const QString toolTip = m_toolTipSource ? m_toolTipSource(now) : QString();
     // Every new icon makes the tray host redraw: sent only when something shows differently.
     if (m_pIcon->isVisible() && sizes == m_sizes && faces == m_faces && toolTip == m_toolTip) {
+        SetToolTip(toolTip, now); // only its next change
         return;
     }
     if (sizes != m_sizes || faces != m_faces || m_pIcon->icon().isNull()) {
@@ -75,12 +102,9 @@ void CTrayClock::Refresh() {
         }
         m_pIcon->setIcon(icon);
     }
-    if (m_pIcon->toolTip() != toolTip) {
-        m_pIcon->setToolTip(toolTip);
-    }
     m_sizes = std::move(sizes);
     m_faces = std::move(faces);
-    m_toolTip = toolTip;
+    SetToolTip(toolTip, now);
     if (!m_pIcon->isVisible()) {
         m_pIcon->show();
         m_settle.start(kSettleMs);
@@ -142,6 +166,7 @@ void CTrayClock::BuildMenu() {
     m_pMenu->addSeparator();
     QAction* schedule = m_pMenu->addAction(QStringLiteral("&Schedule (New)"));
     QAction* browse = m_pMenu->addAction(QStringLiteral("&Browse"));
+    m_pBrowseAction = browse;
     m_pMenu->addSeparator();
     QAction* exit = m_pMenu->addAction(QStringLiteral("E&xit"));
     const std::pair<QAction*, int> commands[] = {
@@ -168,6 +193,7 @@ void CTrayClock::UpdateMenu() {
     for (QAction* action : m_commandActions) {
         action->setEnabled(!state.busy);
     }
+    m_pBrowseAction->setEnabled(!state.busy && state.browse);
 }
 
 // The xcb platform passes on the tray manager's announcement as a signal of its native

@@ -28,11 +28,15 @@ public:
     using TrayCheck = std::function<bool()>;
     using LookSource = std::function<ClockLook()>;
     using ToolTipSource = std::function<QString(CTimeValue)>;
+    // The first moment after the given one at which the tool tip reads differently, besides
+    // the turns of the clock's minute.
+    using ToolTipChangeSource = std::function<CTimeValue(CTimeValue)>;
     // What the menu offers when it opens.
     struct MenuState {
         bool frameShowing = false; // Minimize rather than Restore
         bool deskTop = false;      // the DeskTop Clock item's check mark
         bool busy = false;         // a dialog is open: its commands wait
+        bool browse = true;        // Events > Browse is enabled (there are reminders to browse)
     };
     using MenuStateSource = std::function<MenuState()>;
 
@@ -43,14 +47,16 @@ public:
     CTrayClock& operator=(const CTrayClock&) = delete;
 
     void SetToolTipSource(ToolTipSource source) { m_toolTipSource = std::move(source); }
+    void SetToolTipChangeSource(ToolTipChangeSource source) { m_toolTipChangeSource = std::move(source); }
     void SetMenuStateSource(MenuStateSource source) { m_menuStateSource = std::move(source); }
     // For tests on a platform without a tray: whether one is there.
     void SetTrayCheck(TrayCheck check) { m_trayCheck = std::move(check); }
 
     // Shows the clock from now on (when there is a tray) and keeps it to the minute.
     void Start();
-    // The view's beat, once a second: the clock is repainted when the minute has turned, in
-    // the same wake-up, so that the tray costs the program no wake-up of its own.
+    // The view's beat, once a second: the clock is repainted when the minute has turned, and the
+    // tool tip brought up to date when it reads differently, in the same wake-up, so that the tray
+    // costs the program no wake-up of its own.
     void Tick();
     // Paints what the clock shows now; nothing is sent to the tray when that did not change.
     void Refresh();
@@ -84,9 +90,12 @@ private:
     void BuildMenu();
     void UpdateMenu();
     bool WatchForTray();
+    void SetToolTip(const QString& toolTip, CTimeValue now);
 
     LookSource m_lookSource;
     ToolTipSource m_toolTipSource;
+    ToolTipChangeSource m_toolTipChangeSource;
+    qint64 m_toolTipDue = -1; // when the tool tip next reads differently; -1: at the next minute
     MenuStateSource m_menuStateSource;
     TrayCheck m_trayCheck;
     bool m_bStarted = false;
@@ -94,6 +103,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_pIcon;
     QAction* m_pWindowAction = nullptr;
     QAction* m_pDeskTopAction = nullptr;
+    QAction* m_pBrowseAction = nullptr;
     std::vector<QAction*> m_commandActions;
     QTimer m_settle; // the tray gives its slot a size once it has embedded the icon
     qint64 m_lastMinute = -1;

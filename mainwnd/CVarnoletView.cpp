@@ -239,9 +239,10 @@ QString CVarnoletView::BottomLine() const {
            ToQString(m_doc.m_strBigEventCaption);
 }
 
+// The count line between them is an object of its own, read on its own: a reader that reads
+// every object's text (Orca's flat review) says the count once.
 QString CVarnoletView::AccessibleText() const {
-    const QString count = m_pCountLine != nullptr ? m_pCountLine->GetText() : QString();
-    return TopLine() + QLatin1Char('\n') + count + QLatin1Char('\n') + BottomLine();
+    return TopLine() + QLatin1Char('\n') + BottomLine();
 }
 
 void CVarnoletView::paintEvent(QPaintEvent* event) {

@@ -95,8 +95,9 @@ public:
     // The label lines as they read now.
     QString TopLine() const;
     QString BottomLine() const;
-    // What a screen reader says: the three lines as they read now, asked for only when a reader
-    // asks, so the per-second count puts nothing on the accessibility bus.
+    // What a screen reader says: the top and bottom lines as they read now (the count line is an
+    // object of its own), asked for only when a reader asks, so the per-second count puts nothing
+    // on the accessibility bus.
     QString AccessibleText() const override;
     // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
     int DispatchReminders();

@@ -136,6 +136,8 @@ void CDialog::NameFieldsForScreenReaders() {
             continue;
         const QString name = QString::fromUtf8(named.name);
         item->setAccessibleName(name);
+        if (auto* spin = qobject_cast<CSpinBar*>(item))
+            spin->NameArrows(name);
         for (std::size_t i = 0; i < m_controls.size(); ++i) {
             const DialogControl& control = m_template.controls[i];
             if (!IsLabel(control.kind))

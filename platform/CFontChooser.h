@@ -6,11 +6,14 @@
 #include <QFontDialog>
 
 class QLineEdit;
+class QListView;
 
 // The font chooser of the Setup menu: Qt's own font dialog (never the desktop's, which knows no
 // size limits), opened on a font record, without the effects section (underline and strike-out
-// stay as the record has them), listing only the sizes within minPoints..maxPoints, refusing a size outside
-// minPoints..maxPoints with a message and staying open, as a size-limited chooser does.
+// stay as the record has them), listing exactly the sizes it accepts (every size of
+// minPoints..maxPoints for a scalable face, a bitmap face's own sizes within them), refusing a size
+// outside minPoints..maxPoints with a message and staying open, as a size-limited chooser does.
+// Its "Sample" box shows the font as chosen.
 class CFontChooser : public QFontDialog {
     Q_OBJECT
 public:
@@ -31,10 +34,13 @@ protected:
 
 private:
     void HideEffects();
-    void KeepSizeListInLimits();
+    void ShowSample();
+    void KeepSizeListToTheLimits();
+    void ListAcceptedSizes();
     bool SizeAllowed() const;
 
-    QFont m_shown; // the font as the chooser first showed it
+    QFont m_shown;                    // the font as the chooser first showed it
+    QListView* m_pSizeList = nullptr; // Qt's, a child
     int m_minPoints;
     int m_maxPoints;
 };

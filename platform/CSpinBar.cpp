@@ -27,6 +27,11 @@ CSpinBar::CSpinBar(QWidget* parent)
     connect(m_down, &QToolButton::pressed, this, [this] { emit scrolled(kLineDown); });
 }
 
+void CSpinBar::NameArrows(const QString& field) {
+    m_up->setAccessibleName(field + QStringLiteral(" up"));
+    m_down->setAccessibleName(field + QStringLiteral(" down"));
+}
+
 void CSpinBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int upper = height() / 2;

@@ -17,6 +17,9 @@ public:
 
     explicit CSpinBar(QWidget* parent = nullptr);
 
+    // Names the arrows for screen readers after the field they step: "Hour up", "Hour down".
+    void NameArrows(const QString& field);
+
     QToolButton* UpButton() const { return m_up; }
     QToolButton* DownButton() const { return m_down; }
 

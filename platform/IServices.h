@@ -49,8 +49,9 @@ public:
     virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const QString& pattern) = 0;
     // The save-as chooser; nothing on Cancel.
     virtual std::optional<QString> ChooseSaveFile(QWidget* owner) = 0;
-    // Opens the HTML user guide in the desktop's browser; false when there is none.
-    virtual bool OpenHelp() = 0;
+    // Shows the HTML user guide in the program's help window, a window of owner's; false when
+    // the guide is not installed.
+    virtual bool OpenHelp(QWidget* owner) = 0;
 };
 
 // The services in force: the real ones unless a ServicesScope is active.

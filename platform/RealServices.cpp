@@ -1,7 +1,9 @@
 #include "RealServices.h"
 
 #include "CFontChooser.h"
+#include "CHelpWnd.h"
 #include "ColorConversion.h"
+#include "DialogColors.h"
 #include "MessageBoxFit.h"
 #include "OwnerModal.h"
 #include "ProgramLauncher.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,7 +21,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
-#include <QUrl>
+#include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -46,10 +47,25 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// A chooser is modal to the dialog that opened it only, so that a reminder pop-up that comes up
-// meanwhile can be acknowledged.
-std::optional<QString> RunFileDialog(QFileDialog& dialog) {
-    MakeOwnerModal(&dialog);
+// The choosers are Qt's own, never the desktop's: those of a desktop theme (GTK's) come up
+// untitled, at most of the screen's size and in the theme's colours. Qt's are titled, as large as
+// what they hold and in the program's grey, whatever the theme; and modal to the dialog that
+// opened them only, so that a reminder pop-up that comes up meanwhile can be acknowledged.
+template <typename Chooser> void PrepareChooser(Chooser& chooser, const QString& title) {
+    chooser.setOption(Chooser::DontUseNativeDialog);
+    chooser.setWindowTitle(title);
+    ApplyDialogColors(&chooser);
+    MakeOwnerModal(&chooser);
+    chooser.ensurePolished(); // its size with the program's fonts and style, as it will show
+    QSize size = chooser.sizeHint().expandedTo(chooser.minimumSizeHint());
+    if (const QScreen* screen = chooser.screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    chooser.resize(size);
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog, const QString& title) {
+    PrepareChooser(dialog, title);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -136,11 +152,12 @@ int RealServices::MessageBox(QWidget* owner, const QString& text, const QString&
 }
 
 std::optional<COLORREF> RealServices::ChooseColor(QWidget* owner, COLORREF initial) {
-    const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
-    if (!chosen.isValid()) {
+    QColorDialog dialog(ToQColor(initial), owner);
+    PrepareChooser(dialog, QStringLiteral("Color"));
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) {
         return std::nullopt;
     }
-    return FromQColor(chosen);
+    return FromQColor(dialog.selectedColor());
 }
 
 bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) {
@@ -158,26 +175,27 @@ std::optional<QString> RealServices::ChooseOpenFile(QWidget* owner, const QStrin
     QFileDialog dialog(owner, QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return RunFileDialog(dialog);
+    return RunFileDialog(dialog, QStringLiteral("Open"));
 }
 
 std::optional<QString> RealServices::ChooseSaveFile(QWidget* owner) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    return RunFileDialog(dialog);
+    return RunFileDialog(dialog, QStringLiteral("Save As"));
 }
 
-bool RealServices::OpenHelp() {
-    const QString path = HelpFilePath();
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "varnolet: cannot open the user guide: it is not installed\n");
-        return false;
+bool RealServices::OpenHelp(QWidget* owner) {
+    if (m_help == nullptr) {
+        const QString path = HelpFilePath();
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "varnolet: cannot open the user guide: it is not installed\n");
+            return false;
+        }
+        // Owned by its owner's window, which takes it along when it goes.
+        m_help = new CHelpWnd(path, owner);
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        TerminalText::Say("cannot open the user guide " + path.toStdString());
-        return false;
-    }
+    m_help->Present();
     return true;
 }
 

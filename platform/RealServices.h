@@ -2,12 +2,15 @@
 
 #include "IServices.h"
 
+#include <QPointer>
+
 #include <memory>
 
+class CHelpWnd;
 class WaveThread;
 
 // The services the program runs with: the desktop's bell, ALSA, detached programs, Qt's
-// message box and choosers, the browser for the user guide.
+// message box and choosers, the help window over the installed user guide.
 class RealServices final : public IServices {
 public:
     RealServices();
@@ -27,7 +30,7 @@ public:
     bool ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) override;
     std::optional<QString> ChooseOpenFile(QWidget* owner, const QString& pattern) override;
     std::optional<QString> ChooseSaveFile(QWidget* owner) override;
-    bool OpenHelp() override;
+    bool OpenHelp(QWidget* owner) override;
 
     // The user guide: <exe dir>/help/index.html (a build folder), <exe dir>/../share/varnolet/
     // help/index.html (an installed copy, wherever it was moved), the install prefix's, then (in
@@ -36,4 +39,5 @@ public:
 
 private:
     std::unique_ptr<WaveThread> m_waves; // made with the first background sound
+    QPointer<CHelpWnd> m_help;           // made with the first help, owned by its owner
 };

@@ -14,6 +14,7 @@ set(_varnolet_services_sources
   IServices.h IServices.cpp
   CDataFailureReporter.h CDataFailureReporter.cpp
   RealServices.h RealServices.cpp
+  CHelpWnd.h CHelpWnd.cpp
   WavePlayer.h WavePlayer.cpp
   WaveThread.h WaveThread.cpp
   ProgramLauncher.h ProgramLauncher.cpp

@@ -41,6 +41,17 @@ lintian_rc=$?
 sed 's/^/  lintian: /' "$tmp/lintian.txt"
 check "lintian finds no error" test "$lintian_rc" -eq 0
 
+# The sound libraries are loaded when the first sound plays, so dpkg-shlibdeps cannot see them:
+# the package names them itself, or a minimal install plays every wave file silently.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "  Depends: $depends"
+echo "  Recommends: $recommends"
+names_package() { grep -qE "(^|[ ,|])$1( |,|$)" <<<"$depends, $recommends"; }
+for lib in libsndfile1 libasound2; do
+    check "the package names $lib (Depends or Recommends)" names_package "$lib"
+done
+
 root=$tmp/root
 check "dpkg -x unpacks it" dpkg -x "$deb" "$root"
 exe=$root/usr/bin/varnolet

@@ -16,9 +16,11 @@ packages=(
   valgrind
   # the real program on a virtual X server
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
-  # a small XEmbed system tray, for the tray clock's test
+  # a small XEmbed system tray: the tray clock's test, and the virtual screen's tray
+  # (scripts/virtual-display.sh, what start.sh runs without a display)
   trayer
   # real taskbars (icewm's, tint2) and OCR, for the icon clock's and the desktop clock's tests there
+  # and for reading the tray clock's tool tip off the screen
   icewm tint2 tesseract-ocr
   # paced playback for the wave player's timing test: a private sound server and ALSA's pulse plugin
   pulseaudio pulseaudio-utils libasound2-plugins
@@ -38,6 +40,8 @@ packages=(
   fonts-dejavu-core fonts-liberation fontconfig
   # the dialogs' contrast test on a dark GTK desktop (Adwaita:dark)
   qt6-gtk-platformtheme
+  # --check under XWayland: weston's headless backend with Xwayland
+  weston xwayland
 )
 
 sudo_cmd=()

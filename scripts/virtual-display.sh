@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # virtual-display.sh PROGRAM [ARGS...]
 # Runs a desktop program where there is no display (a server, a container): on a virtual X
-# server (Xvfb with openbox, as the tests use), saving a screenshot of that screen every
+# server (Xvfb with openbox, as the tests use, and a system tray, trayer, in its top right-hand
+# corner, where a program's tray icon shows as on a desktop), saving a screenshot of that screen every
 # 5 seconds until the program ends or Ctrl+C / SIGTERM stops it (status 130 / 143). Then
 # everything it started is stopped. Its first line says where the picture goes:
 # VIRTUAL_DISPLAY_SHOT=FILE, else $XDG_RUNTIME_DIR/<program>-screen.png, else
@@ -63,6 +64,7 @@ fi
 unset WAYLAND_DISPLAY
 
 prog_pid=
+tray_pid=
 sleep_pid=
 status=0
 signal_status= # set by Ctrl+C, TERM or HUP: the status to end with, whatever the program returns
@@ -73,6 +75,7 @@ cleanup() {
         # an orderly shutdown first: the program saves what it has to
         xs_stop_pid "$prog_pid" 10
     fi
+    [ -n "$tray_pid" ] && xs_stop_pid "$tray_pid" 2
     xserver_stop
     rm -rf "$tmp"
     exit "${signal_status:-$status}"
@@ -85,19 +88,32 @@ trap 'signal_status=129; exit' HUP
 xserver_start "$tmp" || { status=1; exit; }
 echo "$name: no display found; running it on a virtual X server ($DISPLAY), a screenshot of it every 5 s in $shot (Ctrl+C stops)"
 
+pause() { # interruptible: the traps run at once on Ctrl+C
+    sleep "$1" &
+    sleep_pid=$!
+    wait "$sleep_pid" 2>/dev/null
+    sleep_pid=
+}
+
+# A tray as panels have one, up before the program so that the program finds it at once: trayer
+# takes the tray's selection before it shows its panel.
+tray_up() { xdotool search --onlyvisible --class trayer >/dev/null 2>&1; }
+if command -v trayer >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+    trayer --edge top --align right --widthtype request --heighttype pixel --height 24 \
+        --SetDockType true --SetPartialStrut true --expand true >"$tmp/trayer.log" 2>&1 &
+    tray_pid=$!
+    for _ in $(seq 50); do
+        tray_up && break
+        pause 0.1
+    done
+fi
+
 "$prog" "$@" &
 prog_pid=$!
 
 take_shot() {
     # written beside and renamed, so that a viewer never sees half a picture
     xwd -root -silent 2>/dev/null | "$convert" xwd:- "png:$shot.part" 2>/dev/null && mv -f "$shot.part" "$shot"
-}
-
-pause() { # interruptible: the traps run at once on Ctrl+C
-    sleep "$1" &
-    sleep_pid=$!
-    wait "$sleep_pid" 2>/dev/null
-    sleep_pid=
 }
 
 # A virtual screen has no taskbar, so a program that starts minimized (the clock does) would

@@ -47,6 +47,14 @@ TEST(DesktopExecArgument, QuotesAndEscapesAsTheDesktopEntryRulesAsk) {
     }
 }
 
+TEST(DesktopStringValue, EscapesWhatAStringKeyCannotHold) {
+    EXPECT_EQ(DesktopStringValue(QStringLiteral("/opt/it's \"here\"/v")).toStdString(),
+              "/opt/it's \"here\"/v");
+    EXPECT_EQ(DesktopStringValue(QStringLiteral("/opt/a\\b/v")).toStdString(), "/opt/a\\\\b/v");
+    EXPECT_EQ(DesktopStringValue(QStringLiteral("/opt/a\nb")).toStdString(), "/opt/a\\nb");
+    EXPECT_EQ(DesktopStringValue(QStringLiteral(" lead")).toStdString(), "\\slead");
+}
+
 class SetAutostartTest : public testing::Test {
 protected:
     QTemporaryDir dir;
@@ -65,6 +73,9 @@ TEST_F(SetAutostartTest, OnWritesTheEntryAndOffRemovesIt) {
     EXPECT_TRUE(text.contains("\nType=Application\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nName=Varnolet\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nExec=\"/opt/my clock/varnolet\"\n")) << text.toStdString();
+    // TryExec is a plain string (no quotes): the program as it lies on disk.
+    EXPECT_TRUE(text.contains("\nTryExec=/opt/my clock/varnolet\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=org.varnolet.Varnolet\n")) << text.toStdString();
     // Nothing but the entry is left in the folder: the temporary file was renamed into place.
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("config/autostart"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("varnolet.desktop")});

@@ -103,25 +103,34 @@ TEST_F(App, DeskTopStartsAsTheDesktopClock) {
 
 // Where neither a tray nor a panel can show the minimized clock, the first start brings the
 // main window back and says once how to see the clock; a later start, or a desktop that shows
-// it, says nothing.
+// it, says nothing. The first start is the clock's own: a settings file made before it (by the
+// command line, or brought over) does not make it a later one.
 TEST_F(App, FirstStartSaysHowToSeeTheClockWhereNothingShowsIt) {
     struct Case {
         const char* what;
-        bool settingsThere;
+        bool settingsThere; // made before the clock first ran here
+        bool ranBefore;     // the clock has started on this account
         bool trayOrPanel;
         bool says;
     };
     const std::vector<Case> cases = {
-        {"first start, nothing shows the clock", false, false, true},
-        {"first start with a tray or a panel", false, true, false},
-        {"a later start", true, false, false},
+        {"first start, nothing shows the clock", false, false, false, true},
+        {"first start with a tray or a panel", false, false, true, false},
+        {"first start on a settings file made before", true, false, false, true},
+        {"a later start", false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(CfgPath());
+        QFile::remove(iniPath);
         if (c.settingsThere) {
             CVarnoletDoc earlier;
             ASSERT_TRUE(earlier.SaveTo(CfgPath().toStdString()));
+        }
+        if (c.ranBefore) {
+            Start([] { return true; });
+            Stop();
+            app.reset();
         }
         services.calls.clear();
         Start([&c] { return c.trayOrPanel; });

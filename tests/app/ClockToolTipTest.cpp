@@ -59,6 +59,54 @@ TEST(ClockToolTip, DateNextReminderAndCount) {
     EXPECT_EQ(ClockToolTip(doc, now).substr(17, 25), "Next reminder: 09:30\n50 W");
 }
 
+// A tool tip brought up to date at each moment NextToolTipCountChange names (and at each turn
+// of the clock's minute, for the date and the next reminder) reads, every second, what it would
+// read made afresh: never a unit behind, in either direction of the count, in weeks or months,
+// near the Big Event and far from it, whatever second the Big Event fell on.
+TEST(NextToolTipCountChange, TheToolTipIsNeverBehind) {
+    struct Case {
+        const char* what;
+        CTimeValue bigEvent;
+        CTimeValue from; // the first second looked at
+        bool weeks;
+    };
+    const CTimeValue start(2026, 1, 5, 9, 5, 0);
+    const std::vector<Case> cases = {
+        {"since, 48 s ago, through the first minutes", CTimeValue(2026, 1, 5, 9, 4, 12), start, false},
+        {"since, on a whole minute", CTimeValue(2026, 1, 5, 9, 0, 0), start, false},
+        {"since, days ago at :37", CTimeValue(2026, 1, 2, 6, 59, 37), start, false},
+        {"since, weeks", CTimeValue(2025, 12, 1, 8, 0, 23), start, true},
+        {"till, 90 s ahead, through the Big Event", CTimeValue(2026, 1, 5, 9, 6, 30), start, false},
+        {"till, an hour ahead at :05", CTimeValue(2026, 1, 5, 10, 3, 5), start, false},
+        {"till, days ahead", CTimeValue(2026, 1, 9, 0, 0, 59), start, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVarnoletDoc doc;
+        doc.m_strBigEventCaption = "Launch";
+        doc.m_timeBigEvent = c.bigEvent;
+        doc.m_bShowWeeks = c.weeks ? 1 : 0;
+        CTimeValue now = c.from;
+        std::string shown = ClockToolTip(doc, now);
+        CTimeValue due = NextToolTipCountChange(doc, now);
+        int refreshes = 0;
+        for (int second = 1; second <= 400; ++second) {
+            now = c.from + CTimeDelta(second);
+            if (now >= due || now.GetTime() % 60 == 0) {
+                shown = ClockToolTip(doc, now);
+                due = NextToolTipCountChange(doc, now);
+                ++refreshes;
+            }
+            ASSERT_GT(due, now);
+            ASSERT_EQ(shown, ClockToolTip(doc, now)) << "at " << now.Format("%H:%M:%S");
+        }
+        // far from the Big Event, a refresh a minute, not one a second
+        if (std::string(c.what).find("days") != std::string::npos) {
+            EXPECT_LE(refreshes, 16);
+        }
+    }
+}
+
 // Past the last moment the clock can hold there is no date to tell and no span to count.
 TEST(ClockToolTip, PastTheLastMomentTheCountSaysSo) {
     ManualClock clock(CTimeValue::kLast + 1);

@@ -172,6 +172,30 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
     }
 }
 
+TEST(IsXWayland, ByTheExtensionOrTheOutputsNames) {
+    struct Case {
+        const char* what;
+        bool extension;
+        QStringList outputs;
+        bool want;
+    };
+    const Case cases[] = {
+        {"Xwayland 23.1 and later: the extension", true, {QStringLiteral("HDMI-1")}, true},
+        {"Xwayland 22 under weston: XWAYLAND0", false, {QStringLiteral("XWAYLAND0")}, true},
+        {"two outputs, the second one's",
+         false,
+         {QStringLiteral("screen"), QStringLiteral("XWAYLAND1")},
+         true},
+        {"Xvfb's one screen", false, {QStringLiteral("screen")}, false},
+        {"a real monitor", false, {QStringLiteral("DP-2"), QStringLiteral("eDP-1")}, false},
+        {"no outputs", false, {}, false},
+        {"only a prefix counts", false, {QStringLiteral("MY-XWAYLAND0")}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsXWayland(c.extension, c.outputs), c.want) << c.what;
+    }
+}
+
 TEST(SettingsFileWritable, TriesTheWayTheProgramWrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -25,7 +25,7 @@ read -r fw fh < <(QT_QPA_PLATFORM=offscreen "$(tool render_face)" "$dir/varnolet
 
 # Far off to the bottom right: brought into the corner (openbox without a panel keeps the
 # whole screen available).
-printf '[DESKTOP]\nXPOS=5000\nYPOS=3000\n' >"$ini"
+write_profile '[DESKTOP]\nXPOS=5000\nYPOS=3000\n'
 start_program far
 d=$(wait_window "$(prog_pid far)" 5 viewable)
 check "5000,3000: desktop clock viewable" viewable "$d"
@@ -39,7 +39,7 @@ check "the new place kept" profile_is $((1280 - fw)) $((1024 - fh))
 # Partly on at the left edge: it stays there and the profile is not touched.
 dir=$(copy_program part)
 "$(tool make_settings)" "$dir/varnolet.cfg" --desktop || exit 1
-printf '[DESKTOP]\nXPOS=-20\nYPOS=300\n' >"$ini"
+write_profile '[DESKTOP]\nXPOS=-20\nYPOS=300\n'
 cp "$ini" "$WORK/ini.before"
 start_program part
 d=$(wait_window "$(prog_pid part)" 5 viewable)

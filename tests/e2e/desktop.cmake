@@ -26,6 +26,9 @@ endif()
 varnolet_add_e2e_test(NAME e2e_desktop_virtual_display SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_virtual_display.sh
                       TIMEOUT 90)
 
+# --check under weston's XWayland.
+varnolet_add_e2e_test(NAME e2e_desktop_xwayland SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_xwayland.sh TIMEOUT 60)
+
 # The guide and the manual page name every option of --help.
 varnolet_add_e2e_test(NAME e2e_desktop_docs SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_docs.sh TIMEOUT 30)
 

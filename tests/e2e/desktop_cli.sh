@@ -32,6 +32,8 @@ check_eq "--autostart on: says so" "autostart is on: $entry starts $exe at login
 check "--autostart on: entry written" test -f "$entry"
 check_eq "autostart entry: Exec is this program" "Exec=$exe" grep '^Exec=' "$entry"
 check "autostart entry: name" grep -qx 'Name=Varnolet' "$entry"
+check_eq "autostart entry: TryExec is this program" "TryExec=$exe" grep '^TryExec=' "$entry"
+check_eq "autostart entry: the installed icon's name" "Icon=org.varnolet.Varnolet" grep '^Icon=' "$entry"
 if command -v desktop-file-validate >/dev/null; then
     check "autostart entry is a valid desktop entry" desktop-file-validate "$entry"
 fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The user guide and the manual page keep up with the program: every option that --help prints
 # (long and short) is named in both, and each is present in the installed and the source form.
+# The changelog names each command of --help (an option that does its work and exits), and the
+# README says where to report bugs: the package's contact address.
 XENV_NO_X=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
@@ -24,4 +26,22 @@ for option in $options; do
     check "the guide names $option" names "$option" "$guide_text"
     check "the manual page names $option" names "$option" "$man_text"
 done
+
+changelog=$res/debian/changelog
+# an option's entry runs on over its wrapped lines; a command's ends in "and exit"
+commands=$(sed -n '/^Options:/,$p' <<<"$help" | awk '
+    /^  -/ { if (entry ~ /and +exit/) print first; first = ""; entry = $0
+             for (i = 1; i <= NF; i++) if ($i ~ /^--[a-z]/) { first = $i; sub(/,$/, "", first); break }
+             next }
+    { entry = entry " " $0 }
+    END { if (entry ~ /and +exit/) print first }' | grep -vx -- '--help\|--version')
+check "--help has commands" test -n "$commands"
+for option in $commands; do
+    check "the changelog names $option" names "$option" "$(cat "$changelog")"
+done
+readme=$E2E_SRC/../../README.md
+contact=$(sed -n 's/^set(VARNOLET_CONTACT ".*<\(.*\)>")$/\1/p' "$E2E_SRC/../../CMakeLists.txt")
+check "the package has a contact address" test -n "$contact"
+check "the README says where to report bugs ($contact)" \
+    sh -c "sed -n '/^### Reporting bugs/,/^#/p' '$readme' | grep -qF '$contact'"
 finish

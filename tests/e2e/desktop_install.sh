@@ -51,10 +51,19 @@ if command -v man >/dev/null; then
     check "manual page formats without a warning" man_clean
     check "manual page: its version" sh -c "MANWIDTH=80 man -l '$share/man/man1/varnolet.1.gz' 2>/dev/null | grep -q 'Varnolet ${VARNOLET_VERSION:-?}'"
 fi
+# The installed program's autostart entry names what the install put there: its icon and itself.
+auto_home=$WORK/autostart-config
+check "installed --autostart on" env -u DISPLAY XDG_CONFIG_HOME="$auto_home" "$prefix/bin/varnolet" --autostart on
+auto=$auto_home/autostart/varnolet.desktop
+auto_icon=$(sed -n 's/^Icon=//p' "$auto")
+check "autostart entry: its icon is installed ($auto_icon)" \
+    sh -c "ls '$share'/icons/hicolor/*/apps/'$auto_icon'.* >/dev/null 2>&1"
+check_eq "autostart entry: TryExec is the installed program" "TryExec=$prefix/bin/varnolet" grep '^TryExec=' "$auto"
 check_eq "installed --version" "Varnolet ${VARNOLET_VERSION:-?}" env -u DISPLAY "$prefix/bin/varnolet" --version
 
-# The installed program on the X server: a clock, and F1 opens the installed guide. The desktop's
-# opener is a stand-in that writes down what it was asked to open.
+# The installed program on the X server: a clock, and F1 shows the installed guide in a window of
+# the program's own. No browser is needed: the desktop's opener is a stand-in that writes down
+# whatever it is asked to open, and it must not be asked.
 mkdir -p "$WORK/bin"
 cat >"$WORK/bin/xdg-open" <<OPENER
 #!/bin/sh
@@ -65,14 +74,31 @@ PROG_EXE[inst]=$prefix/bin/varnolet
 mkdir -p "$WORK/cwd-inst"
 faketime_env
 start_program inst "${FAKE_ENV[@]}" PATH="$WORK/bin:$PATH"
-w=$(wait_window "$(prog_pid inst)" 10 managed)
+pid=$(prog_pid inst)
+w=$(wait_window "$pid" 10 managed)
 check_within "installed program comes up iconic" 10 iconic "$w"
 check_eq "iconic title is the date" "Jan 05" window_title "$w"
 restore "$w"
 check_within "restored" 5 normal "$w"
+guide_title=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$share/varnolet/help/index.html")
 keys "$w" F1
-check_within "F1 asked the desktop to open a page" 5 test -s "$WORK/opened"
-check_eq "the page is the installed guide" "file://$prefix/share/varnolet/help/index.html" head -n 1 "$WORK/opened"
+check_within "F1 shows the guide in a window titled after the page" 5 dialog "^$guide_title\$"
+help=$(dialog "^$guide_title\$")
+check_within "the help window is on the screen" 5 viewable "$help"
+guide_painted() {
+    local g
+    g=$(win_geom "$help") || return 1
+    set -- $g
+    screenshot "$WORK/help.png" && painted "$WORK/help.png" "$(($3 - 40))x$(($4 - 40))+$(($1 + 20))+$(($2 + 20))"
+}
+check_within "the help window shows the guide's text" 5 guide_painted
+check "no browser was asked to open anything" test ! -e "$WORK/opened"
+keys "$w" F1
+sleep 0.5
+help_windows() { xdotool search --all --onlyvisible --pid "$pid" --name "^$guide_title\$" 2>/dev/null | _hex_ids; }
+check_eq "F1 again brings up the same window" "$help" help_windows
+keys "$help" Escape
+check_within "Escape closes it" 5 no_dialog "^$guide_title\$"
 check "TERM ends it" stop_program inst
 check_eq "exit status" 0 echo "${PROG_RC[inst]:-}"
 check "the settings file is in the configuration folder" test -s "$XDG_CONFIG_HOME/varnolet/varnolet.cfg"

@@ -6,6 +6,9 @@ varnolet_add_e2e_test(NAME e2e_dialogs_fonts SCRIPT ${CMAKE_CURRENT_LIST_DIR}/di
 # The dialogs' contrast table on a dark GTK desktop: the controls tests under X.
 varnolet_add_e2e_test(NAME e2e_dialogs_dark_desktop SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_dark_desktop.sh
                       TIMEOUT 60 PROGRAM $<TARGET_FILE:controls_tests>)
+# The program's colour and file choosers under a dark GTK desktop theme.
+varnolet_add_e2e_test(NAME e2e_dialogs_choosers_theme SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_choosers_theme.sh
+                      TIMEOUT 60)
 # A reminder pop-up that comes due over each of the three dialogs.
 foreach(variant target new browse)
   varnolet_add_e2e_test(NAME e2e_dialogs_popup_over_${variant} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_popup_over.sh

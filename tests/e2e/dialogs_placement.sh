@@ -14,7 +14,7 @@ xrandr --setmonitor left 1280/338x1024/270+0+0 screen >/dev/null &&
 dir=$(copy_program main)
 "$(tool make_settings)" "$dir/varnolet.cfg" --desktop --caption "Far Away" \
     --reminder "$(date -d '2030-01-01 10:00' +%s)" --line "Later" --disabled || exit 1
-printf '[DESKTOP]\nXPOS=2000\nYPOS=100\n' >"$XDG_CONFIG_HOME/varnolet.ini"
+write_profile '[DESKTOP]\nXPOS=2000\nYPOS=100\n'
 
 # centred_on_right W: W's outer frame centred on the right monitor, to the pixel
 centred_on_right() {

@@ -13,7 +13,7 @@ at() { date -d "$1" +%s; }
     --reminder "$(at '2026-01-05 09:00')" --line "Call the dentist" --popup \
     --reminder "$(at '2026-01-05 09:01')" --line "Water the plants" --popup ||
     exit 1
-printf '[REMINDER]\nWIDTH=100000\nHEIGHT=0\n' >"$XDG_CONFIG_HOME/varnolet.ini"
+write_profile '[REMINDER]\nWIDTH=100000\nHEIGHT=0\n'
 
 allowed() { xprop_value "$1" _NET_WM_ALLOWED_ACTIONS | tr -d ' ' | tr ',' '\n'; }
 allows() { allowed "$1" | grep -qx "_NET_WM_ACTION_$2"; }

@@ -9,7 +9,7 @@ source "$(dirname "$0")/shell_lib.sh"
 
 dir=$(copy_program desk)
 golden_settings desktop.cfg "$dir/varnolet.cfg" || exit 1
-printf '[DESKTOP]\nXPOS=200\nYPOS=150\n' >"$XDG_CONFIG_HOME/varnolet.ini"
+write_profile '[DESKTOP]\nXPOS=200\nYPOS=150\n'
 read -r fw fh < <(QT_QPA_PLATFORM=offscreen "$(tool render_face)" "$dir/varnolet.cfg" desk-size)
 
 start_program desk VARNOLET_TEST_LOG="$WORK/log/desk.hook"

@@ -9,6 +9,7 @@ start_panel || exit 1 # the clock is seen: a first start says nothing of how to 
 faketime_env
 
 dir=$(copy_program main)
+first_start
 start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$WORK/log/main.hook"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 5 managed)

@@ -7,6 +7,9 @@ target_link_libraries(paint_icon PRIVATE Qt6::Gui)
 
 varnolet_add_e2e_test(NAME e2e_tray_clock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_clock.sh TIMEOUT 90)
 
+# The tray clock's tool tip, read as a screen reader reads it, keeps up with the count.
+varnolet_add_e2e_test(NAME e2e_tray_tooltip SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_tooltip.sh TIMEOUT 90)
+
 # The clock where nothing can show it: the first start's message and --check.
 varnolet_add_e2e_test(NAME e2e_tray_unseen SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_unseen.sh TIMEOUT 90)
 

@@ -105,6 +105,14 @@ tray_menu_key d
 check_within "DeskTop Clock again: the icon clock" 5 iconic "$w"
 desk=$(sed -n 's/^WINID deskClock //p' "$WORK/log/main.hook" | head -n 1)
 check_within "the desktop clock gone" 3 sh -c "! xwininfo -id $desk | grep -q IsViewable"
+# Browse follows Events > Browse: without reminders it is disabled and the keyboard passes over
+# it, so that up from Exit is Schedule (New), whose dialog comes up over the restored window.
+sleep 0.6
+click_at $((tx + tw / 2)) $((ty + th / 2)) 3 && sleep 0.5 && xdotool key --delay 100 Up Up Return
+check_within "no reminders: up from Exit passes over Browse to Schedule (New)" 5 dialog '^Scheduled Reminder$'
+keys "$(dialog '^Scheduled Reminder$')" Escape
+check_within "Escape: the dialog goes" 5 no_dialog '^Scheduled Reminder$'
+check_within "and the window back to its clock" 5 iconic "$w"
 tray_menu_key r
 check_within "Restore: the main window" 5 normal "$w"
 

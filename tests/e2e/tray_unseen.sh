@@ -19,7 +19,11 @@ check_eq "--check: the clock cannot be seen" \
 check_eq "--check: status 1" 1 check_status
 check "--check: the verdict names the clock" sh -c "(cd '$WORK' && '$exe' --check) | tail -n 1 | grep -q 'not all is well: .*clock'"
 
-# The first start: the main window comes back with the message over it.
+# The clock's first start on this account, after the command line made the settings file: the
+# main window comes back with the message over it.
+first_start
+check "--add before the first start" sh -c "cd '$WORK' && env -u DISPLAY '$exe' --add 'daily 07:30' --message Up >/dev/null"
+check "--add made the settings file" test -s "$cfg"
 start_program main "${FAKE_ENV[@]}"
 pid=$(prog_pid main)
 check_within "a message from the program" 8 dialog '^Varnolet$'
@@ -48,6 +52,7 @@ track_pid $!
 check_within "the panel is up" 5 grep -q ready "$WORK/log/dock.out"
 check_eq "--check with a panel" "clock: seen as the window's icon on a panel" clock_line
 rm -f "$cfg"
+first_start
 start_program main "${FAKE_ENV[@]}"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)

@@ -43,6 +43,10 @@ public:
         return true;
     }
     bool OnUpdateCommand(int id, CCmdUI& ui) override {
+        if (id == ID_EVENTS_BROWSE) {
+            ui.Enable(browsable);
+            return true;
+        }
         if (id != ID_SETUP_ICON_DESKTOP) {
             return false;
         }
@@ -51,6 +55,7 @@ public:
     }
     std::vector<int> routed;
     std::vector<bool> frameShowingThen;
+    bool browsable = true; // what Events > Browse says
 
 private:
     CVarnoletDoc& m_doc;
@@ -217,6 +222,44 @@ TEST_F(TrayClock, TheMenuOffersTheWindowTheDesktopClockAndTheReminders) {
     EXPECT_TRUE(frame->isMinimized());
     OpenMenu();
     EXPECT_EQ(Tray().WindowAction()->text().toStdString(), "&Restore");
+}
+
+// The tool tip is brought up to date on the beat at the moments its source says it changes,
+// not only when the clock's minute turns: here a text that changes every 7 seconds.
+TEST_F(TrayClock, TheToolTipFollowsItsOwnChangesOnTheBeat) {
+    PretendTray(true);
+    const auto text = [](CTimeValue t) { return QString::number(t.GetTime() / 7); };
+    Tray().SetToolTipSource(text);
+    Tray().SetToolTipChangeSource([](CTimeValue t) { return CTimeValue((t.GetTime() / 7 + 1) * 7); });
+    frame->MinimizeToClock();
+    ASSERT_NE(Tray().Icon(), nullptr);
+    int changes = 0;
+    QString last = Tray().Icon()->toolTip();
+    for (int second = 0; second < 30; ++second) {
+        clock.AdvanceSeconds(1);
+        Tray().Tick();
+        const CTimeValue now = CTimeValue::GetCurrentTime();
+        ASSERT_EQ(Tray().Icon()->toolTip(), text(now)) << "at " << now.GetTime();
+        changes += Tray().Icon()->toolTip() != last ? 1 : 0;
+        last = Tray().Icon()->toolTip();
+    }
+    EXPECT_GE(changes, 4);
+}
+
+// Browse is enabled when the main menu's is (there are reminders), and disabled while a dialog is
+// open whatever it says.
+TEST_F(TrayClock, BrowseFollowsTheMainMenusBrowse) {
+    PretendTray(true);
+    frame->MinimizeToClock();
+    QAction* browse = MenuItem(QStringLiteral("&Browse"));
+    ASSERT_NE(browse, nullptr);
+    view->browsable = false;
+    OpenMenu();
+    EXPECT_FALSE(browse->isEnabled()) << "no reminders: nothing to browse";
+    EXPECT_TRUE(MenuItem(QStringLiteral("&Schedule (New)"))->isEnabled());
+    view->browsable = true;
+    OpenMenu();
+    EXPECT_TRUE(browse->isEnabled()) << "a reminder: Browse as in the main menu";
 }
 
 // DeskTop Clock is Setup > Icon > DeskTop through the same routing; the minimized clock follows

@@ -158,26 +158,63 @@ std::vector<int> ListedSizes(const CFontChooser& chooser) {
     return {};
 }
 
-TEST_F(CFontChooserTest, ListsOnlySizesWithinTheLimits) {
+std::vector<int> Range(int from, int to) {
+    std::vector<int> sizes;
+    for (int points = from; points <= to; ++points)
+        sizes.push_back(points);
+    return sizes;
+}
+
+// The size list's highlighted size, or 0.
+int HighlightedSize(const CFontChooser& chooser) {
+    for (const QListView* list : chooser.findChildren<QListView*>()) {
+        const QModelIndex current = list->currentIndex();
+        bool number = false;
+        const int points = current.data().toString().toInt(&number);
+        if (current.isValid() && number)
+            return points;
+    }
+    return 0;
+}
+
+// Exactly the sizes the chooser accepts, for every scalable face it is turned to (Qt lists its
+// own standard sizes anew for each), with the current size highlighted and kept.
+TEST_F(CFontChooserTest, ListsExactlyTheSizesItAccepts) {
     CFontChooser chooser(Records().front().record, 4, 60);
+    EXPECT_EQ(ListedSizes(chooser), Range(4, 60)) << "as opened";
     for (const char* face : {"DejaVu Serif", "Liberation Sans"}) {
         SCOPED_TRACE(face);
         QFont font{QString::fromLatin1(face)};
-        font.setPointSize(12);
+        font.setPointSize(5);
         chooser.setCurrentFont(font);
-        const std::vector<int> sizes = ListedSizes(chooser);
-        ASSERT_FALSE(sizes.empty());
-        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), 12), 1);
-        for (int points : sizes) {
-            EXPECT_GE(points, 4);
-            EXPECT_LE(points, 60);
-        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ListedSizes(chooser), Range(4, 60));
+        EXPECT_EQ(HighlightedSize(chooser), 5);
+        EXPECT_EQ(chooser.SizeField()->text(), QStringLiteral("5"));
+        EXPECT_EQ(chooser.currentFont().pointSize(), 5) << "the new list did not change the size";
     }
     CFontChooser narrow(Records().front().record, 8, 20);
-    const std::vector<int> sizes = ListedSizes(narrow);
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()), 8);
-    EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 20);
+    EXPECT_EQ(ListedSizes(narrow), Range(8, 20));
+}
+
+// The "Sample" box shows the chosen font, for each font the Setup menu opens it on: it is at
+// least as high as the sample's text at that size (up to a few lines of the dialog's font).
+TEST_F(CFontChooserTest, TheSampleShowsTheFont) {
+    for (const Opened& opened : Records()) {
+        SCOPED_TRACE(opened.name);
+        CFontChooser chooser(opened.record, 4, 60);
+        int height = -1;
+        int wanted = 0;
+        RunChooser(chooser, [&](CFontChooser& c) {
+            const auto* sample = c.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            ASSERT_NE(sample, nullptr);
+            ASSERT_TRUE(sample->isVisible());
+            height = sample->height();
+            wanted = std::min(QFontMetrics(sample->font()).height(), 3 * c.fontMetrics().height());
+        });
+        EXPECT_GE(height, wanted) << "the sample is " << height << " px high";
+        EXPECT_GT(wanted, 0);
+    }
 }
 
 TEST_F(CFontChooserTest, WritesOnlyWhatWasChanged) {

@@ -1,7 +1,9 @@
+#include "DialogColors.h"
 #include "FontConversion.h"
 #include "MessageBoxFit.h"
 #include "RealServices.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -10,6 +12,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -149,6 +152,54 @@ TEST(RealServicesDialog, FontChooserEditsTheRecordOnOkOnly) {
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_STREQ(lf.lfFaceName, "DejaVu Serif");
     EXPECT_EQ(lf.lfEscapement, 123);
+}
+
+// The colour and file choosers are Qt's own whatever the desktop's theme (whose own ones come up
+// untitled, nearly as large as the screen and in the theme's colours): titled, of the size their
+// content asks for, in the program's grey with black text on white fields.
+TEST(RealServicesDialog, ChoosersAreTheProgramsOwnTitledSizedAndGrey) {
+    struct Case {
+        const char* title;
+        std::function<void(RealServices&)> open;
+    };
+    const Case cases[] = {
+        {"Color", [](RealServices& s) { s.ChooseColor(nullptr, RGB(1, 2, 3)); }},
+        {"Open", [](RealServices& s) { s.ChooseOpenFile(nullptr, QStringLiteral("*.wav")); }},
+        {"Save As", [](RealServices& s) { s.ChooseSaveFile(nullptr); }},
+    };
+    const QPalette grey = DialogPalette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        RealServices services;
+        bool seen = false;
+        WhenModal<QDialog>([&](QDialog* dialog) {
+            seen = true;
+            const auto* color = qobject_cast<QColorDialog*>(dialog);
+            const auto* file = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_TRUE(color != nullptr || file != nullptr) << dialog->metaObject()->className();
+            EXPECT_TRUE(color != nullptr ? color->testOption(QColorDialog::DontUseNativeDialog)
+                                         : file->testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_TRUE(dialog->isVisible()) << "shown by Qt, not by the desktop";
+            EXPECT_EQ(dialog->windowTitle().toStdString(), c.title);
+            // what it holds asks for (Qt's hint moves by a few pixels once the chooser shows)
+            const QSize content = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+            EXPECT_LE(dialog->width(), content.width() * 11 / 10) << dialog->width() << " px wide";
+            EXPECT_LE(dialog->height(), content.height() * 11 / 10) << dialog->height() << " px high";
+            EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+            EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Text}) {
+                EXPECT_EQ(dialog->palette().color(role), grey.color(role)) << role;
+            }
+            // the children too: a list of the desktop's theme would keep its own ground
+            for (const QWidget* child : dialog->findChildren<QAbstractItemView*>()) {
+                EXPECT_EQ(child->palette().color(QPalette::Base), grey.color(QPalette::Base))
+                    << child->metaObject()->className();
+            }
+            dialog->reject();
+        });
+        c.open(services);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST(RealServicesDialog, OpenFileChooserFiltersByThePattern) {

@@ -97,7 +97,7 @@ public:
         return Next(saveFileAnswers, std::optional<QString>());
     }
 
-    bool OpenHelp() override {
+    bool OpenHelp(QWidget*) override {
         Record("OpenHelp");
         return openHelpResult;
     }

@@ -50,7 +50,7 @@ TEST(RecordingServicesDouble, RecordsInOrderAndAnswersFromItsScript) {
     EXPECT_FALSE(Services().ChooseFont(nullptr, lf, 8, 36));
     EXPECT_EQ(Services().ChooseOpenFile(nullptr, QStringLiteral("*.wav")), QStringLiteral("/tmp/a.wav"));
     EXPECT_EQ(Services().ChooseSaveFile(nullptr), std::nullopt);
-    EXPECT_TRUE(Services().OpenHelp());
+    EXPECT_TRUE(Services().OpenHelp(nullptr));
 
     const std::vector<std::string> expected = {"Beep",
                                                "PlayWave /x.wav",

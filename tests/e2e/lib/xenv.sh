@@ -72,6 +72,15 @@ chmod 700 "$WORK/runtime"
 export HOME=$WORK/home
 export XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data
 export XDG_RUNTIME_DIR=$WORK/runtime
+# The clock has run on this account before, as on most machines: no first-start message. A test
+# of the first start calls first_start first; write_profile TEXT (printf's format) makes the
+# profile TEXT on such an account.
+write_profile() {
+    # shellcheck disable=SC2059
+    printf "[Settings]\nFirstStartDone=1\n${1:-}" >"$XDG_CONFIG_HOME/varnolet.ini"
+}
+write_profile
+first_start() { rm -f "$XDG_CONFIG_HOME/varnolet.ini"; }
 export TZ=${XENV_TZ:-Europe/Berlin}
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export ALSA_CONFIG_PATH=$E2E_ALSA/capture.conf ALSA_CAPTURE_FILE=$WORK/alsa-capture.raw

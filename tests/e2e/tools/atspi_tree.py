@@ -2,7 +2,8 @@
 """Prints what a screen reader can read of one application on the accessibility bus.
 
 atspi_tree.py PID: one line per accessible object of the application whose process is PID, in
-tree order: "<depth> <role> | <name> | <text> | <labelled by>", newlines in names and texts shown as "\\n".
+tree order: "<depth> <role> | <name> | <text> | <labelled by> | <width>x<height>" (its extents on
+the screen), newlines in names and texts shown as "\\n".
 Exit status 1 when no application of that process is on the bus.
 """
 import sys
@@ -31,9 +32,17 @@ def labelled_by(acc):
     return ", ".join(names)
 
 
+def size_of(acc):
+    try:
+        extents = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return "0x0"
+    return "%dx%d" % (extents.width, extents.height)
+
+
 def walk(acc, depth, out):
-    out.append("%d %s | %s | %s | %s" % (depth, acc.getRoleName(), flat(acc.name), flat(text_of(acc)),
-                                         flat(labelled_by(acc))))
+    out.append("%d %s | %s | %s | %s | %s" % (depth, acc.getRoleName(), flat(acc.name), flat(text_of(acc)),
+                                              flat(labelled_by(acc)), size_of(acc)))
     for i in range(acc.childCount):
         child = acc.getChildAtIndex(i)
         if child is not None:

@@ -1,9 +1,11 @@
 // What a screen reader calls each field of a dialog: the label it has in the layout.
 #include "AllTemplates.h"
 #include "CDialog.h"
+#include "CSpinBar.h"
 #include "Resource.h"
 
 #include <QAccessible>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,11 @@ TEST_P(DialogAccessibleNames, EveryEditListAndSpinBoxIsNamed) {
         ASSERT_NE(widget, nullptr) << "control " << control.id;
         EXPECT_FALSE(NameOf(widget).empty())
             << "dialog " << t.id << ": control " << control.id << " has no name";
+        // a reader reaches a spin bar's arrows as two buttons of their own
+        if (auto* spin = qobject_cast<CSpinBar*>(widget)) {
+            EXPECT_EQ(NameOf(spin->UpButton()), NameOf(widget) + " up") << "control " << control.id;
+            EXPECT_EQ(NameOf(spin->DownButton()), NameOf(widget) + " down") << "control " << control.id;
+        }
     }
 }
 

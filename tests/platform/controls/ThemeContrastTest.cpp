@@ -271,17 +271,6 @@ template <typename T> Opener ModalService(std::function<void(RealServices&)> run
     };
 }
 
-template <typename T> Opener QtChooser(std::function<void(T&)> setUp) {
-    return [setUp](const std::function<void(QWidget*)>& look) {
-        T dialog;
-        dialog.setOption(T::DontUseNativeDialog);
-        setUp(dialog);
-        dialog.show();
-        look(&dialog);
-        dialog.hide();
-    };
-}
-
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows = {
         {"About", TemplateDialog(&AboutDialogTemplate, [](CDialog&) {})},
@@ -326,11 +315,18 @@ const std::vector<DialogRow>& Dialogs() {
              std::strcpy(lf.lfFaceName, "Courier");
              s.ChooseFont(nullptr, lf, 4, 60);
          })},
+        // the program's own choosers, as its commands open them
         {"ColorChooser",
-         QtChooser<QColorDialog>([](QColorDialog& d) { d.setCurrentColor(QColor(200, 200, 200)); })},
-        {"FileChooser", QtChooser<QFileDialog>([](QFileDialog& d) {
-             d.setDirectory(QFileInfo(QStringLiteral(VARNOLET_HELP_FILE)).absolutePath());
-             d.selectFile(QStringLiteral("index.html"));
+         ModalService<QColorDialog>([](RealServices& s) { s.ChooseColor(nullptr, RGB(200, 200, 200)); })},
+        {"FileChooser", ModalService<QFileDialog>([](RealServices& s) {
+             const QString help = QFileInfo(QStringLiteral(VARNOLET_HELP_FILE)).absolutePath();
+             QTimer::singleShot(0, [help] {
+                 if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                     d->setDirectory(help);
+                     d->selectFile(QStringLiteral("index.html"));
+                 }
+             });
+             s.ChooseOpenFile(nullptr, QString());
          })},
     };
     return rows;
