@@ -10,6 +10,7 @@
 #include "IcsExport.h"
 #include "ReminderEdits.h"
 #include "ReminderText.h"
+#include "SettingsFileIo.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cstdio>
@@ -149,19 +149,20 @@ bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
     return true;
 }
 
-bool ExportTo(const CVarnoletDoc& doc, const QString& file) {
-    const QByteArray ics = QByteArray::fromStdString(
-        IcsExport::Export(doc, CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName()));
+// The calendar written where the user said: 0 written, 1 the write failed, 2 a name that can
+// take no calendar (a directory, a dangling link).
+int ExportTo(const CVarnoletDoc& doc, const QString& file) {
+    const std::string ics = IcsExport::Export(doc, CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName());
     if (file == QLatin1String("-")) {
-        std::fwrite(ics.constData(), 1, static_cast<std::size_t>(ics.size()), stdout);
-        return true;
+        std::fwrite(ics.data(), 1, ics.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ics) != ics.size() || !out.commit()) {
-        Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, out.errorString()));
-        return false;
-    }
-    return true;
+    std::string error;
+    const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, error);
+    if (result == SettingsFileIo::WriteResult::Written)
+        return 0;
+    Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, QString::fromStdString(error)));
+    return result == SettingsFileIo::WriteResult::Refused ? 2 : 1;
 }
 
 } // namespace
@@ -296,7 +297,8 @@ int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) 
         Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
         return status;
     }
-    if (!doc.SaveTo(settingsPath))
+    doc.m_strCfgPath = settingsPath;
+    if (!doc.WriteSettingsFile())
         return 1; // the document said why, in one line
     Print(stdout, answer + QLatin1Char('\n'));
     return 0;
@@ -362,7 +364,7 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         Print(stdout, AgendaText(doc, request.days, request.json));
         return 0;
     case ReminderRequest::Kind::ExportIcs:
-        return ExportTo(doc, request.file) ? 0 : 1;
+        return ExportTo(doc, request.file);
     default:
         return 0;
     }

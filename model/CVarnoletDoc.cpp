@@ -223,7 +223,7 @@ bool CVarnoletDoc::WriteSettingsFile() const {
         WriteFailed(m_strCfgPath, m_strWriteRefusal);
         return false;
     }
-    return SaveTo(m_strCfgPath);
+    return Write(m_strCfgPath, false);
 }
 
 void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {
@@ -276,10 +276,19 @@ bool CVarnoletDoc::LoadFrom(const std::string& path) {
 }
 
 bool CVarnoletDoc::SaveTo(const std::string& path) const {
+    return Write(path, true);
+}
+
+// The settings file is only ever replaced; a file the user named may be a device or a pipe,
+// written through and never replaced.
+bool CVarnoletDoc::Write(const std::string& path, bool userNamed) const {
     auto ar = CArchive::ForStoring();
     Store(ar);
     std::string error;
-    if (!SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error)) {
+    const bool written = userNamed ? SettingsFileIo::WriteNamedFile(path, ar.Bytes(), error) ==
+                                         SettingsFileIo::WriteResult::Written
+                                   : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error);
+    if (!written) {
         Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
         WriteFailed(path, error);
         return false;

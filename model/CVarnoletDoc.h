@@ -75,7 +75,8 @@ public:
     void SetWriteFailureListener(WriteFailureListener listener);
     // Whether the last write of the settings failed.
     bool LastWriteFailed() const { return m_bLastWriteFailed; }
-    // The Open and Save commands: the same layout to or from a file the user picked.
+    // The Open and Save commands: the same layout to or from a file the user picked (a device or
+    // a pipe is written through, never replaced: SettingsFileIo::WriteNamedFile).
     bool LoadFrom(const std::string& path);
     bool SaveTo(const std::string& path) const;
 
@@ -108,6 +109,7 @@ private:
     auto Fields() { return FieldsOf(*this); }
     auto Fields() const { return FieldsOf(*this); }
     void Store(CArchive& ar) const;
+    bool Write(const std::string& path, bool userNamed) const;
     void RefuseWrites(const std::string& reason);
     void WriteFailed(const std::string& path, const std::string& reason) const;
     // Every persistent field and the reminders, and the version read, from a document read whole.

@@ -33,3 +33,5 @@ varnolet_add_e2e_test(NAME e2e_desktop_docs SCRIPT ${CMAKE_CURRENT_LIST_DIR}/des
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/ics_vs_agenda.py ${VARNOLET_E2E_TOOLS}/ics_vs_agenda.py COPYONLY)
 varnolet_add_e2e_test(NAME e2e_cli_reminders SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_reminders.sh TIMEOUT 120)
 varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120)
+# Where the command line writes: devices, FIFOs, sockets and links to them, folders, size limits.
+varnolet_add_e2e_test(NAME e2e_cli_files SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_files.sh TIMEOUT 120)
