@@ -20,10 +20,14 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,15 +44,54 @@ void Print(std::FILE* stream, const QString& text) {
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
+void AppendIsoReading(std::string& out, const std::tm& tm) {
+    // Written digit by digit: an agenda formats millions of these.
+    const auto two = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + v / 10 % 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    const long off = tm.tm_gmtoff;
+    const int a = static_cast<int>(off < 0 ? -off : off) % 86400; // offsets are under a day
+    const int year = tm.tm_year + 1900;
+    char buf[] = "0000-00-00T00:00:00+00:00";
+    two(buf, year / 100);
+    two(buf + 2, year % 100);
+    two(buf + 5, tm.tm_mon + 1);
+    two(buf + 8, tm.tm_mday);
+    two(buf + 11, tm.tm_hour);
+    two(buf + 14, tm.tm_min);
+    two(buf + 17, tm.tm_sec);
+    buf[19] = off < 0 ? '-' : '+';
+    two(buf + 20, a / 3600);
+    two(buf + 23, a / 60 % 60);
+    out.append(buf, sizeof buf - 1);
+}
+
 QString IsoLocal(CTimeValue t) {
     std::tm tm{};
-    if (!t.GetLocalTm(tm))
-        return {};
-    const long off = tm.tm_gmtoff;
-    const long a = off < 0 ? -off : off;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900, tm.tm_mon + 1,
-                             tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, off < 0 ? '-' : '+', a / 3600,
-                             (a / 60) % 60);
+    std::string iso;
+    if (t.GetLocalTm(tm))
+        AppendIsoReading(iso, tm);
+    return QString::fromStdString(iso);
+}
+
+// A JSON string of UTF-8 text.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 QString FirstLine(const CEvent& e) {
@@ -209,37 +252,60 @@ QString ListText(const CVarnoletDoc& doc, bool json) {
     return text.isEmpty() ? QStringLiteral("no reminders\n") : text;
 }
 
-QString AgendaText(const CVarnoletDoc& doc, int days, bool json) {
-    const std::vector<AgendaEntry> agenda = BuildAgenda(doc, CTimeValue::GetCurrentTime(), days);
-    QJsonArray all;
-    QString text;
-    for (const AgendaEntry& entry : agenda) {
-        const CEvent* e = entry.reminder > 0 ? doc.GetEvent(entry.reminder - 1) : nullptr;
-        const QString what =
-            e != nullptr ? FirstLine(*e) : QStringLiteral("Big Event: ") + FromFile(doc.m_strBigEventCaption);
-        QStringList notes;
-        for (const std::string& n : entry.notes)
-            notes << Q(n);
+bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out) {
+    // What each occurrence says, once a reminder: the agenda itself is written as it comes.
+    std::vector<std::string> what(static_cast<std::size_t>(doc.GetEventCount()) + 1);
+    what[0] = "Big Event: " + Win1252ToUtf8(doc.m_strBigEventCaption);
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        if (!e.m_astrMessage.empty())
+            what[static_cast<std::size_t>(i) + 1] = Win1252ToUtf8(e.m_astrMessage.front());
+    }
+    AgendaStream stream(doc, CTimeValue::GetCurrentTime(), days);
+    AgendaEntry entry;
+    std::string line;
+    bool any = false;
+    while (stream.Next(entry)) {
+        line.clear();
+        const std::string& text = what[static_cast<std::size_t>(entry.reminder)];
         if (json) {
-            all.append(QJsonObject{{"when", IsoLocal(entry.when)},
-                                   {"epoch", static_cast<qint64>(entry.when.GetTime())},
-                                   {"reminder", entry.reminder},
-                                   {"text", what},
-                                   {"notes", QJsonArray::fromStringList(notes)}});
-            continue;
+            line += any ? ",\n  {\"due\": \"" : "[\n  {\"due\": \"";
+            AppendIsoReading(line, entry.local);
+            line += "\", \"due_epoch\": " + std::to_string(entry.when.GetTime());
+            line += ", \"reminder\": " + std::to_string(entry.reminder) + ", \"text\": ";
+            AppendJsonString(line, text);
+            line += ", \"notes\": [";
+            for (std::size_t n = 0; n < entry.notes.size(); ++n) {
+                if (n > 0)
+                    line += ", ";
+                AppendJsonString(line, entry.notes[n]);
+            }
+            line += "]}";
+        } else {
+            line += ReminderText::LocalReading(entry.local);
+            char number[16] = "    ";
+            if (entry.reminder > 0)
+                std::snprintf(number, sizeof number, "#%-3d", entry.reminder);
+            line += "  ";
+            line += number;
+            line += "  ";
+            line += text;
+            for (std::size_t n = 0; n < entry.notes.size(); ++n) {
+                line += n == 0 ? "  [" : "; ";
+                line += entry.notes[n];
+            }
+            line += entry.notes.empty() ? "\n" : "]\n";
         }
-        text += QStringLiteral("%1  %2  %3%4\n")
-                    .arg(Q(ReminderText::LocalMoment(entry.when)))
-                    .arg(entry.reminder > 0 ? QStringLiteral("#%1").arg(entry.reminder, -3)
-                                            : QStringLiteral("    "))
-                    .arg(what)
-                    .arg(notes.isEmpty()
-                             ? QString()
-                             : QStringLiteral("  [") + notes.join(QStringLiteral("; ")) + QLatin1Char(']'));
+        any = true;
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
+            return false;
     }
     if (json)
-        return QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented));
-    return text.isEmpty() ? QStringLiteral("nothing due in the next %1 days\n").arg(days) : text;
+        line = any ? "\n]\n" : "[]\n";
+    else
+        line = any ? "" : "nothing due in the next " + std::to_string(days) + " days\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer) {
@@ -361,8 +427,11 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         Print(stdout, ListText(doc, request.json));
         return 0;
     case ReminderRequest::Kind::Agenda:
-        Print(stdout, AgendaText(doc, request.days, request.json));
-        return 0;
+        if (PrintAgenda(doc, request.days, request.json, stdout))
+            return 0;
+        Print(stderr, QStringLiteral("varnolet: cannot write the agenda: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file);
     default:

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <string>
 
 class CVarnoletDoc;
@@ -47,6 +48,8 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command);
 // answer is the status (0 or 2) and one line to print. The caller writes the settings file.
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer);
 
-// The --list and --agenda texts (plain or JSON) of doc, as printed.
+// The --list text (plain or JSON) of doc, as printed.
 QString ListText(const CVarnoletDoc& doc, bool json);
-QString AgendaText(const CVarnoletDoc& doc, int days, bool json);
+// The --agenda (plain or JSON) of doc written to out as it is worked out, occurrence by
+// occurrence, so that a long one never waits whole in memory; false when out could not take it.
+bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out);

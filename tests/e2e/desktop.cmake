@@ -35,3 +35,5 @@ varnolet_add_e2e_test(NAME e2e_cli_reminders SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cl
 varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120)
 # Where the command line writes: devices, FIFOs, sockets and links to them, folders, size limits.
 varnolet_add_e2e_test(NAME e2e_cli_files SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_files.sh TIMEOUT 120)
+# A long agenda in bounded memory: 2,000 daily reminders over ten years.
+varnolet_add_e2e_test(NAME e2e_cli_agenda SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_agenda.sh TIMEOUT 300)

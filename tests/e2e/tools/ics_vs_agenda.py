@@ -51,7 +51,7 @@ def main():
     ics_path, agenda_path, start, days = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     end = datetime.fromtimestamp(start, ZoneInfo("UTC")) + timedelta(days=days)
     calendar = occurrences(ics_path, start, end)
-    agenda = sorted((e["epoch"], e["text"]) for e in json.load(open(agenda_path)) if e["reminder"] > 0)
+    agenda = sorted((e["due_epoch"], e["text"]) for e in json.load(open(agenda_path)) if e["reminder"] > 0)
     if calendar == agenda:
         print("%d occurrences agree" % len(agenda))
         return 0
