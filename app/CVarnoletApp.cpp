@@ -19,6 +19,7 @@
 #include "Pictures.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
+#include "StderrLine.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -80,6 +81,9 @@ bool CVarnoletApp::InitInstance() {
     // lock held by main() keeps every other writer of them out.
     SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
     SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
+    // Until the window is up, and for what a window leaves silent, the document's reports go to
+    // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
+    m_doc->SetReportSink(SayOnStderr);
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
@@ -315,7 +319,13 @@ void CVarnoletApp::OnFileOpen() {
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
-    if (!m_doc->LoadFrom(file)) {
+    std::string why;
+    m_doc->SetReportSink([&why](const std::string& line) { why = line; });
+    const bool loaded = m_doc->LoadFrom(file);
+    m_doc->SetReportSink(SayOnStderr);
+    if (!loaded) {
+        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
+                              MessageIcon::Exclamation);
         return;
     }
     m_strLastOpened = file;

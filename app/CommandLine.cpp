@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -63,6 +64,9 @@ struct Parser {
                            QStringLiteral("With --add: start this command line (no shell; see the guide)."),
                            QStringLiteral("COMMAND")};
     QCommandLineOption noPopup{QStringLiteral("no-popup"), QStringLiteral("With --add: no pop-up window.")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("With --add: take a --wav file or a --run program that is not "
+                                            "there (yet).")};
     QCommandLineOption remove{QStringLiteral("remove"),
                               QStringLiteral("Remove reminder N (as --list numbers it)."),
                               QStringLiteral("N")};
@@ -89,7 +93,7 @@ struct Parser {
         parser.addOption(check);
         parser.addOption(autostart);
         for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
-                                                 &remove, &enable, &disable, &agenda, &exportIcs})
+                                                 &force, &remove, &enable, &disable, &agenda, &exportIcs})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -106,6 +110,28 @@ struct Parser {
 
 CommandLine Mistake(const QString& what) {
     return CommandLine{CommandAction::Error, what, {}};
+}
+
+constexpr int kMaxAgendaDays = 3660;
+
+CommandLine AgendaDaysMistake(const QString& given) {
+    return Mistake(QStringLiteral("--agenda takes a number of days from 1 to %1, not '%2'.")
+                       .arg(kMaxAgendaDays)
+                       .arg(given));
+}
+
+// "--agenda -5" would read as an unknown option -5: it is a number of days out of range.
+std::optional<QString> NegativeAgendaDays(const QStringList& arguments) {
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString& next = arguments[i + 1];
+        if (arguments[i] != QLatin1String("--agenda") || !next.startsWith(QLatin1Char('-')))
+            continue;
+        bool number = false;
+        static_cast<void>(next.toLongLong(&number));
+        if (number)
+            return next;
+    }
+    return std::nullopt;
 }
 
 // A reminder number as --list gives it.
@@ -134,12 +160,13 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.disable, ReminderRequest::Kind::Disable);
     take(p.agenda, ReminderRequest::Kind::Agenda);
     take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
-    const bool addOptions =
-        q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
+    const bool addOptions = q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) ||
+                            q.isSet(p.noPopup) || q.isSet(p.force);
     if (asked == 0) {
         if (addOptions || q.isSet(p.json))
-            return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add, "
-                                          "--json with --list or --agenda."));
+            return Mistake(
+                QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add, "
+                               "--json with --list or --agenda."));
         return CommandLine{CommandAction::Run, {}, {}};
     }
     if (asked > 1)
@@ -147,7 +174,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
             QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda and --export-ics go one "
                            "at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
-        return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
+        return Mistake(
+            QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add."));
     r.json = q.isSet(p.json);
     if (r.json && r.kind != ReminderRequest::Kind::List && r.kind != ReminderRequest::Kind::Agenda)
         return Mistake(QStringLiteral("--json goes with --list or --agenda."));
@@ -162,6 +190,7 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         r.wav = q.value(p.wav);
         r.run = q.value(p.run);
         r.popUp = !q.isSet(p.noPopup);
+        r.force = q.isSet(p.force);
         break;
     case ReminderRequest::Kind::Remove:
     case ReminderRequest::Kind::Enable:
@@ -180,9 +209,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         if (positional.size() == 1) {
             bool ok = false;
             r.days = positional.first().toInt(&ok);
-            if (!ok || r.days < 1 || r.days > 3660)
-                return Mistake(QStringLiteral("--agenda takes a number of days from 1 to 3660, not '%1'.")
-                                   .arg(positional.first()));
+            if (!ok || r.days < 1 || r.days > kMaxAgendaDays)
+                return AgendaDaysMistake(positional.first());
         }
         break;
     case ReminderRequest::Kind::ExportIcs:
@@ -212,6 +240,8 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
+    if (const std::optional<QString> days = NegativeAgendaDays(arguments))
+        return AgendaDaysMistake(*days);
     Parser p;
     if (!p.parser.parse(arguments)) {
         return Mistake(p.parser.errorText());

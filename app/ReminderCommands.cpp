@@ -8,9 +8,13 @@
 #include "CVarnoletDoc.h"
 #include "CommandLine.h"
 #include "IcsExport.h"
+#include "ProgramLauncher.h"
 #include "ReminderEdits.h"
 #include "ReminderText.h"
 #include "SettingsFileIo.h"
+#include "StderrLine.h"
+#include "Text.h"
+#include "WavePlayer.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -26,7 +30,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,20 +104,64 @@ QString FirstLine(const CEvent& e) {
     return e.m_astrMessage.empty() ? QString() : FromFile(e.m_astrMessage.front());
 }
 
-// Text the settings file cannot keep is refused rather than stored as '?'.
+// Text the settings file cannot keep is refused rather than stored as '?', by the dialogs' rule.
 bool Keepable(const QString& text, const char* what, QString& error) {
-    const std::string utf8 = text.toStdString();
-    if (Win1252ToUtf8(Utf8ToWin1252(utf8)) == utf8)
+    const QString lost = CharactersNotInWin1252(text);
+    if (lost.isEmpty())
         return true;
-    QString lost;
-    for (const QChar c : text) {
-        const std::string one = QString(c).toStdString();
-        if (Win1252ToUtf8(Utf8ToWin1252(one)) != one && !lost.contains(c))
-            lost += c;
-    }
     error = QStringLiteral("the %1 has characters the settings file cannot keep: %2")
                 .arg(QLatin1String(what), lost);
     return false;
+}
+
+// The files --add names, checked as the dialog checks what it is given: a wave file that plays, a
+// program that can be started. false with one line in error when the reminder cannot be taken;
+// a file or program that is not there is taken with --force, said in note.
+bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
+    QStringList missing;
+    if (!r.wav.isEmpty()) {
+        const std::string wav = QFile::encodeName(r.wav).toStdString();
+        std::string reason;
+        std::error_code ec;
+        if (!std::filesystem::exists(wav, ec)) {
+            missing << QStringLiteral("the wave file %1 does not exist").arg(r.wav);
+        } else if (!WavePlayer::Decodes(wav, reason)) {
+            error =
+                QStringLiteral("cannot play the wave file %1: %2").arg(r.wav, QString::fromStdString(reason));
+            return false;
+        }
+    }
+    if (!r.run.isEmpty()) {
+        const auto words = ProgramLauncher::SplitCommandLine(r.run.toStdString());
+        if (!words || words->empty()) {
+            error = QStringLiteral("--run takes a command line with balanced quotes, not '%1'").arg(r.run);
+            return false;
+        }
+        const std::string& program = words->front();
+        const QString name = QString::fromStdString(program);
+        // A name with a slash is that file; FindProgram takes any other from PATH, if it is there.
+        const bool path = program.find('/') != std::string::npos;
+        std::error_code ec;
+        const std::optional<std::string> found =
+            path ? std::optional<std::string>(program) : ProgramLauncher::FindProgram(program);
+        if (!found || !std::filesystem::exists(*found, ec)) {
+            missing << (path ? QStringLiteral("the program %1 does not exist").arg(name)
+                             : QStringLiteral("the program %1 is not on PATH").arg(name));
+        } else if (::access(found->c_str(), X_OK) != 0 || std::filesystem::is_directory(*found, ec)) {
+            error =
+                QStringLiteral("the program %1 cannot be started: it is not an executable file").arg(name);
+            return false;
+        }
+    }
+    if (missing.isEmpty())
+        return true;
+    if (!r.force) {
+        error =
+            missing.join(QStringLiteral("; ")) + QStringLiteral(" (--force adds the reminder all the same)");
+        return false;
+    }
+    note = QStringLiteral("added all the same (--force): ") + missing.join(QStringLiteral("; "));
+    return true;
 }
 
 // The reminder that --add describes; null with one line in error for bad input.
@@ -127,6 +177,10 @@ std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& error) {
         lines += m.split(QLatin1Char('\n'));
     if (lines.isEmpty() && r.popUp) {
         error = QStringLiteral("a pop-up reminder needs its text: --message TEXT");
+        return nullptr;
+    }
+    if (r.message.contains(QString())) {
+        error = QStringLiteral("--message takes the pop-up's text, not an empty one");
         return nullptr;
     }
     for (const QString& line : lines) {
@@ -177,19 +231,12 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
     return true;
 }
 
-// The settings file read whole into doc, or defaults when there is none yet; false with one line
-// when it is there but cannot be read (it is then left as it is).
-bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
+// The settings file read whole into doc, or defaults when there is none yet; false, said in one
+// line, when it is there but cannot be read (it is then left as it is).
+bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
+    doc.SetReportSink(SayOnStderr);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return true;
-    }
-    if (!doc.LoadFrom(path)) {
-        error = QStringLiteral("cannot read the settings file %1; nothing changed")
-                    .arg(QString::fromStdString(path));
-        return false;
-    }
-    return true;
+    return !std::filesystem::exists(path, ec) || doc.LoadFrom(path);
 }
 
 // The calendar written where the user said: 0 written, 1 the write failed, 2 a name that can
@@ -352,11 +399,8 @@ int AskRunningCopy(const ReminderRequest& request, const std::string& canonicalP
 
 int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) {
     CVarnoletDoc doc;
-    QString error;
-    if (!ReadInto(doc, settingsPath, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+    if (!ReadInto(doc, settingsPath))
         return 1;
-    }
     QString answer;
     const int status = ApplyReminderRequest(doc, request, answer);
     if (status != 0) {
@@ -401,6 +445,17 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
 }
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
+    if (request.kind == ReminderRequest::Kind::Add) {
+        // Here, where the names were given (the running copy has another working folder).
+        QString error;
+        QString note;
+        if (!CheckNamedFiles(request, error, note)) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+            return 2;
+        }
+        if (!note.isEmpty())
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(note));
+    }
     if (request.ChangesTheList()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;
@@ -417,11 +472,8 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         }
     }
     CVarnoletDoc doc;
-    QString error;
-    if (!ReadInto(doc, settingsPath, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+    if (!ReadInto(doc, settingsPath))
         return 1;
-    }
     switch (request.kind) {
     case ReminderRequest::Kind::List:
         Print(stdout, ListText(doc, request.json));

@@ -23,6 +23,7 @@ struct ReminderRequest {
     QString wav;           // --wav FILE
     QString run;           // --run COMMAND
     bool popUp = true;     // not --no-popup
+    bool force = false;    // --force: a --wav file or --run program that is not there is taken
     QString file;          // --export-ics FILE ("-" for standard output)
     QStringList arguments; // the command line as given, for the running copy
     bool ChangesTheList() const {

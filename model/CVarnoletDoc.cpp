@@ -5,7 +5,6 @@
 #include "StoredFields.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -23,10 +22,6 @@ LOGFONT DefaultFont() {
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     std::strcpy(lf.lfFaceName, "Courier");
     return lf;
-}
-
-void Say(const std::string& line) {
-    std::fprintf(stderr, "varnolet: %s\n", line.c_str());
 }
 
 } // namespace
@@ -174,8 +169,22 @@ void CVarnoletDoc::ReadSettingsFile() {
         return;
     }
 
-    // Read over the defaults, so that whatever a damaged file cannot give whole stays at its
-    // default while everything before the damage is kept.
+    const std::string damage = ReadWhatIsWhole(bytes);
+    if (damage.empty()) {
+        return;
+    }
+    // The next write replaces this file, so what it holds is kept aside first.
+    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
+    if (copy.empty()) {
+        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
+    } else {
+        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+    }
+}
+
+// Read over the defaults, so that whatever a damaged file cannot give whole stays at its default
+// while everything before the damage is kept.
+std::string CVarnoletDoc::ReadWhatIsWhole(const std::string& bytes) {
     SetDefaults();
     std::string damage;
     auto ar = CArchive::ForLoading(bytes);
@@ -195,16 +204,24 @@ void CVarnoletDoc::ReadSettingsFile() {
         damage = std::to_string(bytes.size() - ar.Position()) + " bytes after the last reminder at byte " +
                  std::to_string(ar.Position());
     }
-    if (damage.empty()) {
-        return;
-    }
-    // The next write replaces this file, so what it holds is kept aside first.
-    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
-    if (copy.empty()) {
-        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
+    return damage;
+}
+
+CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path) {
+    FileCheck check;
+    std::string bytes;
+    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, check.reason);
+    if (result == SettingsFileIo::ReadResult::Missing) {
+        check.state = FileCheck::State::Missing;
+    } else if (result != SettingsFileIo::ReadResult::Ok) {
+        check.state = FileCheck::State::Unreadable;
     } else {
-        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+        CVarnoletDoc scratch;
+        check.reason = scratch.ReadWhatIsWhole(bytes);
+        check.state = check.reason.empty() ? FileCheck::State::Whole : FileCheck::State::Damaged;
+        check.deskTop = scratch.m_bDeskTop != 0;
     }
+    return check;
 }
 
 void CVarnoletDoc::RefuseWrites(const std::string& reason) {
@@ -224,6 +241,16 @@ bool CVarnoletDoc::WriteSettingsFile() const {
         return false;
     }
     return Write(m_strCfgPath, false);
+}
+
+void CVarnoletDoc::SetReportSink(ReportSink sink) {
+    m_report = std::move(sink);
+}
+
+void CVarnoletDoc::Say(const std::string& line) const {
+    if (m_report) {
+        m_report(line);
+    }
 }
 
 void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {

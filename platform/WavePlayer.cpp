@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -106,6 +108,20 @@ struct PcmCloser {
     void operator()(snd_pcm_t* pcm) const { api->snd_pcm_close(pcm); }
 };
 using Pcm = std::unique_ptr<snd_pcm_t, PcmCloser>;
+using SoundFile = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// The sound file opened for decoding, with its format in info; null, with the reason, for a file
+// libsndfile cannot read or one without sound.
+SoundFile OpenSoundFile(const SoundApi& api, const std::string& path, SF_INFO& info, std::string& reason) {
+    SoundFile file(api.sf_open(path.c_str(), SFM_READ, &info), SndfileCloser{&api});
+    if (!file) {
+        reason = api.sf_strerror(nullptr);
+    } else if (info.channels <= 0 || info.samplerate <= 0) {
+        reason = "no sound in the file";
+        file.reset();
+    }
+    return file;
+}
 
 // The device Play uses, opened non-blocking so that a busy device fails instead of waiting.
 Pcm OpenDefaultDevice(const SoundApi& api, std::string& reason) {
@@ -133,14 +149,8 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
     }
     // The whole file is checked before the device is touched: a bad file fails at once.
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(api->sf_open(path.c_str(), SFM_READ, &info),
-                                                 SndfileCloser{api});
+    const SoundFile file = OpenSoundFile(*api, path, info, reason);
     if (!file) {
-        reason = api->sf_strerror(nullptr);
-        return false;
-    }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        reason = "no sound in the file";
         return false;
     }
     const auto channels = static_cast<unsigned>(info.channels);
@@ -211,4 +221,23 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
 bool WavePlayer::DefaultDeviceOpens(std::string& reason) {
     const SoundApi* api = Sound(reason);
     return api != nullptr && OpenDefaultDevice(*api, reason) != nullptr;
+}
+
+bool WavePlayer::Decodes(const std::string& path, std::string& reason) {
+    // A FIFO or a device would hold libsndfile's open or read without end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    const SoundApi* api = Sound(reason);
+    if (api == nullptr) {
+        return false;
+    }
+    SF_INFO info{};
+    return OpenSoundFile(*api, path, info, reason) != nullptr;
 }

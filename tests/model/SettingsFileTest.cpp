@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
@@ -68,6 +69,11 @@ std::size_t RecordSize(const CEvent& e) {
     return ar.Bytes().size();
 }
 
+// The command line's routing of the document's reports: one line each on stderr.
+void ReportOnStderr(CVarnoletDoc& doc) {
+    doc.SetReportSink([](const std::string& line) { std::fprintf(stderr, "varnolet: %s\n", line.c_str()); });
+}
+
 class SettingsFile : public ::testing::Test {
 protected:
     TzScope tz{"UTC"};
@@ -78,6 +84,7 @@ protected:
     // Reads cfg into a fresh document as the start-up does; stderr is captured.
     std::unique_ptr<CVarnoletDoc> Start(std::string* err = nullptr) {
         auto doc = std::make_unique<CVarnoletDoc>();
+        ReportOnStderr(*doc);
         testing::internal::CaptureStderr();
         doc->m_strCfgPath = cfg;
         doc->ReadSettingsFile();
@@ -316,6 +323,10 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         fs::remove(cfg);
         fs::remove(cfg + ".bad");
         WriteFile(cfg, c.bytes);
+        const CVarnoletDoc::FileCheck check = CVarnoletDoc::CheckSettingsFile(cfg);
+        EXPECT_EQ(check.state == CVarnoletDoc::FileCheck::State::Damaged, c.damaged)
+            << c.name << ": --check finds what the start finds: " << check.reason;
+        EXPECT_FALSE(fs::exists(cfg + ".bad")) << c.name << ": the check keeps nothing aside";
         std::string err;
         auto doc = Start(&err);
         EXPECT_EQ(doc->GetEventCount(), c.reminders) << c.name;
@@ -327,6 +338,24 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
         doc->m_strCfgPath.clear();
     }
+}
+
+// Each front end routes the document's reports (stderr, a box): without a sink it says nothing.
+TEST_F(SettingsFile, TheDocumentReportsToItsSinkAndPrintsNothing) {
+    WriteFile(cfg, "\x04"
+                   "1.01garbage");
+    std::vector<std::string> said;
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = cfg;
+    testing::internal::CaptureStderr();
+    doc.ReadSettingsFile();
+    EXPECT_FALSE(doc.LoadFrom(dir / "missing.cfg"));
+    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    EXPECT_FALSE(doc.LoadFrom(cfg + ".bad"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("cannot open " + cfg + ".bad: damaged"), std::string::npos) << said[0];
+    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
@@ -360,6 +389,7 @@ TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
 TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
     WriteFile(dir / "notadir", "x");
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     doc.m_strCfgPath = dir / "notadir/varnolet.cfg";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.WriteSettingsFile());
@@ -373,6 +403,7 @@ TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
 TEST_F(SettingsFile, FailedWriteOntoADirectoryLeavesNoTemporaryFile) {
     fs::create_directory(cfg);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(cfg));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -401,6 +432,7 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
         const rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         for (int i = 0; i < 100; ++i) {
             doc.AddEvent(std::make_unique<CEvent>()); // 3,300 bytes of reminders
         }
@@ -439,6 +471,7 @@ TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
     FillDocument(source);
     const std::string good = Bytes(source);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     doc.m_strBigEventCaption = "Mine";
     doc.AddEvent(std::make_unique<CEvent>());
     const std::string mine = Bytes(doc);
@@ -537,6 +570,7 @@ TEST_F(SettingsFile, WriterNeverReplacesALinkToADirectory) {
     TempDir elsewhere;
     fs::create_directory_symlink(elsewhere.Path(), cfg);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(cfg));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -561,6 +595,7 @@ TEST_F(SettingsFile, UnreadableFileIsNeverReplaced) {
             return 2;
         }
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         doc.m_strCfgPath = cfg;
         doc.ReadSettingsFile();
         doc.m_strBigEventCaption = "A change of this run";
@@ -592,6 +627,7 @@ TEST_F(SettingsFile, DamagedFileWithoutACopyIsNeverReplaced) {
             return 2;
         }
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         doc.m_strCfgPath = cfg;
         doc.ReadSettingsFile();
         const bool refused = doc.WriteRefusal().find("no copy") != std::string::npos;
@@ -631,6 +667,7 @@ TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
 
 TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     std::vector<std::string> failures;
     doc.SetWriteFailureListener(
         [&](const std::string& path, const std::string& reason) { failures.push_back(path + "|" + reason); });
