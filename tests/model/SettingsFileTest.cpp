@@ -5,8 +5,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -452,6 +454,37 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
 }
 
 class OpenAndSave : public SettingsFile {};
+
+// Save to a name the user picked: a FIFO (as a device or a socket) is written into and stays a
+// FIFO; a dangling link is refused and left pointing nowhere, said in one line.
+TEST_F(OpenAndSave, SaveWritesThroughAFifoAndRefusesADanglingLink) {
+    CVarnoletDoc doc;
+    FillDocument(doc);
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::future<std::string> read = std::async(std::launch::async, [&fifo] { return ReadFile(fifo); });
+    const bool saved = doc.SaveTo(fifo);
+    if (!saved) {
+        // The reader would wait for a writer for ever: one that writes nothing lets it go.
+        int fd = -1;
+        while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+            ::usleep(1000);
+        }
+        ::close(fd);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(read.get(), Bytes(doc));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    std::vector<std::string> said;
+    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    EXPECT_FALSE(doc.SaveTo(dir / "dangling"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("link to a missing file"), std::string::npos) << said[0];
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
 
 TEST_F(OpenAndSave, WholeFileReplacesSettingsAndReminders) {
     CVarnoletDoc source;
