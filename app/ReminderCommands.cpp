@@ -245,7 +245,11 @@ int ExportTo(const CVarnoletDoc& doc, const QString& file) {
     const std::string ics = IcsExport::Export(doc, CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName());
     if (file == QLatin1String("-")) {
         std::fwrite(ics.data(), 1, ics.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+            return 0;
+        Print(stderr, QStringLiteral("varnolet: cannot write the calendar: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
     }
     std::string error;
     const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, error);

@@ -43,6 +43,10 @@ if [ "$can_mknod" -eq 1 ]; then
     vn --export-ics "$h/full"
     check_eq "a full device: status 1, still the device" "1 $(kind "$h/full")" echo "$rc $(kind "$h/full")"
     check "a full device: one line with the reason" one_line "No space left on device"
+    rc=0
+    env TZ=Europe/Berlin "$exe" --export-ics - >"$h/full" 2>"$WORK/err" || rc=$?
+    check_eq "standard output on a full device: status 1" 1 echo "$rc"
+    check "standard output on a full device: one line" one_line "No space left on device"
     vn --export-ics "$h/disk"
     check_eq "a block device is never written" "2 block special file 7:fa" echo "$rc $(kind "$h/disk")"
     check "a block device: one line" one_line "block device, not written"
