@@ -84,19 +84,19 @@ QString IsoLocal(CTimeValue t) {
 // A JSON string of UTF-8 text.
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
+    std::size_t plain = 0; // where the run of characters that need no escape began
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        char esc[8] = {'\\', static_cast<char>(u), '\0'};
+        if (u < 0x20)
             std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
+        out += esc;
+        plain = i + 1;
     }
+    out.append(text, plain, text.size() - plain);
     out += '"';
 }
 

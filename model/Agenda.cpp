@@ -85,18 +85,17 @@ bool AgendaStream::Within(CTimeValue t) const {
 // The cursor at the top moved on to a later occurrence: it sinks to its place.
 void AgendaStream::SiftDownTop() {
     const std::size_t n = m_heap.size();
+    Cursor top = std::move(m_heap.front());
     std::size_t at = 0;
-    for (;;) {
-        std::size_t least = at;
-        for (const std::size_t child : {2 * at + 1, 2 * at + 2}) {
-            if (child < n && Later(m_heap[least], m_heap[child]))
-                least = child;
-        }
-        if (least == at)
-            return;
-        std::swap(m_heap[at], m_heap[least]);
-        at = least;
+    for (std::size_t child = 1; child < n; child = 2 * at + 1) {
+        if (child + 1 < n && Later(m_heap[child], m_heap[child + 1]))
+            ++child;
+        if (!Later(top, m_heap[child]))
+            break;
+        m_heap[at] = std::move(m_heap[child]);
+        at = child;
     }
+    m_heap[at] = std::move(top);
 }
 
 bool AgendaStream::Next(AgendaEntry& entry) {

@@ -111,6 +111,13 @@ import json, sys; d = json.load(open('$WORK/out'))
 assert len(d) == 9 and d[8]['message'] == ['Shop', 'bread, milk'] and d[8]['actions'] == ['wav', 'run'], d[8]
 assert d[0]['when'] == 'daily 02:30' and d[0]['enabled'] is True and d[0]['next'].startswith('2027-06-02T02:30'), d[0]"
 
+vn --add "once Jun 1 23:00" --message "$(printf 'quote " back \\ tab \t bell \a')"
+vn --agenda 1 --json
+check "--agenda --json escapes what JSON must" /usr/bin/python3 -c "
+import json; d = json.load(open('$WORK/out'))
+assert [e['text'] for e in d if e['reminder'] == 10] == ['quote \" back \\\\ tab \t bell \a'], d"
+vn --remove 10
+
 vn --disable 9
 check_eq "--disable 9" 0 echo "$rc"
 vn --list
