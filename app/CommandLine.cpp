@@ -134,6 +134,24 @@ std::optional<QString> NegativeAgendaDays(const QStringList& arguments) {
     return std::nullopt;
 }
 
+// Every value of the option `name` in arguments (as "--name VALUE", "--name=VALUE", or with one
+// dash) becomes value.
+void GiveOptionValue(QStringList& arguments, const QString& name, const QString& value) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+            const QString option = dashes + name;
+            if (arguments[i] == option && i + 1 < arguments.size()) {
+                arguments[++i] = value;
+                break;
+            }
+            if (arguments[i].startsWith(option + QLatin1Char('='))) {
+                arguments[i] = option + QLatin1Char('=') + value;
+                break;
+            }
+        }
+    }
+}
+
 // A reminder number as --list gives it.
 bool ReminderNumber(const QString& text, int& number) {
     bool ok = false;
@@ -188,6 +206,13 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         r.message = q.values(p.message);
         r.beep = q.isSet(p.beep);
         r.wav = q.value(p.wav);
+        if (!r.wav.isEmpty() && QFileInfo(r.wav).isRelative()) {
+            // The clock plays it from a working folder of its own: the file is kept by its whole
+            // path, as the dialog keeps it, found here where it was named (also when a running
+            // copy makes the change).
+            r.wav = QFileInfo(r.wav).absoluteFilePath();
+            GiveOptionValue(r.arguments, QStringLiteral("wav"), r.wav);
+        }
         r.run = q.value(p.run);
         r.popUp = !q.isSet(p.noPopup);
         r.force = q.isSet(p.force);
