@@ -10,6 +10,7 @@
 #include "CVarnoletView.h"
 #include "CZoneFollower.h"
 #include "ClockToolTip.h"
+#include "DeferredStyleIcons.h"
 #include "DialogColors.h"
 #include "DockPanels.h"
 #include "FontConversion.h"
@@ -66,7 +67,9 @@ bool CVarnoletApp::InitInstance() {
     // Before anything reads the local time: the zone file the clock follows (empty with TZ set).
     const QString zoneFile = TimeZoneWatcher::FollowedZoneFile();
     TimeZoneWatcher::UseZoneFile(zoneFile);
-    // Every dialog and message box in grey with black text.
+    // The style first, since setting it resets the class palettes; then every dialog and
+    // message box in grey with black text.
+    InstallDeferredStyleIcons();
     InstallDialogColors();
     InstallFontSubstitutions();
     QApplication::setWindowIcon(AppIcon());

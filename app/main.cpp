@@ -17,11 +17,15 @@
 #include <QDir>
 #include <QFile>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +128,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnolet: later starts cannot hand over to this copy: %s\n",
                      qPrintable(channelError));
     }
+#ifdef __GLIBC__
+    // What start-up built and dropped (font lists, first layouts) goes back to the system once
+    // the clock is up, instead of staying in the heap for the program's life.
+    QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
     const int status = QApplication::exec();
     app.ExitInstance();
     // The settings that could not be saved make the exit status.

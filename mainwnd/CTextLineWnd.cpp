@@ -21,6 +21,7 @@ CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view)
     // Every paint fills the whole box itself, so nothing of the view beneath is repainted with it:
     // the per-second tick costs the box and nothing more.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(0, 0, 1, 1);
     show();
 }

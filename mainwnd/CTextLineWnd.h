@@ -23,7 +23,8 @@ class CVarnoletView;
 //
 // The line changes every second, mostly in its seconds: it is kept shaped in pieces and only
 // the part of the box from the first changed piece on is repainted, as long as the text stays
-// where it was. What shows is pixel for pixel what repainting the whole box would show.
+// where it was; the pieces' glyphs are drawn once and copied after that. What shows is pixel
+// for pixel what repainting the whole box would show.
 class CTextLineWnd : public QWidget, public IAccessibleText {
     Q_OBJECT
 public:

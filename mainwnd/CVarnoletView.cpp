@@ -287,8 +287,10 @@ int CVarnoletView::DispatchReminders() {
 
 void CVarnoletView::OnDraw(CDC& dc, const QRegion& region) {
     if (m_frame.IsFrameShowing() && !m_bBackgroundLoaded) {
-        // Decoded when first shown: a program that starts as a clock may never show it.
-        m_bmpBackground = LoadBitmap(IDB_BACKGROUND).convertToFormat(QImage::Format_RGB32);
+        // Unpacked when first shown: a program that starts as a clock may never show it. Kept in
+        // its 16 colours (a quarter of the memory): the picture is copied only when the view
+        // repaints around the count line, never on the count's own tick.
+        m_bmpBackground = LoadBitmap(IDB_BACKGROUND);
         m_bBackgroundLoaded = true;
     }
     if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {

@@ -135,7 +135,7 @@ private:
 
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
-    QImage m_bmpBackground; // loaded and converted for plain copies when first shown
+    QImage m_bmpBackground; // unpacked in its 16 colours when first shown
     bool m_bBackgroundLoaded = false;
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;

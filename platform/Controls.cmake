@@ -4,6 +4,7 @@ set(_varnolet_controls_sources
   DialogTemplate.h
   DialogUnits.h DialogUnits.cpp
   DialogColors.h DialogColors.cpp
+  DeferredStyleIcons.h DeferredStyleIcons.cpp
   CSpinBar.h CSpinBar.cpp
   CGroupBox.h CGroupBox.cpp
   OwnerModal.h OwnerModal.cpp

@@ -18,6 +18,11 @@ constexpr qreal kInkSlack = 2;
 int Floor(qreal v) {
     return static_cast<int>(std::floor(v));
 }
+
+qsizetype FirstDifference(const QString& a, const QString& b) {
+    const auto [ia, ib] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    return ia - a.cbegin();
+}
 } // namespace
 
 ShapedLine::ShapedLine() = default;
@@ -98,10 +103,20 @@ ShapedLine::Span ShapedLine::SetText(const QString& text) {
     if (text == m_text && !m_pieces.empty()) {
         return {};
     }
-    m_text = text;
     std::vector<Piece> pieces;
     if (!m_bWholeOnly) {
-        for (const QString& cut : Cut(text)) {
+        // The pieces that end before the first character that changed are cut and shaped as
+        // they were (a cut depends only on the characters on either side of it).
+        const qsizetype changedAt = FirstDifference(m_text, text);
+        qsizetype kept = 0;
+        for (const Piece& piece : m_pieces) {
+            if (kept + piece->Text().size() >= changedAt) {
+                break;
+            }
+            pieces.push_back(piece);
+            kept += piece->Text().size();
+        }
+        for (const QString& cut : Cut(text.mid(kept))) {
             pieces.push_back(Shaped(cut));
             if (pieces.size() > 1 && !JoinsWell(pieces[pieces.size() - 2], pieces.back())) {
                 m_bWholeOnly = true; // this font shapes across blanks: from now on, whole texts
@@ -109,6 +124,7 @@ ShapedLine::Span ShapedLine::SetText(const QString& text) {
             }
         }
     }
+    m_text = text;
     if (m_bWholeOnly) {
         pieces.assign(1, Shaped(text));
     }
@@ -149,6 +165,7 @@ QSize ShapedLine::Extent() const {
 
 void ShapedLine::Draw(QPainter& painter, QPoint topLeft, const QRect& area) const {
     const int baseline = topLeft.y() + m_nAscent;
+    const bool stamp = ShapedText::CanStamp(painter, m_font);
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const qreal start = topLeft.x() + m_offsets[i];
         const qreal inkLeft = start - m_overhangLeft;
@@ -156,6 +173,6 @@ void ShapedLine::Draw(QPainter& painter, QPoint topLeft, const QRect& area) cons
         if (inkRight < area.left() || inkLeft > area.right() + 1) {
             continue;
         }
-        m_pieces[i]->Draw(painter, start, baseline);
+        m_pieces[i]->Draw(painter, start, baseline, stamp, area);
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <QString>
 
 #include <memory>
@@ -23,16 +27,38 @@ public:
     // The advance: where text that follows it starts, exact to the 1/64 pixel of glyph places.
     qreal Advance() const { return m_advance; }
 
-    // Draws with the painter's pen.
+    // Draws with the painter's pen. On an image painted by the raster engine the glyphs are
+    // drawn once into a stamp (a text in a monochrome paint font has only ink and no ink, so
+    // the stamp carries exactly the pixels the glyphs hit) and the stamp is copied after that:
+    // a count line's piece is drawn again every minute at the same place.
     void Draw(QPainter& painter, qreal x, int baseline) const;
+    // The same, where the caller already asked CanStamp of this painter and the text's font;
+    // a stamp whose ink stays outside `area` is not copied at all.
+    void Draw(QPainter& painter, qreal x, int baseline, bool stamped, const QRect& area) const;
+    // Whether copying a stamp gives the very pixels drawing the glyphs gives.
+    static bool CanStamp(const QPainter& painter, const QFont& font);
 
     // Whether this text followed by `next` is `joined` glyph for glyph, at the same places: then
     // the two may be shaped and drawn apart.
     bool JoinsAs(const ShapedText& next, const ShapedText& joined) const;
 
 private:
+    // The text's ink in one colour at one fraction of a pixel, and where the stamp's top-left
+    // corner stands against (the whole pixel of x, the baseline).
+    struct Stamp {
+        QImage ink;
+        QPoint origin;
+        int fraction64 = -1;
+        QRgb color = 0;
+        bool made = false; // only once the text is drawn a second time at its fraction
+    };
+    void DrawLaidOut(QPainter& painter, qreal x, int baseline) const;
+    void MakeStamp(const QPainter& target) const;
+
     QString m_text;
+    mutable Stamp m_stamp;
     std::unique_ptr<QTextLayout> m_layout;
     qreal m_advance = 0;
     qreal m_ascent = 0; // the layout's line ascent: glyphs stand that far below its top
+    qreal m_height = 0; // the layout's line height
 };

@@ -1,32 +1,57 @@
 #include "Pictures.h"
 
+#include "EmbeddedPicture.h"
 #include "Resource.h"
 
-#include <QImageReader>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+
+namespace {
+
+QImage PaletteImage(const EmbeddedPalettePicture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.colors, picture.colors + picture.colorCount));
+    const int stride = (picture.width + 1) / 2;
+    for (int y = 0; y < picture.height; ++y) {
+        const unsigned char* packed = picture.pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x) {
+            row[x] = (x % 2 == 0) ? packed[x / 2] >> 4 : packed[x / 2] & 0x0F;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 QImage LoadBitmap(int id) {
     switch (id) {
-    // Named as PNG, so that no image plugin is loaded to guess the format.
     case IDB_BACKGROUND:
-        return QImage(QStringLiteral(":/varnolet/pictures/background.png"), "PNG");
+        return PaletteImage(kBackgroundPicture);
     case IDB_LOGO:
-        return QImage(QStringLiteral(":/varnolet/pictures/logo.png"), "PNG");
+        return PaletteImage(kLogoPicture);
     default:
         return {};
     }
 }
 
+QImage EmbeddedImage(const EmbeddedPicture& picture) {
+    // The image reads the compiled-in pixels where they are; the pixmap made of it copies them.
+    return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                  picture.width * 4, QImage::Format_ARGB32);
+}
+
 QIcon AppIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap(QStringLiteral(":/varnolet/pictures/clock-%1.png").arg(size), "PNG"));
-    // The scalable picture serves sizes between and beyond the drawn ones, when Qt can read SVG;
-    // without a reader, looking for one would load every image plugin there is.
-    if (QImageReader::supportedImageFormats().contains("svg")) {
-        icon.addFile(QStringLiteral(":/varnolet/pictures/clock.svg"));
-    }
+    for (const EmbeddedPicture* picture :
+         {&kClockIcon16, &kClockIcon32, &kClockIcon48, &kClockIcon64, &kClockIcon128})
+        icon.addPixmap(QPixmap::fromImage(EmbeddedImage(*picture)));
+    // Other sizes are scaled from the nearest drawn one. The scalable picture is only installed
+    // for the desktop's launchers: asking Qt whether it could read it here would have it look
+    // through every image plugin while the clock starts.
     return icon;
 }

@@ -7,5 +7,10 @@
 // a null image for any other id. Convert it once for fast repeated drawing.
 QImage LoadBitmap(int id);
 
-// The application icon: a clock face, at 16, 32, 48, 64 and 128 pixels and as a scalable picture.
+struct EmbeddedPicture;
+
+// A compiled-in picture as an image over its pixels (valid as long as the program runs).
+QImage EmbeddedImage(const EmbeddedPicture& picture);
+
+// The application icon: a clock face, drawn at 16, 32, 48, 64 and 128 pixels.
 QIcon AppIcon();

@@ -18,7 +18,9 @@
 #                  against the xclock row measured just before it
 #   --floor PATH   also a row for the least a Qt Widgets clock costs, shown (the bench build's
 #                  qt_floor_clock, bench/idle/QtFloorClock.cpp), and its ratio to xclock
+#                  (and then each mode's ratio to the floor's, from the same CPU figures)
 #   XCLOCK=PATH    the reference (default xclock from PATH)
+#   Every row runs with one private session bus (dbus-daemon), as on a desktop.
 #   MAKE_SETTINGS=PATH   the settings writer (default: the dev build's)
 #   TZ is left as the caller has it: unset, as users run the program, costs more per tick.
 # Example: bench/idle/compare.sh build/varnolet
@@ -48,7 +50,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -lt 1 ]; then
-    sed -n '2,26s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,28s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 [ ${#modes[@]} -gt 0 ] || modes=("${BENCH_MODES[@]}")
@@ -66,6 +68,13 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/idle-bench.XXXXXX") || exit 1
 mkdir -p "$tmp/runtime" "$tmp/config" "$tmp/home" "$tmp/prog" && chmod 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config HOME=$tmp/home
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+# One private session bus for every row: without a bus each Qt program would start one of its
+# own on the display at its start, which no user's desktop does.
+bus_pid=
+if command -v dbus-daemon >/dev/null; then
+    read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+        tr '\n' ' ') && export DBUS_SESSION_BUS_ADDRESS
+fi
 cp "$prog" "$tmp/prog/" # each mode's settings file is written beside the copy
 copy=$tmp/prog/$(basename "$prog")
 
@@ -73,6 +82,7 @@ pid=
 cleanup() {
     trap - EXIT INT TERM
     [ -n "$pid" ] && xs_stop_pid "$pid" 5
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     xserver_stop
     rm -rf "$tmp"
 }
@@ -174,4 +184,11 @@ for mode in "${modes[@]}"; do
 done
 [ -n "$floor" ] && printf '  (qt floor shown %s)' "$(ratio floor xclock-normal)"
 echo
+if [ -n "$floor" ]; then
+    printf 'CPU with X server + WM, %s against the qt floor shown%s:' "$name" "$median"
+    for mode in "${modes[@]}"; do
+        printf '  %s %s' "$mode" "$(ratio "$mode" floor)"
+    done
+    echo
+fi
 echo "(CPU ms/min from utime+stime has a resolution of $((1000 / hz)) ms per reading)"

@@ -9,14 +9,6 @@ source "$(dirname "$0")/shell_lib.sh"
 
 dir=$(copy_program main)
 "$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
-area_of() {
-    local x y w h
-    read -r x y w h < <(win_geom "$1") || return 1
-    echo "${w}x$h+$x+$y"
-}
-painted_on_screen() {
-    mouse_to 1279 1023 && screen_shot "$WORK/screen.png" && painted "$WORK/screen.png" "$(area_of "$1")"
-}
 # The visible windows of the program other than those given.
 new_window() {
     local w

@@ -38,15 +38,6 @@ reminder_count_is() {
 }
 popup_window() { dialog '^Reminder$'; }
 no_popup() { ! popup_window >/dev/null; }
-# The client area of a window on the screen, as WxH+X+Y.
-area_of() {
-    local x y w h
-    read -r x y w h < <(win_geom "$1") || return 1
-    echo "${w}x$h+$x+$y"
-}
-painted_on_screen() {
-    mouse_to 1279 1023 && screen_shot "$WORK/screen.png" && painted "$WORK/screen.png" "$(area_of "$1")"
-}
 
 start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)

@@ -13,5 +13,6 @@ varnolet_add_e2e_test(NAME e2e_shell_signals SCRIPT ${CMAKE_CURRENT_LIST_DIR}/sh
 varnolet_add_e2e_test(NAME e2e_shell_deskclock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_deskclock.sh TIMEOUT 90)
 varnolet_add_e2e_test(NAME e2e_shell_about SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_about.sh TIMEOUT 90)
 varnolet_add_e2e_test(NAME e2e_shell_platform SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_platform.sh TIMEOUT 60)
+varnolet_add_e2e_test(NAME e2e_shell_light_start SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_light_start.sh TIMEOUT 60)
 varnolet_add_e2e_test(NAME e2e_shell_one_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_one_copy.sh TIMEOUT 120)
 varnolet_add_e2e_test(NAME e2e_shell_unsaved SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_unsaved.sh TIMEOUT 90)

@@ -219,3 +219,58 @@ TEST(ShapedText, JoinsAsTheTextShapedTogether) {
     EXPECT_EQ(amp.Advance() + secs.Advance(),
               ShapedText(QStringLiteral("& 12 Secs"), paint, &device).Advance());
 }
+
+// A text drawn at any fraction of a pixel and in any colour, over a picture and not only over
+// white, hits the pixels drawText hits there; drawn again (from what it kept of the first
+// drawing) at another place with the same fraction, it hits them there too.
+TEST(ShapedText, DrawsAsDrawTextAtEveryFractionAndColour) {
+    const struct {
+        const char* name;
+        int pixels;
+        bool bold;
+        QString text;
+    } cases[] = {
+        {"a count's piece", 19, false, QStringLiteral("Mins, & 47 ")},
+        {"ink far past the line box", 46, true, QStringLiteral("j\u00C9f")},
+    };
+    for (const auto& c : cases) {
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(c.pixels);
+        font.setItalic(true);
+        font.setBold(c.bold);
+        const QFont paint = CDC::PaintFont(font);
+        const QImage device(1, 1, QImage::Format_RGB32);
+        const ShapedText shaped(c.text, paint, &device);
+        const QColor colours[] = {QColor(200, 30, 40), QColor(0, 0, 255)};
+        for (const QColor& colour : colours) {
+            for (int sixtyfourths = 0; sixtyfourths < 64; sixtyfourths += 5) {
+                for (const int at : {11, 37}) {
+                    const qreal x = at + sixtyfourths / 64.0;
+                    auto background = [](QImage& image) {
+                        image.fill(QColor(240, 230, 90));
+                        QPainter stripes(&image);
+                        stripes.fillRect(QRect(0, 0, image.width() / 2, image.height() / 2),
+                                         QColor(20, 120, 20));
+                    };
+                    QImage want(220, 90, QImage::Format_RGB32);
+                    background(want);
+                    {
+                        QPainter painter(&want);
+                        painter.setFont(paint);
+                        painter.setPen(colour);
+                        painter.drawText(QPointF(x, 60), c.text);
+                    }
+                    QImage got(want.size(), QImage::Format_RGB32);
+                    background(got);
+                    {
+                        QPainter painter(&got);
+                        painter.setPen(colour);
+                        shaped.Draw(painter, x, 60);
+                    }
+                    EXPECT_TRUE(SameImage(got, want))
+                        << c.name << ", " << colour.name().toStdString() << " at " << x;
+                }
+            }
+        }
+    }
+}

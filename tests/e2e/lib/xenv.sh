@@ -397,6 +397,17 @@ screen_shot() {
     [ -n "$XSERVER_FBDIR" ] || { echo "xenv: screen_shot needs XENV_FRAMEBUFFER=1" >&2; return 1; }
     _im "xwd:$XSERVER_FBDIR/Xvfb_screen0" "png:$1"
 }
+# area_of WINDOW: its client area on the screen, as WxH+X+Y
+area_of() {
+    local x y w h
+    read -r x y w h < <(win_geom "$1") || return 1
+    echo "${w}x$h+$x+$y"
+}
+# painted_on_screen WINDOW: the window's area of the screen is painted (XENV_FRAMEBUFFER=1),
+# with the pointer moved out of the way first
+painted_on_screen() {
+    mouse_to 1279 1023 && screen_shot "$WORK/screen.png" && painted "$WORK/screen.png" "$(area_of "$1")"
+}
 # painted FILE WxH+X+Y: the area holds more than one colour and some dark ink (text)
 painted() {
     local colours ink

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,25 @@ namespace {
 TEST(Resources, BitmapsHaveTheirSizesAndSixteenColours) {
     const struct {
         int id;
+        const char* file;
         int width, height;
-    } cases[] = {{IDB_BACKGROUND, 385, 278}, {IDB_LOGO, 121, 50}};
+    } cases[] = {{IDB_BACKGROUND, "background.png", 385, 278}, {IDB_LOGO, "logo.png", 121, 50}};
     for (const auto& c : cases) {
         const QImage image = LoadBitmap(c.id);
         ASSERT_FALSE(image.isNull()) << c.id;
         EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.id;
         EXPECT_LE(image.colorCount(), 16) << c.id;
         EXPECT_GT(image.colorCount(), 0) << c.id << " is an indexed picture";
+        // the compiled-in picture is the committed one: its colours and every pixel's index
+        const QImage png(QStringLiteral(VARNOLET_PICTURES_DIR "/") + QString::fromLatin1(c.file), "PNG");
+        ASSERT_EQ(png.format(), QImage::Format_Indexed8) << c.file;
+        EXPECT_EQ(image.colorTable(), png.colorTable()) << c.file;
+        for (int y = 0; y < png.height(); ++y) {
+            for (int x = 0; x < png.width(); ++x) {
+                ASSERT_EQ(image.pixelIndex(x, y), png.pixelIndex(x, y))
+                    << c.file << " at (" << x << ", " << y << ")";
+            }
+        }
     }
     // the festive picture stands on white, the logo on the dialogs' grey
     EXPECT_EQ(LoadBitmap(IDB_BACKGROUND).pixelColor(192, 139), QColor(255, 255, 255));
@@ -42,6 +54,17 @@ TEST(Resources, AppIconIsDrawnAtEverySize) {
         // a round face: transparent corners, an opaque middle
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+        // the compiled-in pixels are the committed picture's, every one, as a pixmap holds them
+        const QImage png = QPixmap(QStringLiteral(VARNOLET_PICTURES_DIR "/clock-%1.png").arg(size), "PNG")
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(png.isNull()) << size;
+        const QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(shown.pixel(x, y), png.pixel(x, y)) << size << " px at (" << x << ", " << y << ")";
+            }
+        }
     }
 }
 
