@@ -7,11 +7,21 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-int OpenLockFile(const std::string& path) {
+int OpenLockFile(const std::string& path, std::string& error) {
+    // Only in a folder of the user's own: a lock file is never made where another user keeps files.
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) == 0 && folder.st_uid != ::geteuid()) {
+        error = "cannot make " + path + ": its folder belongs to another user (uid " +
+                std::to_string(folder.st_uid) + ")";
+        return -1;
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A lock works on a file opened for reading too (a settings folder that is read-only).
@@ -40,13 +50,13 @@ CInstanceLock::~CInstanceLock() {
 }
 
 std::string CInstanceLock::CanonicalPath(const std::string& settingsPath) {
-    char buf[PATH_MAX];
-    if (::realpath(settingsPath.c_str(), buf) != nullptr) {
-        return buf;
-    }
+    // The folder resolved, the file's own name kept: with the settings file a link, the lock is
+    // made beside the link, in the user's folder, never beside what it points to (a link into
+    // /dev must not make a clock create a file there).
     const auto slash = settingsPath.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : settingsPath.substr(0, slash == 0 ? 1 : slash);
     const std::string name = slash == std::string::npos ? settingsPath : settingsPath.substr(slash + 1);
+    char buf[PATH_MAX];
     if (::realpath(dir.c_str(), buf) == nullptr) {
         return settingsPath;
     }
@@ -63,9 +73,11 @@ CInstanceLock::Result CInstanceLock::Acquire(const std::string& canonicalSetting
         return Result::Acquired;
     }
     const std::string path = LockPathFor(canonicalSettingsPath);
-    const int fd = OpenLockFile(path);
+    const int fd = OpenLockFile(path, error);
     if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        if (error.empty()) {
+            error = "cannot open " + path + ": " + std::strerror(errno);
+        }
         return Result::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -18,8 +18,10 @@ public:
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-    // The settings file's path with symbolic links and "." resolved, so that every way of naming
-    // one file leads to one lock and one socket. The path itself when its folder does not exist.
+    // The settings file's path with its folder's symbolic links and "." resolved, so that every
+    // way of naming the folder leads to one lock and one socket; a settings file that is itself a
+    // link keeps its own name, and its lock is beside it. The path itself when its folder does
+    // not exist.
     static std::string CanonicalPath(const std::string& settingsPath);
     static std::string LockPathFor(const std::string& canonicalSettingsPath);
 

@@ -18,9 +18,10 @@
 #include "Menus.h"
 #include "PendingPopups.h"
 #include "Pictures.h"
+#include "ReminderRealign.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
-#include "StderrLine.h"
+#include "TerminalText.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -82,14 +83,22 @@ bool CVarnoletApp::InitInstance() {
     const bool firstStart = !QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(m_settingsPath)));
     // What a write cut short by a crash or a full disk left beside the files goes first; the
     // lock held by main() keeps every other writer of them out.
-    SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
-    SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
+    if (!m_settingsPath.empty()) {
+        SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
+        SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
+    }
     // Until the window is up, and for what a window leaves silent, the document's reports go to
     // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
-    m_doc->SetReportSink(SayOnStderr);
+    m_doc->SetReportSink(TerminalText::Say);
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
+    // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
+    // once, before the first dispatch could fire one at the wrong hour (a file that may not be
+    // written over is told about once the clock is up, below).
+    if (ReminderRealign::AtStart(m_doc->m_events) && m_doc->WriteRefusal().empty()) {
+        m_doc->WriteSettingsFile();
+    }
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
@@ -174,7 +183,7 @@ void CVarnoletApp::RestorePendingPopups() {
     std::string problem;
     m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        std::fprintf(stderr, "varnolet: %s\n", problem.c_str());
+        TerminalText::Say(problem);
     }
 }
 
@@ -325,12 +334,13 @@ void CVarnoletApp::OnFileOpen() {
     std::string why;
     m_doc->SetReportSink([&why](const std::string& line) { why = line; });
     const bool loaded = m_doc->LoadFrom(file);
-    m_doc->SetReportSink(SayOnStderr);
+    m_doc->SetReportSink(TerminalText::Say);
     if (!loaded) {
         Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
                               MessageIcon::Exclamation);
         return;
     }
+    ReminderRealign::AtStart(m_doc->m_events); // the file may come from another zone
     m_strLastOpened = file;
     AddToRecentFileList(*path);
     m_doc->WriteSettingsFile();

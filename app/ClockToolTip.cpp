@@ -50,6 +50,9 @@ std::string NextReminderLine(const CVarnoletDoc& doc, CTimeValue now) {
 }
 
 std::string CountLine(const CVarnoletDoc& doc, CTimeValue now) {
+    if (!now.IsValid() && CTimeValue::ClockPastLastMoment()) {
+        return std::string(kCountPastLastMoment) + " since " + doc.m_strBigEventCaption;
+    }
     const bool since = IsCountSince(now, doc.m_timeBigEvent);
     const CTimeValue from = since ? doc.m_timeBigEvent : now;
     const CTimeValue to = since ? now : doc.m_timeBigEvent;

@@ -3,6 +3,7 @@
 #include "Autostart.h"
 #include "Diagnostics.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
@@ -84,6 +85,14 @@ struct Parser {
                        "output), and exit."),
         QStringLiteral("FILE")};
 
+    QCommandLineOption importIcs{
+        QStringLiteral("import-ics"),
+        QStringLiteral("Add the events and to-dos of an iCalendar file that the program can hold as "
+                       "pop-up reminders, list what became of each, and exit."),
+        QStringLiteral("FILE")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+                              QStringLiteral("With --import-ics: list what it would do, and write nothing.")};
+
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8(kVarnoletDescription));
         // Qt's own options come with one dash ("-platform xcb"), as Qt documents them.
@@ -92,8 +101,9 @@ struct Parser {
         parser.addOption(version);
         parser.addOption(check);
         parser.addOption(autostart);
-        for (const QCommandLineOption* option : {&list, &json, &add, &message, &beep, &wav, &run, &noPopup,
-                                                 &force, &remove, &enable, &disable, &agenda, &exportIcs})
+        for (const QCommandLineOption* option :
+             {&list, &json, &add, &message, &beep, &wav, &run, &noPopup, &force, &remove, &enable, &disable,
+              &agenda, &exportIcs, &importIcs, &dryRun})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -178,9 +188,12 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.disable, ReminderRequest::Kind::Disable);
     take(p.agenda, ReminderRequest::Kind::Agenda);
     take(p.exportIcs, ReminderRequest::Kind::ExportIcs);
+    take(p.importIcs, ReminderRequest::Kind::ImportIcs);
     const bool addOptions = q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) ||
                             q.isSet(p.noPopup) || q.isSet(p.force);
     if (asked == 0) {
+        if (q.isSet(p.dryRun))
+            return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
         if (addOptions || q.isSet(p.json))
             return Mistake(
                 QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add, "
@@ -189,11 +202,14 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     }
     if (asked > 1)
         return Mistake(
-            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda and --export-ics go one "
-                           "at a time."));
+            QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics and "
+                           "--import-ics go one at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
         return Mistake(
             QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add."));
+    r.dryRun = q.isSet(p.dryRun);
+    if (r.dryRun && r.kind != ReminderRequest::Kind::ImportIcs)
+        return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
     r.json = q.isSet(p.json);
     if (r.json && r.kind != ReminderRequest::Kind::List && r.kind != ReminderRequest::Kind::Agenda)
         return Mistake(QStringLiteral("--json goes with --list or --agenda."));
@@ -241,6 +257,11 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     case ReminderRequest::Kind::ExportIcs:
         r.file = q.value(p.exportIcs);
         break;
+    case ReminderRequest::Kind::ImportIcs:
+        // Absolute, for the running copy, which has a working folder of its own.
+        r.file = QFileInfo(q.value(p.importIcs)).absoluteFilePath();
+        r.arguments = QStringList{QStringLiteral("--import-ics"), r.file};
+        break;
     default:
         break;
     }
@@ -250,8 +271,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
 }
 
 void PrintTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    const std::string bytes = TerminalText::Lines(text.toLocal8Bit().toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
 } // namespace
@@ -350,11 +371,15 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     case CommandAction::Error:
         PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
         return 2;
-    case CommandAction::Reminders:
-        return RunReminderRequest(
-            commandLine.reminders,
-            SettingsFilePath(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                             std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    case CommandAction::Reminders: {
+        const SettingsFileChoice settings =
+            ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                               std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        if (!settings.note.empty()) {
+            PrintTo(stderr, QStringLiteral("varnolet: %1\n").arg(QString::fromStdString(settings.note)));
+        }
+        return RunReminderRequest(commandLine.reminders, settings.path);
+    }
     case CommandAction::Run:
     case CommandAction::Check:
         break;

@@ -14,7 +14,7 @@ enum class CommandAction {
     Check,        // --check
     AutostartOn,  // --autostart on
     AutostartOff, // --autostart off
-    Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics
+    Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics, --import-ics
     Error,        // a usage mistake, said in CommandLine::error
 };
 

@@ -1,10 +1,12 @@
 #include "Diagnostics.h"
 
 #include "CInstanceLock.h"
+#include "CTimeValue.h"
 #include "CVarnoletDoc.h"
 #include "DisplayChoice.h"
 #include "DockPanels.h"
 #include "SettingsLocation.h"
+#include "TerminalText.h"
 #include "WavePlayer.h"
 
 #include <QApplication>
@@ -168,6 +170,14 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         problems << QStringLiteral("clock");
     }
 
+    // Said only when it is so: every other clock is one the program counts by.
+    if (facts.pastLastMoment) {
+        out << QStringLiteral(
+            "system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can "
+            "count to; the count and the reminders stand still until the clock is set right");
+        problems << QStringLiteral("system clock");
+    }
+
     report.allWell = problems.isEmpty();
     out << (report.allWell ? QStringLiteral("all is well")
                            : QStringLiteral("not all is well: %1").arg(problems.join(QStringLiteral(", "))));
@@ -236,7 +246,13 @@ int RunDiagnostics(int argc, char** argv) {
         ChooseSettingsFile(exeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     facts.settingsPath = QFile::decodeName(QByteArray::fromStdString(choice.path));
     facts.settingsNote = QString::fromLocal8Bit(choice.note.c_str());
-    facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    if (choice.path.empty()) {
+        facts.settingsPath = QStringLiteral("none");
+        facts.settingsProblem = facts.settingsNote;
+        facts.settingsNote.clear();
+    } else {
+        facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
+    }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
     // Read, never written: nothing is kept aside, as the clock's own start would.
     const CVarnoletDoc::FileCheck check = CVarnoletDoc::CheckSettingsFile(choice.path);
@@ -246,10 +262,11 @@ int RunDiagnostics(int argc, char** argv) {
     if (check.state == CVarnoletDoc::FileCheck::State::Unreadable)
         facts.settingsUnreadable = reason;
     facts.deskTop = check.deskTop;
+    facts.pastLastMoment = CTimeValue::ClockPastLastMoment();
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::printf("%s\n", TerminalText::Line(line.toLocal8Bit().toStdString()).c_str());
     }
     return report.allWell ? 0 : 1;
 }

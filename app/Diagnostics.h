@@ -27,6 +27,7 @@ struct DiagnosticFacts {
     QString settingsUnreadable;     // why the settings file cannot be read, when it cannot
     bool copyRunning = false;       // a copy of the program holds this settings file's lock
     long copyPid = 0;               // its process id, when it said
+    bool pastLastMoment = false;    // the system clock reads past the last moment Varnolet holds
 };
 
 // The lines --check prints and whether all is well: a display, a sound device, a bell that

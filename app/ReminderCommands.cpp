@@ -8,12 +8,13 @@
 #include "CVarnoletDoc.h"
 #include "CommandLine.h"
 #include "IcsExport.h"
+#include "IcsImport.h"
 #include "ProgramLauncher.h"
 #include "ReminderEdits.h"
+#include "ReminderRealign.h"
 #include "ReminderText.h"
 #include "SettingsFileIo.h"
-#include "StderrLine.h"
-#include "Text.h"
+#include "TerminalText.h"
 #include "WavePlayer.h"
 #include "Win1252.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cerrno>
@@ -44,9 +46,15 @@ QString FromFile(const std::string& win1252) {
     return QString::fromStdString(Win1252ToUtf8(win1252));
 }
 
+// Every line for a terminal: what the settings file holds is shown, never obeyed.
 void Print(std::FILE* stream, const QString& text) {
+    const std::string bytes = TerminalText::Lines(text.toStdString());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+// JSON escapes every control character itself; C1 controls and the rest stay for the reader.
+void PrintJson(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
@@ -106,11 +114,10 @@ QString FirstLine(const CEvent& e) {
 
 // Text the settings file cannot keep is refused rather than stored as '?', by the dialogs' rule.
 bool Keepable(const QString& text, const char* what, QString& error) {
-    const QString lost = CharactersNotInWin1252(text);
-    if (lost.isEmpty())
+    const std::string lost = CharactersWin1252Loses(text.toStdString());
+    if (lost.empty())
         return true;
-    error = QStringLiteral("the %1 has characters the settings file cannot keep: %2")
-                .arg(QLatin1String(what), lost);
+    error = Q(ReminderText::CannotKeep(what, lost));
     return false;
 }
 
@@ -232,11 +239,16 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
 }
 
 // The settings file read whole into doc, or defaults when there is none yet; false, said in one
-// line, when it is there but cannot be read (it is then left as it is).
+// line, when it is there but cannot be read (it is then left as it is). The due moments are those
+// the clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
+// change writes them with it, a look leaves the file to the clock.
 bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
-    doc.SetReportSink(SayOnStderr);
+    doc.SetReportSink(TerminalText::Say);
     std::error_code ec;
-    return !std::filesystem::exists(path, ec) || doc.LoadFrom(path);
+    if (std::filesystem::exists(path, ec) && !doc.LoadFrom(path, SettingsFileIo::Owner::User))
+        return false;
+    ReminderRealign::AtStart(doc.m_events);
+    return true;
 }
 
 // The calendar written where the user said: 0 written, 1 the write failed, 2 a name that can
@@ -257,6 +269,59 @@ int ExportTo(const CVarnoletDoc& doc, const QString& file) {
         return 0;
     Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, QString::fromStdString(error)));
     return result == SettingsFileIo::WriteResult::Refused ? 2 : 1;
+}
+
+// A reading in a zone of the tz database (or a Windows zone name, as Outlook writes them).
+std::optional<std::int64_t> ZoneMoment(const std::string& tzid, const IcsImport::Reading& r) {
+    QTimeZone zone(QByteArray::fromStdString(tzid));
+    if (!zone.isValid()) {
+        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(QByteArray::fromStdString(tzid));
+        if (!iana.isEmpty())
+            zone = QTimeZone(iana);
+    }
+    if (!zone.isValid())
+        return std::nullopt;
+    // With the offset before a change of it or the one after, whichever reads as the reading, the
+    // earlier when both do (a reading the clocks repeat); a reading they skip takes the offset
+    // before the change. As RFC 5545 says, and as the program places its own reminders.
+    const qint64 wall = QDateTime(QDate(r.year, r.month, r.day),
+                                  QTime(r.hour, r.minute, std::min(r.second, 59)), QTimeZone::utc())
+                            .toSecsSinceEpoch();
+    const auto offsetAt = [&zone](qint64 t) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()));
+    };
+    const qint64 before = wall - offsetAt(wall - 12 * 3600);
+    const qint64 after = wall - offsetAt(wall + 12 * 3600);
+    for (const qint64 candidate : {std::min(before, after), std::max(before, after)})
+        if (candidate + offsetAt(candidate) == wall)
+            return candidate;
+    return before;
+}
+
+// The components of the calendar file, each with the reminder it becomes or why it is left out.
+bool ReadCalendar(const QString& file, std::vector<IcsImport::Item>& items, QString& error) {
+    std::string text;
+    std::string why;
+    const IcsImport::Options options{CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName(), ZoneMoment};
+    if (!IcsImport::ReadFile(QFile::encodeName(file).toStdString(), text, why) ||
+        !IcsImport::Read(text, options, items, why)) {
+        error = Q(why);
+        return false;
+    }
+    return true;
+}
+
+// The import on doc: every component's line, then the sum.
+int ImportInto(CVarnoletDoc& doc, const ReminderRequest& r, QString& answer) {
+    std::vector<IcsImport::Item> items;
+    if (!ReadCalendar(r.file, items, answer))
+        return 2;
+    const IcsImport::Outcome outcome = IcsImport::Apply(doc, items, r.dryRun);
+    answer.clear();
+    for (const std::string& line : outcome.lines)
+        answer += Q(line) + QLatin1Char('\n');
+    answer += Q(outcome.Summary(r.dryRun));
+    return 0;
 }
 
 } // namespace
@@ -304,13 +369,18 @@ QString ListText(const CVarnoletDoc& doc, bool json) {
 }
 
 bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out) {
-    // What each occurrence says, once a reminder: the agenda itself is written as it comes.
+    // What each occurrence says, once a reminder: the agenda itself is written as it comes. What
+    // the file holds is shown on a terminal, never obeyed; JSON escapes control characters itself.
+    const auto shown = [json](const std::string& win1252) {
+        const std::string utf8 = Win1252ToUtf8(win1252);
+        return json ? utf8 : TerminalText::Line(utf8);
+    };
     std::vector<std::string> what(static_cast<std::size_t>(doc.GetEventCount()) + 1);
-    what[0] = "Big Event: " + Win1252ToUtf8(doc.m_strBigEventCaption);
+    what[0] = shown("Big Event: " + doc.m_strBigEventCaption);
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
         if (!e.m_astrMessage.empty())
-            what[static_cast<std::size_t>(i) + 1] = Win1252ToUtf8(e.m_astrMessage.front());
+            what[static_cast<std::size_t>(i) + 1] = shown(e.m_astrMessage.front());
     }
     AgendaStream stream(doc, CTimeValue::GetCurrentTime(), days);
     AgendaEntry entry;
@@ -360,6 +430,8 @@ bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out) {
 }
 
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer) {
+    if (request.kind == ReminderRequest::Kind::ImportIcs)
+        return ImportInto(doc, request, answer);
     ReminderEdit edit;
     if (!EditFor(request, edit, answer))
         return 2;
@@ -373,14 +445,17 @@ namespace {
 
 constexpr char kRemoteVerb[] = "reminders";
 constexpr int kRemoteTimeoutMs = 5000;
+// An import reads and checks a file of up to 16 MiB first.
+constexpr int kRemoteImportTimeoutMs = 60000;
 
 // The change made by the running copy: its answer printed, its status returned.
 int AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath) {
     const QString name =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonicalPath)));
     QString error;
-    const std::optional<QByteArray> reply =
-        CInstanceChannel::Ask(name, RemoteCommandFor(request), kRemoteTimeoutMs, error);
+    const std::optional<QByteArray> reply = CInstanceChannel::Ask(
+        name, RemoteCommandFor(request),
+        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, error);
     if (!reply) {
         Print(stderr, QStringLiteral(
                           "varnolet: a running Varnolet holds %1 but does not answer (%2); nothing changed\n")
@@ -443,10 +518,32 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command) {
         return "1 a dialog is open in the running Varnolet; close it and try again";
     QString answer;
     const int status = ApplyReminderRequest(doc, line.reminders, answer);
+    // The reply is one line: of an import's listing, its sum (the asking start lists the rest).
+    answer = answer.section(QLatin1Char('\n'), -1);
     if (status == 0 && !doc.WriteSettingsFile())
         return "1 the change was made but the settings file could not be written: " + answer.toUtf8();
     return QByteArray::number(status) + ' ' + answer.toUtf8();
 }
+
+namespace {
+
+// What an import leaves out, listed by the asking start before the running copy adds the rest
+// (its answer is only the sum). False when the file cannot be read: said, and nothing is asked.
+bool ListLeftOut(const ReminderRequest& request) {
+    std::vector<IcsImport::Item> items;
+    QString error;
+    if (!ReadCalendar(request.file, items, error)) {
+        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        return false;
+    }
+    CVarnoletDoc none;
+    for (const std::string& line : IcsImport::Apply(none, items, true).lines)
+        if (line.rfind("left out ", 0) == 0)
+            Print(stdout, Q(line) + QLatin1Char('\n'));
+    return true;
+}
+
+} // namespace
 
 int RunReminderRequest(const ReminderRequest& request, const std::string& settingsPath) {
     if (request.kind == ReminderRequest::Kind::Add) {
@@ -460,6 +557,18 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         if (!note.isEmpty())
             Print(stderr, QStringLiteral("varnolet: %1\n").arg(note));
     }
+    if (settingsPath.empty()) {
+        // No settings file, as the line before said: nothing is read or changed, though a
+        // reminder that could never be added is still told as bad input.
+        CVarnoletDoc scratch;
+        QString answer;
+        if (request.kind == ReminderRequest::Kind::Add &&
+            ApplyReminderRequest(scratch, request, answer) == 2) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+            return 2;
+        }
+        return 1;
+    }
     if (request.ChangesTheList()) {
         const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
         CInstanceLock lock;
@@ -468,6 +577,8 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         case CInstanceLock::Result::Acquired:
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::HeldElsewhere:
+            if (request.kind == ReminderRequest::Kind::ImportIcs && !ListLeftOut(request))
+                return 2;
             return AskRunningCopy(request, canonical);
         case CInstanceLock::Result::Unavailable:
             Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
@@ -480,7 +591,7 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         return 1;
     switch (request.kind) {
     case ReminderRequest::Kind::List:
-        Print(stdout, ListText(doc, request.json));
+        request.json ? PrintJson(ListText(doc, true)) : Print(stdout, ListText(doc, false));
         return 0;
     case ReminderRequest::Kind::Agenda:
         if (PrintAgenda(doc, request.days, request.json, stdout))
@@ -490,6 +601,13 @@ int RunReminderRequest(const ReminderRequest& request, const std::string& settin
         return 1;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file);
+    case ReminderRequest::Kind::ImportIcs: { // --dry-run: on a copy of the list, nothing written
+        QString answer;
+        const int status = ImportInto(doc, request, answer);
+        Print(status == 0 ? stdout : stderr,
+              (status == 0 ? QString() : QStringLiteral("varnolet: ")) + answer + QLatin1Char('\n'));
+        return status;
+    }
     default:
         return 0;
     }

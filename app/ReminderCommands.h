@@ -9,10 +9,10 @@
 class CVarnoletDoc;
 
 // The reminder commands of the command line: --list, --add, --remove, --enable, --disable,
-// --agenda and --export-ics. They read the settings file; the ones that change the list do it
+// --agenda, --export-ics and --import-ics. They read the settings file; the ones that change the list do it
 // through the running copy when one runs, and on the file under its lock when none does.
 struct ReminderRequest {
-    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs };
+    enum class Kind { None, List, Add, Remove, Enable, Disable, Agenda, ExportIcs, ImportIcs };
     Kind kind = Kind::None;
     bool json = false;     // --json, with --list and --agenda
     int number = 0;        // --remove, --enable, --disable N
@@ -24,10 +24,12 @@ struct ReminderRequest {
     QString run;           // --run COMMAND
     bool popUp = true;     // not --no-popup
     bool force = false;    // --force: a --wav file or --run program that is not there is taken
-    QString file;          // --export-ics FILE ("-" for standard output)
+    QString file;          // --export-ics FILE ("-" for standard output), --import-ics FILE (absolute)
+    bool dryRun = false;   // --dry-run, with --import-ics
     QStringList arguments; // the command line as given, for the running copy
     bool ChangesTheList() const {
-        return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable;
+        return kind == Kind::Add || kind == Kind::Remove || kind == Kind::Enable || kind == Kind::Disable ||
+               (kind == Kind::ImportIcs && !dryRun);
     }
 };
 
@@ -46,7 +48,8 @@ bool IsRemoteReminderCommand(const QByteArray& command);
 QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command);
 
 // A change asked for by another start, carried out on the running copy's own document; the
-// answer is the status (0 or 2) and one line to print. The caller writes the settings file.
+// answer is the status (0 or 2) and what to print (an import lists each component on a line of
+// its own, its last line the sum). The caller writes the settings file.
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer);
 
 // The --list text (plain or JSON) of doc, as printed.

@@ -2,6 +2,7 @@
 
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
+#include "TerminalText.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -27,8 +28,7 @@ std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canon
         case CInstanceLock::Result::Acquired:
             return std::nullopt;
         case CInstanceLock::Result::Unavailable:
-            std::fprintf(stderr, "varnolet: %s; another copy for this settings file is not kept out\n",
-                         error.c_str());
+            TerminalText::Say(error + "; another copy for this settings file is not kept out");
             return std::nullopt;
         case CInstanceLock::Result::HeldElsewhere:
             break;
@@ -42,9 +42,8 @@ std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canon
             lastError = QString::fromUtf8(*reply);
         }
         if (deadline.hasExpired()) {
-            std::fprintf(stderr,
-                         "varnolet: a copy runs already for %s but does not answer (%s); not started\n",
-                         canonicalSettingsPath.c_str(), qPrintable(lastError));
+            TerminalText::Say("a copy runs already for " + canonicalSettingsPath + " but does not answer (" +
+                              lastError.toStdString() + "); not started");
             return 1;
         }
         QThread::msleep(kRetryMs);

@@ -11,6 +11,7 @@
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
+#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QApplication>
@@ -86,14 +87,17 @@ int main(int argc, char** argv) {
         ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                            std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!settings.note.empty()) {
-        std::fprintf(stderr, "varnolet: %s\n", settings.note.c_str());
+        TerminalText::Say(settings.note);
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
     const QString serverName =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonical)));
     CInstanceLock lock;
-    if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
-        return *handedOver;
+    // Without a settings file (no home) the clock runs on its defaults and keeps nothing.
+    if (!settings.path.empty()) {
+        if (const std::optional<int> handedOver = ClaimOrHandOver(lock, canonical, serverName)) {
+            return *handedOver;
+        }
     }
 
     CProfile profile(CProfile::DefaultPath());
@@ -125,8 +129,7 @@ int main(int argc, char** argv) {
     });
     QString channelError;
     if (lock.Held() && !channel.Listen(serverName, channelError)) {
-        std::fprintf(stderr, "varnolet: later starts cannot hand over to this copy: %s\n",
-                     qPrintable(channelError));
+        TerminalText::Say("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
 #ifdef __GLIBC__
     // What start-up built and dropped (font lists, first layouts) goes back to the system once

@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CVarnoletDoc.h"
 #include "IClock.h"
+#include "ReminderRealign.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,44 @@ void BM_IsDue(benchmark::State& state) {
     state.SetLabel(std::to_string(due) + " of " + std::to_string(kReminders) + " due");
 }
 BENCHMARK(BM_IsDue)->Unit(benchmark::kMillisecond);
+
+// What a start does before its first dispatch: every moment checked against its rule in the
+// zone in force and against a clock set back. Arg 0: the moments were worked out in this zone
+// (the usual start); arg 1: in another zone, so every repeating one is worked out again.
+void BM_RealignAtStart(benchmark::State& state) {
+    ManualClock clock(kNow);
+    ClockScope scope(clock);
+    CVarnoletDoc doc;
+    FillReminders(doc);
+    const bool elsewhere = state.range(0) != 0;
+    const char* const saved = std::getenv("TZ");
+    const std::string zone = saved != nullptr ? saved : "";
+    ::setenv("TZ", elsewhere ? "Asia/Tokyo" : "Europe/Berlin", 1);
+    ::tzset();
+    for (auto& e : doc.m_events) {
+        e->ComputeNext();
+    }
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    CEventArray copies;
+    doc.CopyEventsTo(copies);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            copies[i]->m_time = doc.m_events[i]->m_time;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReminderRealign::AtStart(copies));
+    }
+    if (saved != nullptr) {
+        ::setenv("TZ", zone.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+    state.SetLabel(std::to_string(kReminders) + (elsewhere ? " reminders from another zone" : " reminders"));
+}
+BENCHMARK(BM_RealignAtStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -179,7 +179,10 @@ void CScheduleDlg::ShowDay() {
         }
         entries = static_cast<std::int16_t>(std::size(kWeekdays));
     } else {
-        entries = static_cast<std::int16_t>(Calendar::DaysInCommonMonth(m_pEvent->m_nMonth));
+        // Every day the reminder can have, so that showing it never changes it: 29 for a
+        // February date, and all 31 for Monthly, whose month is not part of its rule.
+        entries = static_cast<std::int16_t>(
+            frequency == FREQ_MONTHLY ? 31 : Calendar::LongestMonth(m_pEvent->m_nMonth));
         for (int day = 1; day <= entries; ++day) {
             m_pDay->addItem(QString::number(day));
         }

@@ -5,6 +5,7 @@
 #include "ClockFace.h"
 #include "KeepOnScreen.h"
 #include "ProgramScreen.h"
+#include "WindowManagerHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,7 +32,7 @@ CDeskClockWnd::~CDeskClockWnd() {
 }
 
 void CDeskClockWnd::CreateClock() {
-    // A tool window gets no taskbar entry and stays mapped while the main window is withdrawn.
+    // A tool window stays mapped while the main window is withdrawn.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted on each repaint
     setGeometry(m_nXPos, m_nYPos, 10, 10);
@@ -61,6 +62,8 @@ void CDeskClockWnd::FitToFace() {
         WritePosition();
     }
     setGeometry(corner.x(), corner.y(), m_cx, m_cy);
+    // Tool window or not, taskbars list it without the word that it has no place there.
+    AskSkipTaskbarAndPager(this);
     show();
     raise();
     update();

@@ -3,10 +3,10 @@
 #include "CDC.h"
 #include "ColorConversion.h"
 #include "ShapedLine.h"
+#include "SizedFont.h"
 #include "Text.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
 
@@ -55,21 +55,26 @@ void PaintMiddleRing(CDC& dc, const ClockLook& look, int w, int h) {
     dc.Polyline({{1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}, {1, 1}});
 }
 
+// The outer ring as four separate lines, each short of its end, with the selected pen: the
+// corners stay open.
+void PaintOpenRing(CDC& dc, int w, int h) {
+    dc.MoveTo(1, 0);
+    dc.LineTo(w - 2, 0);
+    dc.MoveTo(w - 1, 1);
+    dc.LineTo(w - 1, h - 2);
+    dc.MoveTo(w - 2, h - 1);
+    dc.LineTo(1, h - 1);
+    dc.MoveTo(0, h - 2);
+    dc.LineTo(0, 1);
+}
+
 // The icon face's border (outer ring with open corners) or the fill that leaves the last column
 // and row alone.
 void PaintIconRings(CDC& dc, const ClockLook& look, int w, int h) {
     dc.SelectBrush(look.crBack);
     if (look.bBorder) {
         PaintInnerArea(dc, look, w, h);
-        // The outer ring as four separate lines, each short of its end: the corners stay open.
-        dc.MoveTo(1, 0);
-        dc.LineTo(w - 2, 0);
-        dc.MoveTo(w - 1, 1);
-        dc.LineTo(w - 1, h - 2);
-        dc.MoveTo(w - 2, h - 1);
-        dc.LineTo(1, h - 1);
-        dc.MoveTo(0, h - 2);
-        dc.LineTo(0, 1);
+        PaintOpenRing(dc, w, h);
         PaintMiddleRing(dc, look, w, h);
     } else {
         dc.SelectPen(look.crBack);
@@ -114,6 +119,8 @@ QImage BlankIconFace(int w, int h) {
 
 // Below this a face's digits are no longer told apart at all.
 constexpr int kSmallestPixels = 4;
+// The pixel size the small faces' first guess is made from.
+constexpr int kGuessPixels = 16;
 
 // The line to draw the time with on a w x h face, given the time in the look's font: that one
 // while it fits, else the same font at the largest pixel size whose time fits, never below
@@ -157,13 +164,87 @@ QImage IconFaceOnRings(const QImage& rings, const ClockLook& look, const ShapedL
     return image;
 }
 
-// One way of setting the tray's time: its lines, the pixel size found for them and the height
-// of their digits' ink at that size.
-struct TrayLayout {
+// The time set for a small area, as the tray clock and the small icon faces set it: its lines,
+// the pixel size found for them and the height of their digits' ink at that size.
+struct TimeLayout {
     QStringList lines;
     int pixels = 0;
     int digitHeight = 0;
 };
+
+// Every digit's ink rows, so that lines of different digits line up and a minute's change does
+// not move the face.
+QRect DigitInk(SizedFont& font, int pixels) {
+    return font.DigitRows(pixels);
+}
+
+// The rows between the hours and the minutes.
+int LineGap(int h) {
+    return std::max(1, h / 12);
+}
+
+// The largest pixel size whose lines fit `room`: a first guess in proportion from one size, then
+// a pixel at a time, as glyphs do not scale evenly (a larger size never takes less room). Each
+// size measured costs its glyphs' hinting, so few are.
+TimeLayout FitLines(QStringList lines, SizedFont& font, QSize room, int gap) {
+    TimeLayout layout;
+    layout.lines = std::move(lines);
+    const int n = static_cast<int>(layout.lines.size());
+    const auto widest = [&](int size) {
+        int width = 0;
+        for (const QString& line : layout.lines) {
+            width = std::max(width, font.Ink(line, size).width());
+        }
+        return width;
+    };
+    const int rowsForDigits = room.height() - (n - 1) * gap;
+    const auto fits = [&](int size) {
+        return n * DigitInk(font, size).height() <= rowsForDigits && widest(size) <= room.width();
+    };
+    const int largest = std::max(kSmallestPixels, 2 * (room.height() + 2));
+    // One size to guess from for every face and both ways of setting the time: measured once.
+    const int probe = std::clamp(kGuessPixels, kSmallestPixels, largest);
+    const double scale =
+        std::min(static_cast<double>(room.width()) / std::max(1, widest(probe)),
+                 static_cast<double>(rowsForDigits) / std::max(1, n * DigitInk(font, probe).height()));
+    int size = std::clamp(static_cast<int>(probe * scale), kSmallestPixels, largest);
+    if (fits(size)) {
+        while (size < largest && fits(size + 1)) {
+            ++size;
+        }
+    } else {
+        while (size > kSmallestPixels && !fits(size)) {
+            --size;
+        }
+    }
+    layout.pixels = size;
+    layout.digitHeight = DigitInk(font, size).height();
+    return layout;
+}
+
+// The time on one line or the hours over the minutes, whichever gives the taller digits.
+TimeLayout FitTime(const QString& time, SizedFont& font, QSize room, int gap) {
+    const QString text = time.trimmed(); // " 9:05": the blank would only cost room
+    TimeLayout oneLine = FitLines({text}, font, room, gap);
+    TimeLayout twoLines =
+        FitLines({text.section(QLatin1Char(':'), 0, 0), text.section(QLatin1Char(':'), 1)}, font, room, gap);
+    return twoLines.digitHeight > oneLine.digitHeight ? std::move(twoLines) : std::move(oneLine);
+}
+
+// Draws the lines centred in `area`, each by its ink, on the digits' common baseline, with the
+// painter's pen.
+void DrawTime(QPainter& painter, const TimeLayout& layout, SizedFont& font, const QRect& area, int gap) {
+    const QRect digits = DigitInk(font, layout.pixels);
+    const int n = static_cast<int>(layout.lines.size());
+    const int total = n * digits.height() + (n - 1) * gap;
+    int top = area.top() + (area.height() - total) / 2;
+    for (const QString& line : layout.lines) {
+        const QRect ink = font.Ink(line, layout.pixels);
+        const QPoint start(area.left() + (area.width() - ink.width()) / 2 - ink.left(), top - digits.top());
+        painter.drawGlyphRun(start, font.Set(line, layout.pixels));
+        top += digits.height() + gap;
+    }
+}
 
 QFont TrayFont(const ClockLook& look) {
     QFont font = look.pFont != nullptr ? *look.pFont : CDC::DefaultFont();
@@ -172,46 +253,65 @@ QFont TrayFont(const ClockLook& look) {
     return font;
 }
 
-// Every digit's ink, so that lines of different digits line up and a minute's change does not
-// move the face.
-QRect DigitInk(const QFontMetrics& metrics) {
-    return metrics.tightBoundingRect(QStringLiteral("0123456789"));
-}
+// How a face smaller than kSmallFaceBelow is framed: the rings it has room for (3, 1 or 0) and
+// the pixels to spare between them and the digits.
+struct SmallFrame {
+    int rings = 0;
+    int spare = 0;
+};
 
-int TrayLineGap(int h) {
-    return std::max(1, h / 12);
-}
-
-// The largest pixel size whose lines fit w x h with a pixel to spare all round (searched by
-// halves: a larger size never takes less room).
-TrayLayout FitTrayLines(QStringList lines, QFont font, int w, int h, const QImage& device) {
-    TrayLayout layout;
-    layout.lines = std::move(lines);
-    const int n = static_cast<int>(layout.lines.size());
-    const auto fits = [&](int size, int& height) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font, &device);
-        height = DigitInk(metrics).height();
-        int width = 0;
-        for (const QString& line : layout.lines) {
-            width = std::max(width, metrics.tightBoundingRect(line).width());
-        }
-        return width <= w - 2 && n * height + (n - 1) * TrayLineGap(h) <= h - 2;
-    };
-    int low = kSmallestPixels; // the answer when nothing fits
-    int high = std::max(kSmallestPixels, 2 * h);
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        int height = 0;
-        if (fits(mid, height)) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
+SmallFrame SmallFrameFor(const ClockLook& look, int size) {
+    // Two lines of digits 7 px tall with a row between them take 15 of the 16 px face's rows:
+    // no room for a ring there, nor for a pixel to spare.
+    if (size < 22) {
+        return {0, 0};
     }
-    layout.pixels = low;
-    fits(low, layout.digitHeight);
-    return layout;
+    if (!look.bBorder) {
+        return {0, 1};
+    }
+    // Below 32 px the three rings would leave the digits at 7 px or less: one ring.
+    return {size >= 32 ? 3 : 1, 1};
+}
+
+// The small face's rings, or its fill, as SmallFrameFor chose them.
+void PaintSmallRings(CDC& dc, const ClockLook& look, int size, const SmallFrame& frame) {
+    if (frame.rings == 3) {
+        PaintIconRings(dc, look, size, size);
+        return;
+    }
+    dc.SelectBrush(look.crBack);
+    dc.SelectPen(look.crBack);
+    if (frame.rings == 0) {
+        dc.Rectangle(0, 0, size - 1, size - 1); // the fill of the face without a border
+        return;
+    }
+    dc.Rectangle(1, 1, size - 1, size - 1);
+    dc.SelectPen(look.crBorder);
+    PaintOpenRing(dc, size, size);
+}
+
+// Where the small face's time goes: inside its rings (the fill leaves the last column and row).
+QRect SmallTextArea(const SmallFrame& frame, int size) {
+    if (frame.rings == 0) {
+        return {0, 0, size - 1, size - 1};
+    }
+    return {frame.rings, frame.rings, size - 2 * frame.rings, size - 2 * frame.rings};
+}
+
+// A small face on a copy of its rings: the time inside them, in the look's font at the largest
+// size that fits, hours over minutes where that gives the taller digits.
+QImage SmallIconFaceOnRings(const QImage& rings, const ClockLook& look, const SmallFrame& frame,
+                            const QString& time, SizedFont& font) {
+    QImage image = rings;
+    const int size = image.width();
+    const QRect area = SmallTextArea(frame, size);
+    const int gap = LineGap(size);
+    const TimeLayout layout = FitTime(time, font, area.size() - QSize(2 * frame.spare, 2 * frame.spare), gap);
+    QPainter painter(&image);
+    painter.setPen(ToQColor(look.crText));
+    DrawTime(painter, layout, font, area, gap);
+    painter.end();
+    return image;
 }
 
 } // namespace
@@ -279,14 +379,22 @@ std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time, Icon
     std::vector<QImage> faces;
     faces.reserve(kIconFaceSizes.size());
     for (const int size : kIconFaceSizes) {
+        const bool small = size < kSmallFaceBelow;
+        const SmallFrame frame = SmallFrameFor(look, size);
         QImage& rings = cache.Rings(size);
         if (rings.isNull()) {
             rings = BlankIconFace(size, size);
             QPainter painter(&rings);
             CDC dc(painter);
-            PaintIconRings(dc, look, size, size);
+            if (small) {
+                PaintSmallRings(dc, look, size, frame);
+            } else {
+                PaintIconRings(dc, look, size, size);
+            }
         }
-        faces.push_back(IconFaceOnRings(rings, look, LineToFit(cache, look.pFont, whole, size, size)));
+        faces.push_back(small
+                            ? SmallIconFaceOnRings(rings, look, frame, whole.Text(), cache.Sized())
+                            : IconFaceOnRings(rings, look, LineToFit(cache, look.pFont, whole, size, size)));
     }
     return faces;
 }
@@ -294,32 +402,13 @@ std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time, Icon
 QImage RenderTrayFace(const ClockLook& look, int w, int h, CTimeValue time) {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(ToQColor(look.crBack));
-    const QString text = ClockTimeText(time).trimmed(); // " 9:05": the blank would only cost room
-    const QFont font = TrayFont(look);
-    const TrayLayout oneLine = FitTrayLines({text}, font, w, h, image);
-    const TrayLayout twoLines = FitTrayLines(
-        {text.section(QLatin1Char(':'), 0, 0), text.section(QLatin1Char(':'), 1)}, font, w, h, image);
-    const TrayLayout& layout = twoLines.digitHeight > oneLine.digitHeight ? twoLines : oneLine;
-
-    QFont drawn = font;
-    drawn.setPixelSize(layout.pixels);
+    SizedFont font(CDC::PaintFont(TrayFont(look)));
+    const int gap = LineGap(h);
+    // A pixel to spare all round.
+    const TimeLayout layout = FitTime(ClockTimeText(time), font, QSize(w - 2, h - 2), gap);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(drawn);
     painter.setPen(ToQColor(look.crText));
-    const QFontMetrics metrics(drawn, &image);
-    const QRect digits = DigitInk(metrics);
-    const int n = static_cast<int>(layout.lines.size());
-    const int gap = TrayLineGap(h);
-    const int total = n * digits.height() + (n - 1) * gap;
-    int top = (h - total) / 2;
-    for (const QString& line : layout.lines) {
-        const QRect ink = metrics.tightBoundingRect(line);
-        // Centred by its ink, on the digits' common baseline.
-        painter.drawText(QPoint((w - ink.width()) / 2 - ink.left(), top - digits.top()), line);
-        top += digits.height() + gap;
-    }
+    DrawTime(painter, layout, font, image.rect(), gap);
     painter.end();
     return image;
 }

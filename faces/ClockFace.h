@@ -41,9 +41,16 @@ QImage RenderIconFace(const ClockLook& look, int w, int h, CTimeValue time);
 // The sizes the icon clock is handed to the window manager in, so that a taskbar or a window
 // switcher picks the nearest instead of scaling one.
 inline constexpr std::array<int, 6> kIconFaceSizes{16, 22, 24, 32, 48, 64};
-// The icon face drawn at each of kIconFaceSizes, in that order, each with the icon face's own
-// rules at its size. The look's font is kept wherever the time fits the face; where it would be
-// cut off, the same font at the largest pixel size whose time fits.
+// Faces smaller than this are laid out for their size, as the one-line time in the look's font
+// cannot be read there.
+inline constexpr int kSmallFaceBelow = 48;
+// The icon face drawn at each of kIconFaceSizes, in that order, each at its size.
+// From kSmallFaceBelow up, the icon face: the look's font is kept wherever the time fits the
+// face; where it would be cut off, the same font at the largest pixel size whose time fits.
+// Below it, a face laid out for its size: the rings it has room for (the three rings from 32 px,
+// one ring in the border colour at 22 and 24, none at 16, where the digits need every row) and
+// inside them the time in the look's font at the largest pixel size that fits, on one line or
+// the hours over the minutes, whichever gives the taller digits, as the tray's face sets it.
 std::vector<QImage> RenderIconFaces(const ClockLook& look, CTimeValue time);
 
 // As above, with what may be kept from one minute to the next kept in cache; the faces are

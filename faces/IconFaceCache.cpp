@@ -15,6 +15,7 @@ void IconFaceCache::Use(const ClockLook& look) {
         m_look->pFont = &m_font;
     }
     m_lines.clear();
+    m_sized.reset();
     m_rings.clear();
 }
 
@@ -29,6 +30,13 @@ ShapedLine& IconFaceCache::Line(int pixels) {
         line->SetFont(CDC::PaintFont(sized), &m_device);
     }
     return *line;
+}
+
+SizedFont& IconFaceCache::Sized() {
+    if (!m_sized) {
+        m_sized.emplace(CDC::PaintFont(m_font));
+    }
+    return *m_sized;
 }
 
 QImage& IconFaceCache::Rings(int size) {

@@ -99,6 +99,7 @@ void CVarnoletView::OnCreate() {
 }
 
 void CVarnoletView::OnTimer() {
+    m_pScheduler->WatchClock(CTimeValue::GetCurrentTime());
     if (++m_nReminderTicks >= kReminderCycle) {
         m_nReminderTicks = 0;
         DispatchReminders();
@@ -125,15 +126,17 @@ void CVarnoletView::UpdateCount() {
     const std::int16_t wasSince = m_bSince;
     CTimeValue timeFrom = now;
     CTimeValue timeTo = m_doc.m_timeBigEvent;
-    m_bSince = IsCountSince(now, m_doc.m_timeBigEvent) ? 1 : 0;
+    const bool pastLastMoment = !now.IsValid() && CTimeValue::ClockPastLastMoment();
+    m_bSince = pastLastMoment || IsCountSince(now, m_doc.m_timeBigEvent) ? 1 : 0;
     if (m_bSince != 0) {
         std::swap(timeFrom, timeTo);
     }
     if (m_bSince != wasSince) {
         update(); // both label lines change their wording
     }
-    const std::string text =
-        m_doc.m_bShowWeeks != 0 ? FormatCountWeeks(timeFrom, timeTo) : FormatCountMonths(timeFrom, timeTo);
+    const std::string text = pastLastMoment            ? std::string(kCountPastLastMoment)
+                             : m_doc.m_bShowWeeks != 0 ? FormatCountWeeks(timeFrom, timeTo)
+                                                       : FormatCountMonths(timeFrom, timeTo);
     if (m_pCountLine != nullptr) {
         m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }

@@ -26,6 +26,10 @@ std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo);
 // The same with weeks in place of months: "1 Year, 2 Weeks, 3 Days, ...".
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo);
 
+// What the count reads once the clock is past the last moment that can be held (CTimeValue::kLast):
+// no span can be counted to it, and the Big Event, a moment that is held, lies behind it.
+inline constexpr char kCountPastLastMoment[] = "More Than This Clock Can Count";
+
 // The count runs since the Big Event only once now is strictly later; at its very second it runs till.
 constexpr bool IsCountSince(CTimeValue now, CTimeValue bigEvent) {
     return now > bigEvent;

@@ -124,8 +124,30 @@ void CEvent::ComputeNextAfter(CTimeValue now) {
 }
 
 void CEvent::ComputeNextAt(CTimeValue now, const std::tm& tm) {
+    m_time = NextAt(now, tm);
+}
+
+CTimeValue CEvent::NextAfter(CTimeValue t) const {
+    std::tm tm{};
+    if (!KnownFrequency(m_nFrequency) || !t.GetLocalTm(tm)) {
+        return m_time;
+    }
+    return NextAt(t, tm);
+}
+
+// Every occurrence is the first one after the moment just before it, so a moment is an
+// occurrence exactly when the rule, asked a second earlier, answers with it.
+bool CEvent::OccursAt(CTimeValue t) const {
+    if (!t.IsValid() || !KnownFrequency(m_nFrequency)) {
+        return false;
+    }
+    const CTimeValue minute = ToMinute(t);
+    return minute.GetTime() > 0 && NextAfter(minute - CTimeDelta(1)) == minute;
+}
+
+CTimeValue CEvent::NextAt(CTimeValue now, const std::tm& tm) const {
     if (!KnownFrequency(m_nFrequency) || !now.IsValid()) {
-        return;
+        return m_time;
     }
     const int y = tm.tm_year + 1900;
     const int m = tm.tm_mon + 1;
@@ -141,37 +163,32 @@ void CEvent::ComputeNextAt(CTimeValue now, const std::tm& tm) {
     case FREQ_ONETIME:
     case FREQ_YEARLY: {
         const CTimeValue c = at(y, m_nMonth, m_nDay);
-        m_time = c > now ? c : at(y + 1, m_nMonth, m_nDay);
-        break;
+        return c > now ? c : at(y + 1, m_nMonth, m_nDay);
     }
     case FREQ_DAILY: {
         const CTimeValue c = at(y, m, d);
-        m_time = c > now ? c : at(y, m, d + 1);
-        break;
+        return c > now ? c : at(y, m, d + 1);
     }
     case FREQ_WEEKLY: {
         const int day = d + (m_nDay - w);
         const CTimeValue c = at(y, m, day);
-        m_time = c > now ? c : at(y, m, day + 7);
-        break;
+        return c > now ? c : at(y, m, day + 7);
     }
     case FREQ_MONTHLY: {
         const auto year16 = static_cast<std::int16_t>(y);
         const CTimeValue c =
             at(y, m, std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(m), year16)));
         if (c > now) {
-            m_time = c;
-        } else {
-            const int nm = m == 12 ? 1 : m + 1;
-            const int ny = m == 12 ? y + 1 : y;
-            m_time = at(ny, nm,
-                        std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(nm),
-                                                          static_cast<std::int16_t>(ny))));
+            return c;
         }
-        break;
+        const int nm = m == 12 ? 1 : m + 1;
+        const int ny = m == 12 ? y + 1 : y;
+        return at(
+            ny, nm,
+            std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(nm), static_cast<std::int16_t>(ny))));
     }
     default:
-        break;
+        return m_time;
     }
 }
 

@@ -56,6 +56,12 @@ public:
     // The same from a current moment and its local breakdown that the caller made once for a
     // whole list.
     void ComputeNextAt(CTimeValue now, const std::tm& localNow);
+    // The next occurrence after t, in the zone in force, leaving m_time as it is (m_time itself
+    // for a rule this program does not know or a moment without a breakdown).
+    CTimeValue NextAfter(CTimeValue t) const;
+    // Whether t, taken to its minute, is an occurrence of the rule in the zone in force: its
+    // hour and minute on a day the rule allows (as ComputeNext builds them).
+    bool OccursAt(CTimeValue t) const;
     static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
 
     void Serialize(CArchive& ar);
@@ -97,6 +103,7 @@ private:
     }
     auto Fields() { return FieldsOf(*this); }
     auto Fields() const { return FieldsOf(*this); }
+    CTimeValue NextAt(CTimeValue now, const std::tm& localNow) const;
 
     std::uint64_t m_nSerial;
 };

@@ -106,6 +106,10 @@ CTimeValue CTimeValue::GetCurrentTime() {
     return Held(s);
 }
 
+bool CTimeValue::ClockPastLastMoment() {
+    return CurrentClock().NowMilliseconds() / 1000 > kLast;
+}
+
 bool CTimeValue::GetLocalTm(std::tm& out) const {
     if (!IsValid()) {
         return false;

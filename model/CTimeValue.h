@@ -30,6 +30,8 @@ public:
 
     // Now, from the program's clock interface (IClock.h).
     static CTimeValue GetCurrentTime();
+    // Whether that clock reads later than kLast, where GetCurrentTime has no moment to give.
+    static bool ClockPastLastMoment();
 
     constexpr std::int64_t GetTime() const { return m_time; }
     constexpr bool IsValid() const { return m_time >= 0 && m_time <= kLast; }

@@ -159,7 +159,8 @@ void CVarnoletDoc::ReadSettingsFile() {
     m_strWriteRefusal.clear();
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(m_strCfgPath, bytes, error);
+    const auto result = SettingsFileIo::ReadRegularFile(
+        m_strCfgPath, bytes, error, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result != SettingsFileIo::ReadResult::Ok) {
         SetDefaults();
         if (result != SettingsFileIo::ReadResult::Missing) {
@@ -210,7 +211,8 @@ std::string CVarnoletDoc::ReadWhatIsWhole(const std::string& bytes) {
 CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path) {
     FileCheck check;
     std::string bytes;
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, check.reason);
+    const auto result = SettingsFileIo::ReadRegularFile(
+        path, bytes, check.reason, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result == SettingsFileIo::ReadResult::Missing) {
         check.state = FileCheck::State::Missing;
     } else if (result != SettingsFileIo::ReadResult::Ok) {
@@ -274,10 +276,11 @@ void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
 // a file the user picked is not the settings file, and half of it mixed into the current
 // settings would be worse than either. A damaged or unreadable file changes nothing; a file of
 // another version changes only the version read, as a whole read of it would.
-bool CVarnoletDoc::LoadFrom(const std::string& path) {
+bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner) {
     std::string bytes;
     std::string error;
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
+    const auto result =
+        SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
         Say("cannot open " + path +
             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));

@@ -4,6 +4,7 @@
 #include "COLORREF.h"
 #include "CTimeValue.h"
 #include "LOGFONT.h"
+#include "SettingsFileIo.h"
 
 #include <array>
 #include <cstdint>
@@ -93,7 +94,8 @@ public:
     bool LastWriteFailed() const { return m_bLastWriteFailed; }
     // The Open and Save commands: the same layout to or from a file the user picked (a device or
     // a pipe is written through, never replaced: SettingsFileIo::WriteNamedFile).
-    bool LoadFrom(const std::string& path);
+    // With Owner::User (the settings file, read by the command line), another user's file is not read.
+    bool LoadFrom(const std::string& path, SettingsFileIo::Owner owner = SettingsFileIo::Owner::Anyone);
     bool SaveTo(const std::string& path) const;
 
     std::string m_strBigEventCaption;

@@ -22,10 +22,15 @@ constexpr int DaysInMonth(int month, int year) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// The days of a month in a common year: the day lists of a reminder, which has no year, offer
-// 28 days for February.
+// The days of a month in a common year.
 constexpr int DaysInCommonMonth(int month) {
     return DaysInMonth(month, 1);
+}
+
+// The most days a month ever has: a reminder's date carries no year, and 29 February is one
+// (in a common year it is due on 1 March).
+constexpr int LongestMonth(int month) {
+    return DaysInMonth(month, 2000);
 }
 
 } // namespace Calendar

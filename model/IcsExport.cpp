@@ -2,6 +2,8 @@
 
 #include "CEvent.h"
 #include "CVarnoletDoc.h"
+#include "Calendar.h"
+#include "ReminderText.h"
 #include "Win1252.h"
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -85,41 +88,27 @@ void Line(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-// The zone's changes of offset from `from` on, each as an observance of its own; the first
-// observance holds the offset in force before them.
-void TimeZone(std::string& out, const std::string& tzid, std::int64_t from, std::int64_t to) {
+// The zone's changes of offset, each as an observance of its own; the first observance holds the
+// offset in force before them.
+void TimeZone(std::string& out, const IcsExport::Zone& zone) {
     Line(out, "BEGIN:VTIMEZONE");
-    Line(out, "TZID:" + tzid);
-    const auto observance = [&](const std::tm& before, const std::tm& after, const std::string& start) {
-        const char* kind = after.tm_isdst > 0 ? "DAYLIGHT" : "STANDARD";
+    Line(out, "TZID:" + zone.tzid);
+    const auto observance = [&](long before, const IcsExport::ZoneChange& after, const std::string& start) {
+        const char* kind = after.daylight ? "DAYLIGHT" : "STANDARD";
         Line(out, std::string("BEGIN:") + kind);
         Line(out, "DTSTART:" + start);
-        Line(out, "TZOFFSETFROM:" + Offset(before.tm_gmtoff));
-        Line(out, "TZOFFSETTO:" + Offset(after.tm_gmtoff));
-        if (after.tm_zone != nullptr)
-            Line(out, std::string("TZNAME:") + after.tm_zone);
+        Line(out, "TZOFFSETFROM:" + Offset(before));
+        Line(out, "TZOFFSETTO:" + Offset(after.after));
+        if (!after.name.empty())
+            Line(out, "TZNAME:" + after.name);
         Line(out, std::string("END:") + kind);
     };
-    std::tm previous = Local(from);
-    observance(previous, previous, "19700101T000000");
-    for (std::int64_t day = from; day < to; day += 86400) {
-        const std::tm next = Local(day + 86400);
-        if (next.tm_gmtoff == previous.tm_gmtoff) {
-            previous = next;
-            continue;
-        }
-        // The first second of the new offset, to the second.
-        std::int64_t lo = day;
-        std::int64_t hi = day + 86400;
-        while (hi - lo > 1) {
-            const std::int64_t mid = lo + (hi - lo) / 2;
-            (Local(mid).tm_gmtoff == previous.tm_gmtoff ? lo : hi) = mid;
-        }
+    observance(zone.initial.after, zone.initial, "19700101T000000");
+    for (const IcsExport::ZoneChange& change : zone.changes) {
         std::tm onset{};
-        const auto wall = static_cast<std::time_t>(hi + previous.tm_gmtoff);
+        const auto wall = static_cast<std::time_t>(change.onset + change.before);
         gmtime_r(&wall, &onset); // the onset read on the clock as it was before the change
-        observance(previous, Local(hi), Stamp(onset));
-        previous = next;
+        observance(change.before, change, Stamp(onset));
     }
     Line(out, "END:VTIMEZONE");
 }
@@ -134,8 +123,9 @@ std::string MessageText(const CEvent& e) {
     return text;
 }
 
-// A name for the reminder that stays the same from one export to the next while it is unchanged.
-std::string Uid(const CEvent& e, int number) {
+// A name for the reminder that stays the same from one export to the next while it is unchanged;
+// tag tells its second event from its first.
+std::string Uid(const CEvent& e, int number, const char* tag) {
     std::uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](std::string_view s) {
         for (char c : s)
@@ -146,8 +136,8 @@ std::string Uid(const CEvent& e, int number) {
     for (const std::string& line : e.m_astrMessage)
         mix(line);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx@varnolet", number,
-                  static_cast<unsigned long long>(h));
+    std::snprintf(buf, sizeof buf, "reminder-%d-%016llx%s@varnolet", number,
+                  static_cast<unsigned long long>(h), tag);
     return buf;
 }
 
@@ -158,81 +148,226 @@ void AppendListItem(std::string& list, const std::string& item) {
     list += item;
 }
 
-// The recurrence of e as a calendar expands it, and the dates no rule gives (RDATE).
-void Recurrence(std::string& out, const CEvent& e, const std::tm& first, const std::string& tzid) {
-    switch (e.m_nFrequency) {
-    case FREQ_DAILY:
-        Line(out, "RRULE:FREQ=DAILY");
-        return;
-    case FREQ_WEEKLY:
-        Line(out, std::string("RRULE:FREQ=WEEKLY;BYDAY=") + kWeekdayCodes[(e.m_nDay - 1 + 7) % 7]);
-        return;
-    case FREQ_MONTHLY: {
-        if (e.m_nDay <= 28) {
-            Line(out, "RRULE:FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(e.m_nDay));
-            return;
-        }
-        // The day where the month has it, else the month's last day: the last of 28..day.
-        std::string days;
-        for (int d = 28; d <= e.m_nDay; ++d)
-            AppendListItem(days, std::to_string(d));
-        Line(out, "RRULE:FREQ=MONTHLY;BYMONTHDAY=" + days + ";BYSETPOS=-1");
-        return;
+// A local date, as the reminder's DTSTART and exceptions name it.
+struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// One calendar event of a reminder: most reminders are one, a few take more (see Pieces).
+struct Piece {
+    std::string uidTag; // what tells it from the reminder's other pieces in its UID; "" for the first
+    Date first;         // its first occurrence
+    std::string rule;   // the RRULE value; empty for none
+    std::vector<Date> exceptions;
+    int onlyMonth = 0;    // its rule gives days of this month only (0: of any)
+    int notMonth = 0;     // its rule gives no day of this month
+    std::string startUtc; // DTSTART as a moment in UTC, for a reading the clocks repeat
+    bool Holds(const Date& d) const {
+        return (onlyMonth == 0 || d.month == onlyMonth) && d.month != notMonth;
     }
-    case FREQ_YEARLY: {
-        const bool everyYear = e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, 2001);
-        const bool leapOnly = !everyYear && e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, 2000);
-        if (everyYear || leapOnly)
-            Line(out, "RRULE:FREQ=YEARLY;BYMONTH=" + std::to_string(e.m_nMonth) +
-                          ";BYMONTHDAY=" + std::to_string(e.m_nDay));
-        if (everyYear)
-            return;
-        // The years without the date: the program rolls it into the next month.
-        std::string dates;
-        for (int year = first.tm_year + 1900; year <= first.tm_year + 1900 + kYearsAhead; ++year) {
-            if (e.m_nDay <= CEvent::DaysInMonth(e.m_nMonth, static_cast<std::int16_t>(year)))
-                continue;
-            const CTimeValue t(year, e.m_nMonth, e.m_nDay, e.m_nHour, e.m_nMinute, 0);
-            std::tm tm{};
-            if (!t.GetLocalTm(tm))
-                break;
-            AppendListItem(dates, Stamp(tm));
-        }
-        if (!dates.empty())
-            Line(out, "RDATE;TZID=" + tzid + ":" + dates);
-        return;
-    }
-    default:
-        return; // once: no recurrence
-    }
+};
+
+// The one event of most reminders.
+Piece Plain(const Date& first, std::string rule) {
+    return {"", first, std::move(rule), {}, 0, 0, ""};
 }
 
-void Event(std::string& out, const CEvent& e, int number, const std::string& tzid, const std::string& stamp) {
-    std::tm first{};
-    if (!e.m_time.GetLocalTm(first))
-        return;
-    const std::string text = MessageText(e);
-    const std::string summary = e.m_astrMessage.empty() ? "Reminder" : Win1252ToUtf8(e.m_astrMessage.front());
-    Line(out, "BEGIN:VEVENT");
-    Line(out, "UID:" + Uid(e, number));
-    Line(out, "DTSTAMP:" + stamp);
-    Line(out, "DTSTART;TZID=" + tzid + ":" +
-                  LocalStamp(first.tm_year + 1900, first.tm_mon + 1, first.tm_mday, e.m_nHour, e.m_nMinute));
-    Line(out, "SUMMARY:" + EscapeText(summary));
-    if (!text.empty())
-        Line(out, "DESCRIPTION:" + EscapeText(text));
-    Recurrence(out, e, first, tzid);
-    Line(out, "BEGIN:VALARM");
-    Line(out, "ACTION:DISPLAY");
-    Line(out, "DESCRIPTION:" + EscapeText(text.empty() ? summary : text));
-    Line(out, "TRIGGER:PT0S");
-    Line(out, "END:VALARM");
-    Line(out, "END:VEVENT");
+bool Before(const Date& a, const Date& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+Date LastOfFebruary(int year) {
+    return {year, 2, Calendar::DaysInMonth(2, year)};
+}
+
+// The events that fire on exactly the program's days, written so that calendars that leave the
+// rarer parts of RFC 5545 out (calcurse has no RDATE, BYSETPOS or BYYEARDAY) read them the same:
+// - monthly on the 31st: the month's last day, BYMONTHDAY=-1;
+// - monthly on the 29th or 30th: that day in every month but February, and a yearly event on
+//   February's last day;
+// - yearly on 29 February: that date in leap years, and 1 March in the common years up to the
+//   end of what is written out, the leap years' 1 March excepted. Each event's DTSTART is one of
+//   its own occurrences.
+std::vector<Piece> Pieces(const CEvent& e, const Date& next) {
+    switch (e.m_nFrequency) {
+    case FREQ_DAILY:
+        return {Plain(next, "FREQ=DAILY")};
+    case FREQ_WEEKLY:
+        return {Plain(next, std::string("FREQ=WEEKLY;BYDAY=") + kWeekdayCodes[(e.m_nDay - 1 + 7) % 7])};
+    case FREQ_MONTHLY: {
+        if (e.m_nDay <= 28)
+            return {Plain(next, "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(e.m_nDay))};
+        if (e.m_nDay >= 31)
+            return {Plain(next, "FREQ=MONTHLY;BYMONTHDAY=-1")};
+        const bool inFebruary = next.month == 2;
+        const Date day{next.year, inFebruary ? 3 : next.month, e.m_nDay};
+        const Date february = LastOfFebruary(next.month <= 2 ? next.year : next.year + 1);
+        return {{"",
+                 day,
+                 "FREQ=MONTHLY;BYMONTH=1,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=" + std::to_string(e.m_nDay),
+                 {},
+                 0,
+                 2,
+                 ""},
+                {"-february", february, "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1", {}, 2, 0, ""}};
+    }
+    case FREQ_YEARLY: {
+        const std::string onDate =
+            "FREQ=YEARLY;BYMONTH=" + std::to_string(e.m_nMonth) + ";BYMONTHDAY=" + std::to_string(e.m_nDay);
+        if (e.m_nMonth != 2 || e.m_nDay != 29)
+            return {Plain(next, onDate)};
+        int leap = next.year;
+        while (!Calendar::IsLeapYear(leap) || Before(Date{leap, 2, 29}, next))
+            ++leap;
+        int common = next.year;
+        while (Calendar::IsLeapYear(common) || Before(Date{common, 3, 1}, next))
+            ++common;
+        const int last = next.year + kYearsAhead;
+        Piece march{"-march", {common, 3, 1}, "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1", {}, 3, 0, ""};
+        char until[32];
+        std::snprintf(until, sizeof until, ";UNTIL=%04d1231T235959Z", last);
+        march.rule += until;
+        for (int year = common; year <= last; ++year)
+            if (Calendar::IsLeapYear(year))
+                march.exceptions.push_back({year, 3, 1});
+        return {{"", {leap, 2, 29}, onDate, {}, 2, 0, ""}, march};
+    }
+    default:
+        return {Plain(next, "")}; // once: no recurrence
+    }
 }
 
 } // namespace
 
 namespace IcsExport {
+
+Zone LocalZone(const std::string& zoneName, CTimeValue now) {
+    Zone zone;
+    zone.tzid = zoneName.empty() ? "Varnolet-Local" : zoneName;
+    const std::int64_t from = now.GetTime() - 366LL * 86400;
+    const std::int64_t to = now.GetTime() + kYearsAhead * 366LL * 86400;
+    const auto change = [](long before, const std::tm& after, std::int64_t onset) {
+        return ZoneChange{onset, before, after.tm_gmtoff, after.tm_isdst > 0,
+                          after.tm_zone != nullptr ? after.tm_zone : ""};
+    };
+    std::tm previous = Local(from);
+    zone.initial = change(previous.tm_gmtoff, previous, from);
+    for (std::int64_t day = from; day < to; day += 86400) {
+        const std::tm next = Local(day + 86400);
+        if (next.tm_gmtoff != previous.tm_gmtoff) {
+            // The first second of the new offset, to the second.
+            std::int64_t lo = day;
+            std::int64_t hi = day + 86400;
+            while (hi - lo > 1) {
+                const std::int64_t mid = lo + (hi - lo) / 2;
+                (Local(mid).tm_gmtoff == previous.tm_gmtoff ? lo : hi) = mid;
+            }
+            zone.changes.push_back(change(previous.tm_gmtoff, Local(hi), hi));
+        }
+        previous = next;
+    }
+    return zone;
+}
+
+std::vector<std::string> ReminderEvents(const CEvent& e, int number, const Zone& zone,
+                                        const std::string& stamp) {
+    std::tm due{};
+    if (!e.m_time.GetLocalTm(due))
+        return {};
+    const std::string text = MessageText(e);
+    const std::string summary = e.m_astrMessage.empty() ? "Reminder" : Win1252ToUtf8(e.m_astrMessage.front());
+    const auto reading = [&e](const Date& d) {
+        return LocalStamp(d.year, d.month, d.day, e.m_nHour, e.m_nMinute);
+    };
+    std::vector<Piece> pieces = Pieces(e, {due.tm_year + 1900, due.tm_mon + 1, due.tm_mday});
+    // A reading that the clocks going back repeat is due at its first occurrence (RFC 5545 says
+    // so too), but some calendars take the second: such an occurrence is written as a moment in
+    // UTC, an event of its own, and left out of the rule.
+    std::vector<Piece> repeated;
+    const std::int64_t dueWall =
+        CTimeValue::WallSeconds(due.tm_year + 1900, due.tm_mon + 1, due.tm_mday, 0, 0, 0);
+    for (const ZoneChange& change : zone.changes) {
+        if (change.after >= change.before || change.onset + change.after < dueWall - 86400)
+            continue;
+        const std::int64_t firstWall = change.onset + change.after; // the repeated span's first reading
+        for (const std::int64_t day :
+             {firstWall - firstWall % 86400, firstWall - firstWall % 86400 + 86400}) {
+            const std::int64_t wall = day + e.m_nHour * 3600LL + e.m_nMinute * 60LL;
+            if (wall < firstWall || wall >= change.onset + change.before)
+                continue;
+            const std::int64_t moment = wall - change.before;
+            auto probe = e.Clone();
+            probe->ComputeNextAfter(CTimeValue(moment - 1));
+            if (probe->m_time.GetTime() != moment)
+                continue; // the reminder does not fire that day
+            std::tm utc{};
+            std::tm date{};
+            const auto tMoment = static_cast<std::time_t>(moment);
+            const auto tWall = static_cast<std::time_t>(wall);
+            gmtime_r(&tMoment, &utc);
+            gmtime_r(&tWall, &date);
+            const Date d{date.tm_year + 1900, date.tm_mon + 1, date.tm_mday};
+            for (Piece& piece : pieces) {
+                if (!piece.Holds(d))
+                    continue;
+                if (piece.rule.empty()) {
+                    if (Before(d, piece.first) || Before(piece.first, d))
+                        break; // a one-time reminder fires on its one date only
+                    piece.startUtc = Stamp(utc) + "Z";
+                    break;
+                }
+                piece.exceptions.push_back(d);
+                char tag[16];
+                std::snprintf(tag, sizeof tag, "-%04d%02d%02d", d.year, d.month, d.day);
+                repeated.push_back({tag, d, "", {}, 0, 0, Stamp(utc) + "Z"});
+                break;
+            }
+        }
+    }
+    pieces.insert(pieces.end(), repeated.begin(), repeated.end());
+    std::vector<std::string> events;
+    for (const Piece& piece : pieces) {
+        std::string out;
+        Line(out, "BEGIN:VEVENT");
+        Line(out, "UID:" + Uid(e, number, piece.uidTag.c_str()));
+        Line(out, "DTSTAMP:" + stamp);
+        if (!piece.startUtc.empty())
+            Line(out, "DTSTART:" + piece.startUtc);
+        else
+            Line(out, "DTSTART;TZID=" + zone.tzid + ":" + reading(piece.first));
+        // For this program's import: the schedule whole on the first event, the others its parts.
+        if (&piece == &pieces.front())
+            Line(out, "X-VARNOLET-WHEN:" + EscapeText(ReminderText::When(e)));
+        else
+            Line(out, "X-VARNOLET-PART-OF:" + Uid(e, number, ""));
+        Line(out, "SUMMARY:" + EscapeText(summary));
+        if (!text.empty())
+            Line(out, "DESCRIPTION:" + EscapeText(text));
+        if (!piece.rule.empty())
+            Line(out, "RRULE:" + piece.rule);
+        std::string exceptions;
+        for (const Date& d : piece.exceptions)
+            AppendListItem(exceptions, reading(d));
+        if (!exceptions.empty())
+            Line(out, "EXDATE;TZID=" + zone.tzid + ":" + exceptions);
+        Line(out, "BEGIN:VALARM");
+        Line(out, "ACTION:DISPLAY");
+        Line(out, "DESCRIPTION:" + EscapeText(text.empty() ? summary : text));
+        Line(out, "TRIGGER:PT0S");
+        Line(out, "END:VALARM");
+        Line(out, "END:VEVENT");
+        events.push_back(std::move(out));
+    }
+    return events;
+}
+
+std::string VTimeZone(const Zone& zone) {
+    std::string out;
+    TimeZone(out, zone);
+    return out;
+}
 
 std::string LocalZoneName() {
     const auto fromPath = [](const std::string& path) -> std::string {
@@ -252,7 +387,7 @@ std::string LocalZoneName() {
 }
 
 std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& zoneName) {
-    const std::string tzid = zoneName.empty() ? "Varnolet-Local" : zoneName;
+    const Zone zone = LocalZone(zoneName, now);
     const std::int64_t t0 = now.GetTime();
     std::tm utc{};
     const auto tt = static_cast<std::time_t>(t0);
@@ -264,12 +399,13 @@ std::string Export(const CVarnoletDoc& doc, CTimeValue now, const std::string& z
     Line(out, "VERSION:2.0");
     Line(out, "PRODID:-//Varnolet//Varnolet reminders//EN");
     Line(out, "CALSCALE:GREGORIAN");
-    TimeZone(out, tzid, t0 - 366LL * 86400, t0 + kYearsAhead * 366LL * 86400);
+    out += VTimeZone(zone);
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
         if (e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&
             e.m_nFrequency <= FREQ_YEARLY)
-            Event(out, e, i + 1, tzid, stamp);
+            for (const std::string& event : ReminderEvents(e, i + 1, zone, stamp))
+                out += event;
     }
     Line(out, "END:VCALENDAR");
     return out;

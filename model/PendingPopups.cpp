@@ -93,8 +93,10 @@ bool Read(const std::string& path, Entries& entries, std::string& problem) {
     problem.clear();
     std::string bytes;
     std::string error;
-    // Only a regular file of a bounded size is read; anything else is left where it is.
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error);
+    // Only a regular file of the user's own of a bounded size is read; anything else is left where
+    // it is.
+    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes,
+                                                        SettingsFileIo::Owner::User);
     if (result == SettingsFileIo::ReadResult::Missing) {
         return true;
     }

@@ -28,6 +28,11 @@ bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& messa
         message = "removed " + which;
         return true;
     case ReminderEdit::Kind::Enable:
+        if (e->m_bEnabled != 0) {
+            // Already on: its moment stands, a due one included, which fires as it would have.
+            message = which + " is already enabled, next " + ReminderText::LocalMoment(e->m_time);
+            return true;
+        }
         // A reminder switched back on is due at its next occurrence, not at one it missed while off.
         e->m_bEnabled = 1;
         e->ComputeNext();

@@ -17,6 +17,7 @@ struct ReminderEdit {
 };
 
 // Carries out the edit on doc: an added reminder gets its next due moment and goes to the end of
-// the list; an enabled one gets its next due moment from now. False, with one line in message,
+// the list; one switched on from off gets its next due moment from now, while one already on is
+// left as it is. False, with one line in message,
 // when the number names no reminder (the list is unchanged); otherwise message says what was done.
 bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& message);

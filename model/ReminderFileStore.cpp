@@ -1,6 +1,7 @@
 #include "ReminderFileStore.h"
 
 #include "CVarnoletDoc.h"
+#include "TerminalText.h"
 
 #include <cstdio>
 
@@ -28,7 +29,6 @@ void ReminderFileStore::SavePending(std::span<const PendingPopups::Entry> waitin
     std::string error;
     // The pending file is as private as the settings file it comes from.
     if (!PendingPopups::Write(m_strPendingPath, waiting, error, m_doc.m_strCfgPath)) {
-        std::fprintf(stderr, "varnolet: cannot keep the pending pop-ups in %s: %s\n",
-                     m_strPendingPath.c_str(), error.c_str());
+        TerminalText::Say("cannot keep the pending pop-ups in " + m_strPendingPath + ": " + error);
     }
 }

@@ -5,6 +5,7 @@
 #include "IReminderActions.h"
 #include "IReminderPopup.h"
 #include "IReminderStore.h"
+#include "ReminderRealign.h"
 
 #include <ctime>
 #include <span>
@@ -85,6 +86,20 @@ int ReminderScheduler::Dispatch() {
     }
     RunActions();
     return static_cast<int>(fired.size());
+}
+
+bool ReminderScheduler::WatchClock(CTimeValue now) {
+    const CTimeValue last = m_lastClock;
+    m_lastClock = now;
+    if (m_bShutDown || !now.IsValid() || !last.IsValid() ||
+        (last - now).GetTotalSeconds() <= kClockStepBack) {
+        return false;
+    }
+    if (!ReminderRealign::RecomputeRunAhead(m_doc.m_events, now)) {
+        return false;
+    }
+    m_store.SaveReminders();
+    return true;
 }
 
 void ReminderScheduler::Acknowledge() {

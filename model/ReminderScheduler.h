@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CTimeValue.h"
 #include "PendingPopups.h"
 
 #include <cstdint>
@@ -45,6 +46,11 @@ public:
 
     // Tests every reminder and fires the due ones; returns how many fired.
     int Dispatch();
+    // The beat's reading of the clock, once a second. A reading more than kClockStepBack
+    // seconds before the last one is the clock set back: reminders it left run ahead are
+    // brought back (ReminderRealign::RecomputeRunAhead) and saved. True when any moved.
+    static constexpr std::int64_t kClockStepBack = 5;
+    bool WatchClock(CTimeValue now);
     // The user acknowledged the shown pop-up.
     void Acknowledge();
     // Pop-ups an earlier run left waiting join the queue, in their order.
@@ -89,4 +95,6 @@ private:
     bool m_bShutDown = false;
     // The shown pop-up whose actions are queued but none begun yet (its serial), or 0.
     std::uint64_t m_nShownWaiting = 0;
+    // The clock as WatchClock last read it.
+    CTimeValue m_lastClock{CTimeValue::kInvalid};
 };

@@ -1,5 +1,7 @@
 #include "ReminderText.h"
 
+#include "Calendar.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -148,7 +150,7 @@ bool ParseWhen(std::string_view when, CEvent& e, std::string& error) {
         if (!m || !d || !clockAt(3))
             return fail("want \"" + kind + " MONTH D HH:MM\", e.g. \"" + kind + " Dec 31 23:59\"");
         // The longest the month ever is: 29 February is a date, 30 February is not.
-        if (*d > CEvent::DaysInMonth(static_cast<std::int16_t>(*m), 2000))
+        if (*d > Calendar::LongestMonth(*m))
             return fail(std::string(kMonths[static_cast<std::size_t>(*m - 1)]) + " has no day " +
                         std::to_string(*d));
         frequency = kind == "yearly" ? FREQ_YEARLY : FREQ_ONETIME;
@@ -191,3 +193,7 @@ std::string LocalReading(const std::tm& tm) {
 }
 
 } // namespace ReminderText
+
+std::string ReminderText::CannotKeep(std::string_view what, std::string_view lost) {
+    return "the " + std::string(what) + " has characters the settings file cannot keep: " + std::string(lost);
+}

@@ -29,6 +29,10 @@ bool ParseWhen(std::string_view when, CEvent& e, std::string& error);
 // The actions that are on, in the order they run: "popup", "beep", "wav", "run".
 std::vector<std::string> Actions(const CEvent& e);
 
+// Why a text is refused: "the message has characters the settings file cannot keep: 中" (what
+// names the text, lost holds the characters).
+std::string CannotKeep(std::string_view what, std::string_view lost);
+
 // "Mon", "Jan": the English short names (weekday 1 = Sunday, month 1 = January).
 std::string ShortWeekday(int weekday);
 std::string ShortMonth(int month);

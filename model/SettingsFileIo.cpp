@@ -133,28 +133,65 @@ bool IsTemporaryName(const std::string& name, const std::string& base) {
 
 } // namespace
 
-ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
-                           std::size_t maxBytes) {
-    bytes.clear();
+std::string NotOwnedReason(unsigned owner) {
+    return "it belongs to another user (uid " + std::to_string(owner) + ")";
+}
+
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error, Owner owner) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, deaf to every signal.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT) {
-            return ReadResult::Missing;
-        }
+        result = errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
         error = ErrnoText("cannot open", errno);
-        return ReadResult::Failed;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result = ReadResult::Failed;
+        error = ErrnoText("cannot read", errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotRegular;
+        error = std::string("it is ") + KindOf(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    if (owner == Owner::User && st.st_uid != ::geteuid()) {
+        result = ReadResult::NotOwned;
+        error = NotOwnedReason(st.st_uid);
+        ::close(fd);
+        return -1;
+    }
+    // A regular file's reads never wait on O_NONBLOCK; cleared for readers that expect the
+    // ordinary behaviour.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    result = ReadResult::Ok;
+    return fd;
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                           std::size_t maxBytes, Owner owner) {
+    bytes.clear();
+    ReadResult opened = ReadResult::Ok;
+    const int fd = OpenRegularFile(path, opened, error, owner);
+    if (fd < 0) {
+        if (opened == ReadResult::Missing) {
+            error.clear();
+        } else if (opened == ReadResult::NotRegular || opened == ReadResult::NotOwned) {
+            error += ", not read";
+        }
+        return opened;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = ErrnoText("cannot read", errno);
         ::close(fd);
         return ReadResult::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = std::string("it is ") + KindOf(st.st_mode) + ", not read";
-        ::close(fd);
-        return ReadResult::NotRegular;
     }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         error = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";

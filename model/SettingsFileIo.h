@@ -18,13 +18,27 @@ enum class ReadResult {
     Missing,    // the name does not exist
     NotRegular, // a directory, FIFO, device or socket (or a link to one): never opened for reading
     TooLarge,   // longer than the bound
+    NotOwned,   // owned by another user, where only the user's own file is read
     Failed,     // it exists but could not be read (permissions, an I/O error)
 };
+
+// Opens path for reading the way every file the program reads is opened: without waiting (a FIFO
+// or a device never holds the caller up) and only when it is a regular file, or a link to one.
+// The descriptor (close-on-exec, blocking again for its reads) or -1 with the result and, but for
+// Missing, the reason in error ("it is a FIFO", "cannot open: ...").
+// With Owner::User, a file of another user is NotOwned: the settings and the files beside them
+// are the user's own, and a file someone else put there (its reminders start programs) is never
+// taken for them.
+enum class Owner { Anyone, User };
+// The reason a file of another user is not used: "it belongs to another user (uid 65534)".
+std::string NotOwnedReason(unsigned owner);
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error,
+                    Owner owner = Owner::Anyone);
 
 // The whole of a regular file into bytes, at most maxBytes of it. A FIFO is never opened in a way
 // that blocks, and a device is never read.
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
-                           std::size_t maxBytes = kMaxFileBytes);
+                           std::size_t maxBytes = kMaxFileBytes, Owner owner = Owner::Anyone);
 
 // ReadRegularFile for callers that only tell "missing" from "cannot be read": NotRegular and
 // TooLarge come back as Failed, with the reason in error.

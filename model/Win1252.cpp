@@ -90,3 +90,17 @@ std::string Utf8ToWin1252(std::string_view utf8) {
     }
     return out;
 }
+
+std::string CharactersWin1252Loses(std::string_view utf8) {
+    std::string lost;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t from = i;
+        NextCodePoint(utf8, i);
+        const std::string_view one = utf8.substr(from, i - from);
+        if (Win1252ToUtf8(Utf8ToWin1252(one)) != one && lost.find(one) == std::string::npos) {
+            lost += one;
+        }
+    }
+    return lost;
+}

@@ -9,3 +9,7 @@
 // Windows-1252 cannot hold become '?'.
 std::string Win1252ToUtf8(std::string_view bytes);
 std::string Utf8ToWin1252(std::string_view utf8);
+
+// The characters of utf8 (each once, in the order met) that Windows-1252 cannot hold; empty when
+// the text survives the settings file as it is.
+std::string CharactersWin1252Loses(std::string_view utf8);

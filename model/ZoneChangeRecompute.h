@@ -22,6 +22,14 @@ public:
     // that is still ahead (not due at the current minute).
     explicit ZoneChangeRecompute(const CEventArray& events);
 
+    // The same at start-up, when the zone the moments were worked out in is no longer known: the
+    // zone may have changed while the program was off. An enabled repeating reminder whose stored
+    // moment is not an occurrence of its rule in the zone in force (OccursAt) is read as the
+    // occurrence it stands for: its own hour and minute on the day of its rule that lies within
+    // the span of zone offsets (UTC-12 to UTC+14) of the stored moment; the later one when two
+    // days do. One Time reminders carry no rule to check a moment against and keep theirs.
+    static ZoneChangeRecompute ForStoredMoments(const CEventArray& events);
+
     // In the zone in force now (the new one): each of those reminders that is still in the list
     // becomes due at the earlier of
     //   - its next occurrence after now (ComputeNext), and
@@ -37,6 +45,8 @@ public:
     std::size_t Size() const { return m_readings.size(); }
 
 private:
+    ZoneChangeRecompute() = default;
+
     struct Reading {
         std::uint64_t serial;
         int year;
@@ -44,6 +54,7 @@ private:
         int day;
         int hour;
         int minute;
+        bool known; // false: no occurrence found near the stored moment, only ComputeNext
     };
     std::vector<Reading> m_readings;
 };

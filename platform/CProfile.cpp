@@ -1,10 +1,16 @@
 #include "CProfile.h"
 
-#include <QDir>
+#include "SettingsFileIo.h"
+#include "SettingsLocation.h"
+#include "TerminalText.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -14,25 +20,39 @@ QString Key(const QString& section, const QString& key) {
 
 } // namespace
 
-CProfile::CProfile(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+CProfile::CProfile(const QString& iniPath) {
+    if (iniPath.isEmpty()) {
+        return;
+    }
+    // Looked at the way every file the program reads is: a FIFO or a device there would hold the
+    // program in the open, and a regular file would be renamed over it at the first write.
+    const std::string path = QFile::encodeName(iniPath).toStdString();
+    SettingsFileIo::ReadResult result = SettingsFileIo::ReadResult::Ok;
+    std::string error;
+    const int fd = SettingsFileIo::OpenRegularFile(path, result, error);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (result == SettingsFileIo::ReadResult::NotRegular) {
+        TerminalText::Say("profile " + path + ": " + error + ", not read; window places are not kept");
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
 
 CProfile::~CProfile() {
     Sync();
 }
 
-// XDG's rule: a relative XDG_CONFIG_HOME is invalid and ignored.
+// XDG's rule: a relative XDG_CONFIG_HOME is invalid and ignored. Without a home there is no
+// profile, rather than one in the root folder.
 QString CProfile::DefaultPath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/varnolet.ini");
+    return QFile::decodeName(
+        QByteArray::fromStdString(ProfileFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
 }
 
 // Plain decimal text; anything else (a hand-edited or damaged value) gives the default.
 int CProfile::GetProfileInt(const QString& section, const QString& key, int defaultValue) const {
-    const QVariant value = m_settings->value(Key(section, key));
+    const QVariant value = m_settings != nullptr ? m_settings->value(Key(section, key)) : QVariant();
     if (!value.isValid()) {
         return defaultValue;
     }
@@ -42,13 +62,16 @@ int CProfile::GetProfileInt(const QString& section, const QString& key, int defa
 }
 
 void CProfile::WriteProfileInt(const QString& section, const QString& key, int value) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->setValue(Key(section, key), QString::number(value));
     Sync();
 }
 
 QString CProfile::GetProfileString(const QString& section, const QString& key,
                                    const QString& defaultValue) const {
-    const QVariant value = m_settings->value(Key(section, key));
+    const QVariant value = m_settings != nullptr ? m_settings->value(Key(section, key)) : QVariant();
     if (!value.isValid()) {
         return defaultValue;
     }
@@ -60,11 +83,17 @@ QString CProfile::GetProfileString(const QString& section, const QString& key,
 }
 
 void CProfile::WriteProfileString(const QString& section, const QString& key, const QString& value) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->setValue(Key(section, key), value);
     Sync();
 }
 
 void CProfile::RemoveKey(const QString& section, const QString& key) {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->remove(Key(section, key));
     Sync();
 }
@@ -72,9 +101,12 @@ void CProfile::RemoveKey(const QString& section, const QString& key) {
 // Written through at once, so that a crash loses no position. A profile that cannot be
 // written costs only the remembered places: one line, once.
 void CProfile::Sync() {
+    if (m_settings == nullptr) {
+        return;
+    }
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError && !m_reportedFailure) {
         m_reportedFailure = true;
-        std::fprintf(stderr, "varnolet: cannot write the profile %s\n", qPrintable(m_settings->fileName()));
+        TerminalText::Say("cannot write the profile " + m_settings->fileName().toStdString());
     }
 }

@@ -9,11 +9,13 @@ class QSettings;
 // (default ~/.config/varnolet.ini). Values are written through at once.
 class CProfile {
 public:
+    // With an empty path (no home to keep it in) every value is its default and nothing is kept.
     explicit CProfile(const QString& iniPath);
     ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
+    // Empty when neither XDG_CONFIG_HOME nor HOME gives a folder.
     static QString DefaultPath();
 
     int GetProfileInt(const QString& section, const QString& key, int defaultValue) const;

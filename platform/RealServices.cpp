@@ -5,6 +5,7 @@
 #include "MessageBoxFit.h"
 #include "OwnerModal.h"
 #include "ProgramLauncher.h"
+#include "TerminalText.h"
 #include "WavePlayer.h"
 #include "WaveThread.h"
 
@@ -83,7 +84,7 @@ bool RealServices::PlayWave(const QString& path) {
     if (WavePlayer::Play(QFile::encodeName(path).toStdString(), reason)) {
         return true;
     }
-    std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
+    TerminalText::Say("cannot play " + path.toStdString() + ": " + reason);
     return false;
 }
 
@@ -94,20 +95,20 @@ void RealServices::PlayWaveInBackground(const QString& path, QObject* context,
     }
     // The pointer is only handed back to the context's own thread, which alone may look at it.
     QPointer<QObject> guard(context);
-    m_waves->Play(QFile::encodeName(path).toStdString(), [path, guard, ended = std::move(ended)](
-                                                             bool played, const std::string& reason) {
-        if (!played) {
-            std::fprintf(stderr, "varnolet: cannot play %s: %s\n", qPrintable(path), reason.c_str());
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [guard, ended, played] {
-                if (guard != nullptr) {
-                    ended(played);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    m_waves->Play(QFile::encodeName(path).toStdString(),
+                  [path, guard, ended = std::move(ended)](bool played, const std::string& reason) {
+                      if (!played) {
+                          TerminalText::Say("cannot play " + path.toStdString() + ": " + reason);
+                      }
+                      QMetaObject::invokeMethod(
+                          qApp,
+                          [guard, ended, played] {
+                              if (guard != nullptr) {
+                                  ended(played);
+                              }
+                          },
+                          Qt::QueuedConnection);
+                  });
 }
 
 void RealServices::StopBackgroundWaves() {
@@ -121,7 +122,7 @@ bool RealServices::StartProgram(const QString& commandLine) {
     if (ProgramLauncher::Start(QFile::encodeName(commandLine).toStdString(), reason)) {
         return true;
     }
-    std::fprintf(stderr, "varnolet: cannot start %s: %s\n", qPrintable(commandLine), reason.c_str());
+    TerminalText::Say("cannot start " + commandLine.toStdString() + ": " + reason);
     return false;
 }
 
@@ -174,7 +175,7 @@ bool RealServices::OpenHelp() {
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        std::fprintf(stderr, "varnolet: cannot open the user guide %s\n", qPrintable(path));
+        TerminalText::Say("cannot open the user guide " + path.toStdString());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "ReminderNotifier.h"
 
 #include "CEvent.h"
+#include "TerminalText.h"
 #include "Text.h"
 
 #include <QDBusError>
@@ -181,5 +182,5 @@ void ReminderNotifier::Report(const QDBusError& error) {
         return;
     }
     m_bReported = true;
-    std::fprintf(stderr, "varnolet: desktop notifications are not shown: %s\n", qPrintable(error.message()));
+    TerminalText::Say("desktop notifications are not shown: " + error.message().toStdString());
 }

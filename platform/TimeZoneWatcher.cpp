@@ -1,9 +1,13 @@
 #include "TimeZoneWatcher.h"
 
+#include "SettingsFileIo.h"
+#include "TerminalText.h"
+
 #include <QDBusConnection>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -14,7 +18,7 @@ const QString kTimedatePath = QStringLiteral("/org/freedesktop/timedate1");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kTimezoneProperty = QStringLiteral("Timezone");
 // Far larger than any zone file; a file past this is not a zone and is not read whole.
-constexpr qint64 kZoneFileLimit = 1 << 20;
+constexpr std::size_t kZoneFileLimit = std::size_t{1} << 20;
 } // namespace
 
 QString TimeZoneWatcher::FollowedZoneFile() {
@@ -26,11 +30,25 @@ QString TimeZoneWatcher::FollowedZoneFile() {
     return testFile.isEmpty() ? kSystemZoneFile : QFileInfo(testFile).absoluteFilePath();
 }
 
+namespace {
+
+QByteArray TzNaming(const QString& zoneFile) {
+    return QByteArray(":") + QFile::encodeName(zoneFile);
+}
+
+} // namespace
+
 void TimeZoneWatcher::UseZoneFile(const QString& zoneFile) {
     if (zoneFile.isEmpty() || zoneFile == kSystemZoneFile) {
         return;
     }
-    qputenv("TZ", QByteArray(":") + QFile::encodeName(zoneFile));
+    // The run time opens the file TZ names as it is: a FIFO there would hold the clock in that
+    // open. Such a file is named once it is a zone file again (Check does it).
+    const QFileInfo info(zoneFile);
+    if (info.exists() && !info.isFile()) {
+        return;
+    }
+    qputenv("TZ", TzNaming(zoneFile));
     ::tzset();
 }
 
@@ -61,7 +79,7 @@ TimeZoneWatcher::TimeZoneWatcher(QString zoneFile, QObject* parent)
     connect(&m_settle, &QTimer::timeout, this, &TimeZoneWatcher::Check);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TimeZoneWatcher::Settle);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &TimeZoneWatcher::Settle);
-    m_zone = ReadZone();
+    m_zone = ReadZone().value_or(QByteArray());
     WatchZoneFile();
 }
 
@@ -99,11 +117,14 @@ void TimeZoneWatcher::Check() {
     // The watches follow the new file and its folder; a file removed and made again is no
     // longer watched by its old watch.
     WatchZoneFile();
-    QByteArray zone = ReadZone();
-    if (zone == m_zone) {
-        return; // another file of the folder, or the same zone again
+    std::optional<QByteArray> zone = ReadZone();
+    if (!zone || *zone == m_zone) {
+        return; // another file of the folder, the same zone again, or no zone to take
     }
-    m_zone = std::move(zone);
+    m_zone = std::move(*zone);
+    if (m_zoneFile != kSystemZoneFile && qgetenv("TZ") != TzNaming(m_zoneFile)) {
+        qputenv("TZ", TzNaming(m_zoneFile)); // read by RereadZone, once the old zone is done with
+    }
     emit zoneChanged();
 }
 
@@ -130,15 +151,22 @@ void TimeZoneWatcher::WatchZoneFile() {
     }
 }
 
-// What the zone file holds now; empty when there is none (the run time then takes UTC).
-QByteArray TimeZoneWatcher::ReadZone() const {
-    QFile file(m_zoneFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+// What the zone file holds now; empty when there is none (the run time then takes UTC). Nothing
+// when it is no regular file (a FIFO would hold the clock in its open, here and in the run time's
+// own reading): the clock keeps the zone it has, and says so once.
+std::optional<QByteArray> TimeZoneWatcher::ReadZone() {
+    std::string bytes;
+    std::string error;
+    const auto result = SettingsFileIo::ReadRegularFile(QFile::encodeName(m_zoneFile).toStdString(), bytes,
+                                                        error, kZoneFileLimit);
+    if (result == SettingsFileIo::ReadResult::NotRegular || result == SettingsFileIo::ReadResult::TooLarge) {
+        if (!m_bSaidUnreadable) {
+            m_bSaidUnreadable = true;
+            TerminalText::Say("zone file " + m_zoneFile.toStdString() + ": " + error +
+                              "; the clock keeps the zone it has");
+        }
+        return std::nullopt;
     }
-    // Read against the cap, which QIODevice::read sets aside whole: the bytes are kept for the
-    // whole run, their room need not be.
-    QByteArray bytes = file.read(kZoneFileLimit);
-    bytes.squeeze();
-    return bytes;
+    m_bSaidUnreadable = false;
+    return QByteArray::fromStdString(bytes);
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <optional>
+
 class QDBusConnection;
 
 // Tells when the system's time zone has changed while the program runs, without polling: the
@@ -58,9 +60,10 @@ private:
     void Settle();
     void Check();
     void WatchZoneFile();
-    QByteArray ReadZone() const;
+    std::optional<QByteArray> ReadZone();
 
     QString m_zoneFile;
+    bool m_bSaidUnreadable = false;
     QByteArray m_zone; // what the zone file held when last read
     QFileSystemWatcher m_watcher;
     QTimer m_settle;

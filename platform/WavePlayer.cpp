@@ -1,5 +1,7 @@
 #include "WavePlayer.h"
 
+#include "SettingsFileIo.h"
+
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <sndfile.h>
@@ -19,7 +21,7 @@ namespace {
 // first sound, not at start-up: most sessions never play one, and loading them cost a
 // megabyte of memory and a good part of the start-up.
 struct SoundApi {
-    decltype(&::sf_open) sf_open;
+    decltype(&::sf_open_fd) sf_open_fd;
     decltype(&::sf_close) sf_close;
     decltype(&::sf_strerror) sf_strerror;
     decltype(&::sf_error) sf_error;
@@ -63,7 +65,7 @@ bool Load(SoundApi& api, std::string& failure) {
         return false;
     }
     // Both stay loaded for the program's life.
-    const bool bound = Bind(sndfile, "sf_open", api.sf_open, failure) &&
+    const bool bound = Bind(sndfile, "sf_open_fd", api.sf_open_fd, failure) &&
                        Bind(sndfile, "sf_close", api.sf_close, failure) &&
                        Bind(sndfile, "sf_strerror", api.sf_strerror, failure) &&
                        Bind(sndfile, "sf_error", api.sf_error, failure) &&
@@ -110,10 +112,16 @@ struct PcmCloser {
 using Pcm = std::unique_ptr<snd_pcm_t, PcmCloser>;
 using SoundFile = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-// The sound file opened for decoding, with its format in info; null, with the reason, for a file
-// libsndfile cannot read or one without sound.
+// The sound file opened for decoding, with its format in info; null, with the reason, for what is
+// not a regular file, a file libsndfile cannot read or one without sound. Opened by us, never by
+// the library: a FIFO or a device there must not hold the thread; libsndfile closes it.
 SoundFile OpenSoundFile(const SoundApi& api, const std::string& path, SF_INFO& info, std::string& reason) {
-    SoundFile file(api.sf_open(path.c_str(), SFM_READ, &info), SndfileCloser{&api});
+    SettingsFileIo::ReadResult opened = SettingsFileIo::ReadResult::Ok;
+    const int fd = SettingsFileIo::OpenRegularFile(path, opened, reason);
+    if (fd < 0) {
+        return SoundFile(nullptr, SndfileCloser{&api});
+    }
+    SoundFile file(api.sf_open_fd(fd, SFM_READ, &info, SF_TRUE), SndfileCloser{&api});
     if (!file) {
         reason = api.sf_strerror(nullptr);
     } else if (info.channels <= 0 || info.samplerate <= 0) {
@@ -224,16 +232,6 @@ bool WavePlayer::DefaultDeviceOpens(std::string& reason) {
 }
 
 bool WavePlayer::Decodes(const std::string& path, std::string& reason) {
-    // A FIFO or a device would hold libsndfile's open or read without end.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        return false;
-    }
     const SoundApi* api = Sound(reason);
     if (api == nullptr) {
         return false;

@@ -2,6 +2,7 @@
 
 #include "WavePlayer.h"
 
+#include <cstdio>
 #include <utility>
 
 WaveThread::WaveThread(Player player) : m_player(std::move(player)) {
@@ -17,49 +18,63 @@ WaveThread::~WaveThread() {
 }
 
 void WaveThread::Play(std::string path, Ended ended) {
-    const std::lock_guard lock(m_mutex);
-    m_sounds.push_back({std::move(path), std::move(ended)});
+    const std::lock_guard lock(m_queue->mutex);
+    m_queue->sounds.push_back({std::move(path), std::move(ended)});
     if (!m_thread.joinable()) {
-        m_thread = std::thread(&WaveThread::Run, this);
+        m_thread = std::thread(&WaveThread::Run, m_queue, m_player);
     }
-    m_wake.notify_one();
+    m_queue->wake.notify_one();
 }
 
 void WaveThread::Stop() {
+    Queue& queue = *m_queue;
     {
-        const std::lock_guard lock(m_mutex);
-        m_sounds.clear();
-        m_bQuit = true;
-        m_stop = true;
+        const std::lock_guard lock(queue.mutex);
+        queue.sounds.clear();
+        queue.quit = true;
+        queue.stop = true;
     }
-    m_wake.notify_one();
+    queue.wake.notify_one();
     if (m_thread.joinable()) {
-        m_thread.join();
+        bool ended = false;
+        {
+            std::unique_lock lock(queue.mutex);
+            ended = queue.finished.wait_for(lock, kStopPatience, [&queue] { return queue.done; });
+        }
+        if (ended) {
+            m_thread.join();
+        } else {
+            std::fputs("varnolet: the sound does not stop (its file does not answer); not waited for\n",
+                       stderr);
+            m_thread.detach();
+        }
     }
-    const std::lock_guard lock(m_mutex);
-    m_bQuit = false;
-    m_stop = false;
+    // A thread left behind keeps the queue it had; the next sound gets a thread and queue of its own.
+    m_queue = std::make_shared<Queue>();
 }
 
-void WaveThread::Run() {
+void WaveThread::Run(const std::shared_ptr<Queue>& queue, const Player& player) {
     for (;;) {
         Sound sound;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_bQuit || !m_sounds.empty(); });
-            if (m_bQuit) {
-                return;
+            std::unique_lock lock(queue->mutex);
+            queue->wake.wait(lock, [&queue] { return queue->quit || !queue->sounds.empty(); });
+            if (queue->quit) {
+                break;
             }
-            sound = std::move(m_sounds.front());
-            m_sounds.pop_front();
+            sound = std::move(queue->sounds.front());
+            queue->sounds.pop_front();
         }
         std::string reason;
-        const bool played = m_player(sound.path, reason, m_stop);
-        if (m_stop) {
-            return; // stopped: nobody waits for this one any more
+        const bool played = player(sound.path, reason, queue->stop);
+        if (queue->stop) {
+            break; // stopped: nobody waits for this one any more
         }
         if (sound.ended) {
             sound.ended(played, reason);
         }
     }
+    const std::lock_guard lock(queue->mutex);
+    queue->done = true;
+    queue->finished.notify_all();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +14,10 @@
 // neither the clock nor the windows. The thread starts with the first sound.
 class WaveThread {
 public:
+    // How long Stop waits for the thread. A player stuck in the kernel (a file on a hung mount)
+    // cannot be stopped: it is left behind, so that the shutdown still writes the settings.
+    static constexpr std::chrono::milliseconds kStopPatience{1000};
+
     // Plays path to its end, or until stop is set; false with the reason when it does not play.
     using Player =
         std::function<bool(const std::string& path, std::string& reason, const std::atomic<bool>& stop)>;
@@ -27,8 +33,9 @@ public:
 
     // Queues a sound behind the one playing, if any.
     void Play(std::string path, Ended ended);
-    // Ends the sound playing now at once and drops the queued ones; when it returns, the thread
-    // has finished and no Ended of theirs will be called. Play may be called again afterwards.
+    // Ends the sound playing now and drops the queued ones; no Ended of theirs will be called.
+    // When it returns the thread has finished, or, after kStopPatience, is left to end by itself
+    // (one line on stderr says so). Play may be called again afterwards.
     void Stop();
 
 private:
@@ -36,13 +43,19 @@ private:
         std::string path;
         Ended ended;
     };
-    void Run();
+    // Shared with the thread, which outlives this object when it is left behind.
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable finished;
+        std::deque<Sound> sounds; // guarded by mutex
+        bool quit = false;        // guarded by mutex
+        bool done = false;        // guarded by mutex: the thread has returned
+        std::atomic<bool> stop{false};
+    };
+    static void Run(const std::shared_ptr<Queue>& queue, const Player& player);
 
     Player m_player;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Sound> m_sounds; // guarded by m_mutex
-    bool m_bQuit = false;       // guarded by m_mutex
-    std::atomic<bool> m_stop{false};
+    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
     std::thread m_thread;
 };

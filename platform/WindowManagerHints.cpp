@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,14 +39,19 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// The X server's connection, or null off X11.
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void AskNoMinimizeMaximize(QWidget* window) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (window == nullptr || x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connection = X11Connection();
+    if (window == nullptr || connection == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const xcb_atom_t hintsAtom = InternAtom(connection, "_MOTIF_WM_HINTS");
     if (hintsAtom == XCB_ATOM_NONE) {
         return;
@@ -99,12 +105,61 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) 
 
 } // namespace
 
+void AskSkipTaskbarAndPager(QWidget* window) {
+    xcb_connection_t* connection = X11Connection();
+    if (window == nullptr || connection == nullptr) {
+        return;
+    }
+    const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> skips = {InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                             InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE || skips[0] == XCB_ATOM_NONE || skips[1] == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (window->isVisible()) {
+        // A mapped window's state is the window manager's: asked for, not written (EWMH).
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = state;
+        message.data.data32[0] = 1; // _NET_WM_STATE_ADD
+        message.data.data32[1] = skips[0];
+        message.data.data32[2] = skips[1];
+        message.data.data32[3] = 1; // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return;
+    }
+    // Before the map the state is the window's own; Qt adds its own atoms (above) to what it finds.
+    std::vector<xcb_atom_t> atoms;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    for (const xcb_atom_t skip : skips) {
+        if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end()) {
+            atoms.push_back(skip);
+        }
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(connection);
+}
+
 std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (window == nullptr || window->isVisible() || x11 == nullptr || x11->connection() == nullptr) {
+    xcb_connection_t* connection = X11Connection();
+    if (window == nullptr || window->isVisible() || connection == nullptr) {
         return std::nullopt;
     }
-    xcb_connection_t* connection = x11->connection();
     const xcb_atom_t request = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -138,12 +193,11 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window, int timeoutMs) {
 }
 
 bool WriteWindowIcon(QWidget* window, const std::vector<QImage>& images) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     // internalWinId: asking winId() would make the native window here and now.
-    if (window == nullptr || x11 == nullptr || x11->connection() == nullptr || window->internalWinId() == 0) {
+    if (window == nullptr || connection == nullptr || window->internalWinId() == 0) {
         return false;
     }
-    xcb_connection_t* connection = x11->connection();
     static const xcb_atom_t iconAtom = InternAtom(connection, "_NET_WM_ICON");
     if (iconAtom == XCB_ATOM_NONE) {
         return false;

@@ -16,6 +16,14 @@ class QWidget;
 // is none yet; nothing happens off X11.
 void AskNoMinimizeMaximize(QWidget* window);
 
+// Asks the window manager to give a window no task button and no place in a pager
+// (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), keeping the rest of its state: taskbars such as
+// icewm's and tint2 list every window without these, tool windows included. The window manager
+// drops the state of a window that is withdrawn, so this is asked before each time the window is
+// shown; a window that shows already is asked for through the window manager. Creates the native
+// window if there is none yet; nothing happens off X11.
+void AskSkipTaskbarAndPager(QWidget* window);
+
 // The frame the window manager will put around a window that is not mapped yet (left, top, right,
 // bottom), asked for with _NET_REQUEST_FRAME_EXTENTS and waited for up to timeoutMs; nothing off
 // X11, without a window manager that answers, or once the window is mapped (its frame is known to

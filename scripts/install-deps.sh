@@ -18,12 +18,16 @@ packages=(
   xvfb xauth x11-utils x11-apps x11-xserver-utils openbox xdotool wmctrl imagemagick python3
   # a small XEmbed system tray, for the tray clock's test
   trayer
+  # real taskbars (icewm's, tint2) and OCR, for the icon clock's and the desktop clock's tests there
+  icewm tint2 tesseract-ocr
   # paced playback for the wave player's timing test: a private sound server and ALSA's pulse plugin
   pulseaudio pulseaudio-utils libasound2-plugins
   # checks of the installed launcher and metainfo
   desktop-file-utils appstream
   # the Debian package: its dependencies (dpkg-shlibdeps) and its check
   dpkg-dev lintian
+  # calendar programs and libraries that read the iCalendar export and write files for the import
+  calcurse khal python3-icalendar python3-dateutil
   # the accessibility bus, for the screen-reader test
   dbus at-spi2-core python3-pyatspi
   # a recording notification server on a private session bus, for the desktop notifications' test

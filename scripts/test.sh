@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and runs every test:
 # the unit and widget tests, the end-to-end tests of the real program on a virtual X server,
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# settings-file reader's fuzzer for a bounded time, and the Debian package of the Release build
-# (lintian, and the installed program started once on a virtual X server).
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers of
+# the settings-file reader and the iCalendar import for a bounded time, and the Debian package of
+# the Release build (lintian, and the installed program started once on a virtual X server).
 # The README's pictures are taken on every run, into build/screenshots/
 # (scripts/screenshots.sh refreshes docs/screenshots/ from them).
 set -euo pipefail
@@ -33,7 +33,7 @@ cmake --build --preset asan-ubsan -j "$jobs"
 step "tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ctest --preset asan-ubsan -j "$jobs" --timeout 900
 
-step "fuzz the settings-file reader for ${fuzz_seconds} s"
+step "fuzz the settings-file reader and the iCalendar import, ${fuzz_seconds} s each"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 bash fuzz/run.sh build-fuzz "$fuzz_seconds"

@@ -1,4 +1,5 @@
 #include "ClockToolTip.h"
+#include "IClock.h"
 
 #include "CVarnoletDoc.h"
 
@@ -56,4 +57,15 @@ TEST(ClockToolTip, DateNextReminderAndCount) {
 
     doc.m_events.push_back(std::move(today));
     EXPECT_EQ(ClockToolTip(doc, now).substr(17, 25), "Next reminder: 09:30\n50 W");
+}
+
+// Past the last moment the clock can hold there is no date to tell and no span to count.
+TEST(ClockToolTip, PastTheLastMomentTheCountSaysSo) {
+    ManualClock clock(CTimeValue::kLast + 1);
+    ClockScope scope(clock);
+    CVarnoletDoc doc;
+    doc.m_strBigEventCaption = "Launch";
+    doc.m_timeBigEvent = CTimeValue(2026, 1, 2, 6, 0, 0);
+    const std::string tip = ClockToolTip(doc, CTimeValue::GetCurrentTime());
+    EXPECT_TRUE(tip.ends_with("\nMore Than This Clock Can Count since Launch")) << tip;
 }

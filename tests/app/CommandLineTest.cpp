@@ -144,6 +144,16 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     }
     const CommandLine negative = ParseCommandLine({"varnolet", "--agenda", "-5"});
     EXPECT_EQ(negative.error, "--agenda takes a number of days from 1 to 3660, not '-5'.");
+    // The running copy has a working folder of its own: it is sent the file's absolute path.
+    const CommandLine import = ParseCommandLine({"varnolet", "--import-ics", "cal.ics"});
+    ASSERT_EQ(import.action, CommandAction::Reminders) << import.error.toStdString();
+    EXPECT_EQ(import.reminders.kind, ReminderRequest::Kind::ImportIcs);
+    EXPECT_EQ(import.reminders.file, QDir::current().absoluteFilePath("cal.ics"));
+    EXPECT_EQ(import.reminders.arguments, (QStringList{"--import-ics", import.reminders.file}));
+    EXPECT_TRUE(import.reminders.ChangesTheList());
+    const CommandLine dry = ParseCommandLine({"varnolet", "--import-ics", "/c.ics", "--dry-run"});
+    EXPECT_TRUE(dry.reminders.dryRun);
+    EXPECT_FALSE(dry.reminders.ChangesTheList()) << "a dry run only reads";
 }
 
 TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
@@ -156,6 +166,9 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
         {"--agenda", "0"},
         {"--agenda", "1", "2"},
         {"--list", "7"},
+        {"--dry-run"},
+        {"--list", "--dry-run"},
+        {"--import-ics", "a.ics", "--export-ics", "b.ics"},
         {"--json"},
         {"--add", "daily 07:30", "--json"},
         {"--list", "--check"},

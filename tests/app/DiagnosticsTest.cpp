@@ -47,6 +47,12 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          true,
          {"system tray: no (the clock shows in the window's icon only)",
           "clock: seen as the window's icon on a panel", "all is well"}},
+        {"a system clock past the last moment the program can count to",
+         [](DiagnosticFacts& f) { f.pastLastMoment = true; },
+         false,
+         {"system clock: past 2106-02-07 06:28:14 UTC, the last moment Varnolet can count to; the count and "
+          "the reminders stand still until the clock is set right",
+          "not all is well: system clock"}},
         {"neither a tray nor a panel: the clock cannot be seen",
          [](DiagnosticFacts& f) { f.trayAvailable = false; },
          false,
@@ -147,7 +153,8 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
         c.change(facts);
         const DiagnosticReport report = MakeDiagnosticReport(facts);
         EXPECT_EQ(report.allWell, c.wantWell) << c.name;
-        EXPECT_EQ(report.lines.size(), facts.settingsNote.isEmpty() ? 9 : 10)
+        EXPECT_EQ(report.lines.size(),
+                  9 + (facts.settingsNote.isEmpty() ? 0 : 1) + (facts.pastLastMoment ? 1 : 0))
             << c.name << ":\n"
             << report.lines.join('\n').toStdString();
         for (const QString& line : c.wantLines) {

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,10 +76,55 @@ TEST(InstanceLock, CanonicalPathResolvesLinks) {
     QFile file(real + QStringLiteral("/varnolet.cfg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_TRUE(
-        QFile::link(real + QStringLiteral("/varnolet.cfg"), dir.filePath(QStringLiteral("cfg-link"))));
-    EXPECT_EQ(CInstanceLock::CanonicalPath(Std(dir.filePath(QStringLiteral("cfg-link")))), want);
     EXPECT_EQ(CInstanceLock::CanonicalPath("/no-such-dir/varnolet.cfg"), "/no-such-dir/varnolet.cfg");
+}
+
+// A settings file that is a link has its lock beside the link, where the user keeps it, and not
+// beside its target: for a link into /dev a root clock would make a file there.
+TEST(InstanceLock, LockOfALinkedSettingsFileIsBesideTheLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/mine")));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/target")));
+    struct Case {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"a link to a file elsewhere", home + QStringLiteral("/target/varnolet.cfg")},
+        {"a link into /dev", QStringLiteral("/dev/null")},
+    };
+    for (const Case& c : cases) {
+        const QString link = home + QStringLiteral("/mine/varnolet.cfg");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link)) << c.name;
+        const std::string canonical = CInstanceLock::CanonicalPath(Std(link));
+        EXPECT_EQ(canonical, Std(link)) << c.name;
+        CInstanceLock lock;
+        std::string error;
+        ASSERT_EQ(lock.Acquire(canonical, error), CInstanceLock::Result::Acquired) << c.name << ": " << error;
+        EXPECT_TRUE(QFileInfo::exists(link + QStringLiteral(".lock"))) << c.name;
+    }
+    EXPECT_EQ(QDir(home + QStringLiteral("/target")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList())
+        << "nothing beside the target";
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/null.lock")));
+}
+
+// Nor is a lock made in a folder of another user's.
+TEST(InstanceLock, NoLockFileInAnotherUsersFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making another user's folder needs root";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+    CInstanceLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Acquire(Std(dir.filePath(QStringLiteral("varnolet.cfg"))), error),
+              CInstanceLock::Result::Unavailable);
+    EXPECT_NE(error.find("its folder belongs to another user (uid 65534)"), std::string::npos) << error;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(InstanceChannel, ServerNameInTheRuntimeFolderFromTheSettingsPath) {

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # The reminder commands of the real program's command line, on real files and no display:
 # --add in every form that --list prints, bad input refused with status 2 and nothing written,
-# --list and --list --json, --disable/--enable/--remove, --agenda with its calendar notes, and the
-# iCalendar export expanded by independent libraries (icalendar, dateutil, zoneinfo), occurrence
-# for occurrence the same as the program's own agenda over three years, in Berlin and in New York.
+# --list and --list --json, --disable/--enable/--remove, and --agenda with its calendar notes. The
+# iCalendar export is checked against the agenda in cli_calendars.sh.
 XENV_NO_X=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 faketime_env
-/usr/bin/python3 -c 'import icalendar, dateutil' 2>/dev/null ||
-    xenv_skip "python3-icalendar and python3-dateutil are not installed (scripts/install-deps.sh)"
 
 dir=$(copy_program cli)
 exe=$(prog_exe cli)
@@ -66,7 +63,7 @@ yearly Feb 30|--add|yearly Feb 30 08:00|--message|x
 --message TEXT|--add|daily 07:30
 cannot keep: 中|--add|daily 07:30|--message|caf\xe2\x82\xac \xe4\xb8\xad
 cannot keep: 🍵|--add|daily 07:30|--message|Tea \xf0\x9f\x8d\xb5 time
-cannot keep: 🍵 中|--add|daily 07:30|--message|x|--run|echo \xf0\x9f\x8d\xb5\xe4\xb8\xad
+cannot keep: 🍵中|--add|daily 07:30|--message|x|--run|echo \xf0\x9f\x8d\xb5\xe4\xb8\xad
 not an empty one|--add|daily 07:30|--message|<empty>
 wave file $WORK/missing.wav does not exist (--force|--add|daily 07:30|--message|x|--wav|$WORK/missing.wav
 cannot play the wave file $WORK/text.wav|--add|daily 07:30|--message|x|--wav|$WORK/text.wav|--force
@@ -138,19 +135,4 @@ check "the clocks going back repeat 02:30: the first is due" \
 check "the clocks going forward skip 02:30: due 03:30" \
     out_has "Sun Mar 26 2028 03:30  #1    at daily 02:30  [the clocks go forward: 02:30 does not exist that day, due 03:30]"
 
-# The export against the agenda, occurrence for occurrence, in two zones: each with its own list,
-# made in that zone.
-for ZONE in Europe/Berlin America/New_York; do
-    rm -f "$(settings)"
-    for when in "${whens[@]}"; do
-        vn --add "$when" --message "at $when"
-    done
-    vn --export-ics "$WORK/reminders.ics"
-    check_eq "--export-ics under $ZONE" 0 echo "$rc"
-    vn --agenda 1100 --json
-    cp "$WORK/out" "$WORK/agenda.json"
-    check "the calendar's occurrences are the agenda's under $ZONE" \
-        /usr/bin/python3 "$(tool ics_vs_agenda.py)" "$WORK/reminders.ics" "$WORK/agenda.json" \
-        "$(TZ=$ZONE date -d "$NOW" +%s)" 1100
-done
 finish

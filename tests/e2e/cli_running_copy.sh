@@ -3,7 +3,7 @@
 # which has it at once (its next dispatch fires a reminder added a moment before, and its own
 # shutdown write keeps every change), and --list sees it at once; a reminder added while no copy
 # runs is there when the program starts; while a dialog of the running copy is open, a change is
-# refused and nothing is written.
+# refused and nothing is written; --import-ics goes through the running copy as well.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 faketime_env
@@ -56,6 +56,16 @@ check_within "the dialog is closed" 5 no_dialog '^Scheduled Reminder$'
 vn --disable 1
 check_eq "--disable through the running copy" 0 echo "$rc"
 check "--list shows it off at once" sh -c "'$exe' --list | grep -q '^ 1  off'"
+# An import goes through the running copy too; what it leaves out is listed by the asking start.
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Imported while it runs\r\nDTSTART:20260106T093000\r\nBEGIN:VALARM\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Hourly\r\nDTSTART:20260106T093000\r\nRRULE:FREQ=HOURLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    >"$WORK/import.ics"
+vn --import-ics "$WORK/import.ics"
+check_eq "--import-ics through the running copy" 0 echo "$rc"
+check "the running copy added one" grep -qF "added 1, 0 already there, 1 left out (by the running Varnolet)" "$WORK/out"
+check "what is left out is listed" grep -qF 'left out line 10 "Hourly": its RRULE (FREQ=HOURLY)' "$WORK/out"
+check "--list sees it at once" listed "once Jan 6 09:00"
+vn --import-ics "$WORK/import.ics"
+check "imported again, nothing is added" grep -qF "added 0, 1 already there, 1 left out (by the running" "$WORK/out"
 check "ends on TERM" stop_program main
 check "its shutdown write kept the change" sh -c "'$exe' --list | grep -q '^ 1  off  daily 07:30'"
 finish

@@ -32,8 +32,12 @@ varnolet_add_e2e_test(NAME e2e_desktop_docs SCRIPT ${CMAKE_CURRENT_LIST_DIR}/des
 # The reminder commands of the command line and the iCalendar export, without a display.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/ics_vs_agenda.py ${VARNOLET_E2E_TOOLS}/ics_vs_agenda.py COPYONLY)
 varnolet_add_e2e_test(NAME e2e_cli_reminders SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_reminders.sh TIMEOUT 120)
+# The export read by calcurse and khal, and calendars of theirs brought in with --import-ics.
+varnolet_add_e2e_test(NAME e2e_cli_calendars SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_calendars.sh TIMEOUT 240)
 varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120)
 # Where the command line writes: devices, FIFOs, sockets and links to them, folders, size limits.
 varnolet_add_e2e_test(NAME e2e_cli_files SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_files.sh TIMEOUT 120)
 # A long agenda in bounded memory: 2,000 daily reminders over ten years.
 varnolet_add_e2e_test(NAME e2e_cli_agenda SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_agenda.sh TIMEOUT 300)
+# Control characters from the settings file reach the terminal escaped.
+varnolet_add_e2e_test(NAME e2e_cli_terminal SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_terminal.sh TIMEOUT 60)

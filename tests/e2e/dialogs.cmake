@@ -15,3 +15,5 @@ endforeach()
 varnolet_add_e2e_test(NAME e2e_dialogs_painted SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_painted.sh TIMEOUT 60)
 # Dialogs centred by their frame on the monitor of the desktop clock.
 varnolet_add_e2e_test(NAME e2e_dialogs_placement SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_placement.sh TIMEOUT 60)
+# Browse over a 29 February: nothing asked, nothing written when nothing was changed.
+varnolet_add_e2e_test(NAME e2e_dialogs_browse_unchanged SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dialogs_browse_unchanged.sh TIMEOUT 90)

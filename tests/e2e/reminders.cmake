@@ -23,3 +23,5 @@ varnolet_add_e2e_test(NAME e2e_reminders_popup_wm SCRIPT ${CMAKE_CURRENT_LIST_DI
 # Desktop notifications beside the pop-up (a recording server on a private session bus), and a
 # late reminder's "Due ..." line in the window and the notification, across a restart.
 varnolet_add_e2e_test(NAME e2e_reminders_notify SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_notify.sh TIMEOUT 120)
+# A clock that ran ten years ahead set back while the program runs.
+varnolet_add_e2e_test(NAME e2e_reminders_clock_back SCRIPT ${CMAKE_CURRENT_LIST_DIR}/reminders_clock_back.sh TIMEOUT 180)

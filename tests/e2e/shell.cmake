@@ -16,3 +16,7 @@ varnolet_add_e2e_test(NAME e2e_shell_platform SCRIPT ${CMAKE_CURRENT_LIST_DIR}/s
 varnolet_add_e2e_test(NAME e2e_shell_light_start SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_light_start.sh TIMEOUT 60)
 varnolet_add_e2e_test(NAME e2e_shell_one_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_one_copy.sh TIMEOUT 120)
 varnolet_add_e2e_test(NAME e2e_shell_unsaved SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_unsaved.sh TIMEOUT 90)
+# A FIFO in place of the zone file or a wave file never holds the clock up.
+varnolet_add_e2e_test(NAME e2e_shell_fifos SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_fifos.sh TIMEOUT 120)
+# A planted varnolet.cfg beside the program is not used; without a home nothing is written.
+varnolet_add_e2e_test(NAME e2e_shell_settings_place SCRIPT ${CMAKE_CURRENT_LIST_DIR}/shell_settings_place.sh TIMEOUT 150)

@@ -1,15 +1,22 @@
 #include "ClockFace.h"
 #include "CDC.h"
+#include "CVarnoletDoc.h"
+#include "ColorConversion.h"
 #include "FontConversion.h"
 #include "PixelCheck.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,46 +291,59 @@ QFont DefaultIconFont() {
 
 } // namespace
 
-// Each size is a face of its own: where the font's time fits, exactly the icon face at that size
-// (the 64 x 64 one as it always was); where it would be cut off, the time in a smaller size of
-// the font, whole and centred, not a scaled copy of the large face.
+// Each size is a face of its own, not a scaled copy of the large one. From 48 px up it is the
+// classic icon face: where the font's time fits, exactly the icon face at that size (the 64 x 64
+// one as it always was); where it would be cut off, the time in a smaller size of the font, whole
+// and centred.
 TEST(IconFaces, EverySizeIsDrawnAtItsOwnSize) {
     const QFont font = DefaultIconFont();
+    LOGFONT lf;
+    lf.lfHeight = -40;
+    std::strcpy(lf.lfFaceName, "Courier");
+    const QFont large = FontFromLogFont(lf);
     for (const bool border : {true, false}) {
-        SCOPED_TRACE(border ? "border" : "no border");
-        const ClockLook look = Look(border, false, &font);
-        const std::vector<QImage> faces = RenderIconFaces(look, At(12, 30));
-        ASSERT_EQ(faces.size(), kIconFaceSizes.size());
-        const QSize fullExtent = Extent(&font, QStringLiteral("12:30"));
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            const int size = kIconFaceSizes[i];
-            SCOPED_TRACE(size);
-            ASSERT_EQ(faces[i].size(), QSize(size, size));
-            if (fullExtent.width() <= size && fullExtent.height() <= size) {
-                EXPECT_TRUE(ImagesEqual(faces[i], RenderIconFace(look, size, size, At(12, 30))));
-                continue;
+        for (const QFont* f : {&font, &large}) {
+            SCOPED_TRACE(testing::Message()
+                         << (border ? "border, " : "no border, ") << f->pixelSize() << " px");
+            const ClockLook look = Look(border, false, f);
+            const std::vector<QImage> faces = RenderIconFaces(look, At(12, 30));
+            ASSERT_EQ(faces.size(), kIconFaceSizes.size());
+            const QSize fullExtent = Extent(f, QStringLiteral("12:30"));
+            for (std::size_t i = 0; i < faces.size(); ++i) {
+                const int size = kIconFaceSizes[i];
+                SCOPED_TRACE(size);
+                ASSERT_EQ(faces[i].size(), QSize(size, size));
+                if (size < 64) {
+                    const QImage scaled =
+                        faces.back().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    EXPECT_FALSE(ImagesEqual(faces[i], scaled)) << "a scaled copy of the 64 x 64 face";
+                }
+                if (size < kSmallFaceBelow) {
+                    continue; // laid out for its size: see SmallIconFaces
+                }
+                if (fullExtent.width() <= size && fullExtent.height() <= size) {
+                    EXPECT_TRUE(ImagesEqual(faces[i], RenderIconFace(look, size, size, At(12, 30))));
+                    continue;
+                }
+                const QRect ink = InkOf(faces[i], kTextPx);
+                ASSERT_FALSE(ink.isEmpty());
+                // Inside the rings (they are text-coloured too) the time is whole and centred.
+                const QRect inner = border ? InkOf(faces[i].copy(3, 3, size - 6, size - 6), kTextPx) : ink;
+                const int left = inner.left();
+                const int right = (border ? size - 6 : size) - 1 - inner.right();
+                EXPECT_GE(left, 0);
+                EXPECT_LE(std::abs(left - right), 2)
+                    << "ink from " << inner.left() << " to " << inner.right();
             }
-            const QRect ink = InkOf(faces[i], kTextPx);
-            ASSERT_FALSE(ink.isEmpty());
-            // Inside the rings (they are text-coloured too) the time is whole and centred.
-            const QRect inner = border ? InkOf(faces[i].copy(3, 3, size - 6, size - 6), kTextPx) : ink;
-            const int left = inner.left();
-            const int right = (border ? size - 6 : size) - 1 - inner.right();
-            EXPECT_GE(left, 0);
-            EXPECT_LE(std::abs(left - right), 2) << "ink from " << inner.left() << " to " << inner.right();
-            const QImage scaled =
-                faces.back().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            EXPECT_FALSE(ImagesEqual(faces[i], scaled)) << "a scaled copy of the 64 x 64 face";
         }
-        EXPECT_TRUE(ImagesEqual(faces.back(), RenderIconFace(look, 64, 64, At(12, 30))))
-            << "the 64 x 64 face is the one the icon always had";
     }
 }
 
-// Each face is, pixel for pixel, the icon face drawn with the plain text calls in the look's font
-// where the time fits, else in the largest pixel size of that font whose time fits; and so it
-// stays with what is kept from one minute to the next, across a change of font or border.
-TEST(IconFaces, EachFaceIsTheIconFaceInTheLargestFontThatFits) {
+// From 48 px up each face is, pixel for pixel, the icon face drawn with the plain text calls in
+// the look's font where the time fits, else in the largest pixel size of that font whose time
+// fits; and so it stays with what is kept from one minute to the next, across a change of font
+// or border.
+TEST(IconFaces, EachLargeFaceIsTheIconFaceInTheLargestFontThatFits) {
     const QFont courier = DefaultIconFont();
     QFont wide = courier;
     wide.setPixelSize(30);
@@ -342,14 +362,17 @@ TEST(IconFaces, EachFaceIsTheIconFaceInTheLargestFontThatFits) {
                  fits && fitted == (font != nullptr ? *font : CDC::DefaultFont()) ? font : &fitted),
             size, size, time);
     };
+    QFont huge = courier;
+    huge.setPixelSize(56);
     IconFaceCache kept;
     const struct {
         bool border;
         const QFont* font;
         int hour, minute;
-    } steps[] = {{true, &courier, 12, 30}, {true, &courier, 12, 31},  {true, &courier, 1, 11},
-                 {true, &wide, 1, 11},     {true, &wide, 10, 48},     {true, nullptr, 10, 48},
-                 {false, nullptr, 10, 48}, {false, &courier, 10, 49}, {true, &courier, 10, 49}};
+    } steps[] = {{true, &courier, 12, 30}, {true, &courier, 12, 31}, {true, &courier, 1, 11},
+                 {true, &wide, 1, 11},     {true, &wide, 10, 48},    {true, &huge, 10, 48},
+                 {true, nullptr, 10, 48},  {false, nullptr, 10, 48}, {false, &courier, 10, 49},
+                 {true, &courier, 10, 49}};
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << (step.border ? "border, " : "no border, ")
                                         << (step.font == nullptr ? 0 : step.font->pixelSize()) << " px, "
@@ -361,8 +384,263 @@ TEST(IconFaces, EachFaceIsTheIconFaceInTheLargestFontThatFits) {
         ASSERT_EQ(got.size(), kIconFaceSizes.size());
         ASSERT_EQ(fresh.size(), kIconFaceSizes.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
+            if (kIconFaceSizes[i] < kSmallFaceBelow) {
+                continue;
+            }
             SCOPED_TRACE(kIconFaceSizes[i]);
             const QImage want = expected(step.border, step.font, kIconFaceSizes[i], time);
+            EXPECT_TRUE(ImagesEqual(fresh[i], want)) << "fresh";
+            EXPECT_TRUE(ImagesEqual(got[i], want)) << "kept";
+        }
+    }
+}
+
+// The 48 and 64 px faces are pixel for pixel the ones the program has always drawn (kept as PNG
+// files since), with and without the border, for the default settings' font and colours.
+TEST(IconFaces, LargeFacesAsTheyAlwaysWere) {
+    CVarnoletDoc doc;
+    ASSERT_TRUE(doc.LoadFrom(VARNOLET_TEST_DATA_DIR "/settings/defaults.cfg"));
+    const QFont font = FontFromLogFont(*doc.GetLogFont(FONT_ICON));
+    for (const bool border : {true, false}) {
+        ClockLook look;
+        look.crText = doc.GetIconTextColor();
+        look.crBack = doc.GetIconBackColor();
+        look.crBorder = doc.GetIconBorderColor();
+        look.bBorder = border;
+        look.pFont = &font;
+        for (const auto& [hour, minute] : {std::pair{1, 5}, std::pair{10, 58}}) {
+            const std::vector<QImage> faces = RenderIconFaces(look, At(hour, minute));
+            for (std::size_t i = 0; i < kIconFaceSizes.size(); ++i) {
+                if (kIconFaceSizes[i] != 48 && kIconFaceSizes[i] != 64) {
+                    continue;
+                }
+                const QString name =
+                    QStringLiteral(VARNOLET_TEST_DATA_DIR "/faces/icon-%1-%2-%3%4.png")
+                        .arg(kIconFaceSizes[i])
+                        .arg(border ? QStringLiteral("defaults") : QStringLiteral("noborder"))
+                        .arg(hour, 2, 10, QLatin1Char('0'))
+                        .arg(minute, 2, 10, QLatin1Char('0'));
+                const QImage golden(name);
+                ASSERT_FALSE(golden.isNull()) << name.toStdString();
+                EXPECT_TRUE(ImagesEqual(faces[i].convertToFormat(QImage::Format_ARGB32),
+                                        golden.convertToFormat(QImage::Format_ARGB32)))
+                    << name.toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+
+// The runs of rows of `area` that hold a pixel of the colour: the lines of text, as
+// (first row, height).
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, QRgb color, const QRect& area) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool any = false;
+        for (int x = area.left(); x <= area.right() && !any; ++x) {
+            any = image.pixel(x, y) == color;
+        }
+        if (any && (runs.empty() || runs.back().first + runs.back().second != y)) {
+            runs.emplace_back(y, 0);
+        }
+        if (any) {
+            ++runs.back().second;
+        }
+    }
+    return runs;
+}
+
+std::string RunsText(const std::vector<std::pair<int, int>>& runs) {
+    std::string text;
+    for (const auto& [top, height] : runs) {
+        text += std::to_string(top) + "+" + std::to_string(height) + " ";
+    }
+    return text;
+}
+
+// The small faces as the plain text calls draw them: the frame painted with plain primitives,
+// and the time in the look's font set by QFontMetrics and drawn by QPainter::drawText at the
+// largest pixel size that fits, found by trying each size from the largest down.
+QImage PlainSmallFace(const ClockLook& look, int size, CTimeValue time) {
+    QImage face = Transparent(size, size);
+    QRect area;
+    int spare = 1;
+    if (look.bBorder && size >= 32) {
+        face = RenderIconFace(look, size, size, FaceTexts{}); // the classic rings, no time
+        area = QRect(3, 3, size - 6, size - 6);
+    } else if (look.bBorder && size >= 22) {
+        QPainter painter(&face);
+        painter.fillRect(1, 1, size - 2, size - 2, ToQColor(look.crBack));
+        const QColor border = ToQColor(look.crBorder);
+        painter.fillRect(1, 0, size - 3, 1, border);        // top, corners open
+        painter.fillRect(2, size - 1, size - 3, 1, border); // bottom
+        painter.fillRect(0, 2, 1, size - 3, border);        // left
+        painter.fillRect(size - 1, 1, 1, size - 3, border); // right
+        area = QRect(1, 1, size - 2, size - 2);
+    } else {
+        QPainter painter(&face);
+        painter.fillRect(0, 0, size - 1, size - 1, ToQColor(look.crBack));
+        area = QRect(0, 0, size - 1, size - 1);
+        spare = size < 22 ? 0 : 1;
+    }
+    const QString text = ClockTimeText(time).trimmed();
+    const QStringList split{text.section(QLatin1Char(':'), 0, 0), text.section(QLatin1Char(':'), 1)};
+    const int gap = std::max(1, size / 12);
+    const QSize room = area.size() - QSize(2 * spare, 2 * spare);
+    QFont font = CDC::PaintFont(look.pFont != nullptr ? *look.pFont : CDC::DefaultFont());
+    struct Set {
+        QStringList lines;
+        int pixels = 4;
+        int digits = 0;
+    };
+    const auto largest = [&](const QStringList& lines) {
+        Set set{lines};
+        for (int pixels = 2 * size; pixels >= 4; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font, &face);
+            const int height = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
+            int width = 0;
+            for (const QString& line : lines) {
+                width = std::max(width, metrics.tightBoundingRect(line).width());
+            }
+            const int n = static_cast<int>(lines.size());
+            if (width <= room.width() && n * height + (n - 1) * gap <= room.height()) {
+                set.pixels = pixels;
+                set.digits = height;
+                return set;
+            }
+        }
+        font.setPixelSize(4);
+        set.digits = QFontMetrics(font, &face).tightBoundingRect(QStringLiteral("0123456789")).height();
+        return set;
+    };
+    const Set one = largest({text});
+    const Set two = largest(split);
+    const Set& chosen = two.digits > one.digits ? two : one;
+    font.setPixelSize(chosen.pixels);
+    QPainter painter(&face);
+    painter.setFont(font);
+    painter.setPen(ToQColor(look.crText));
+    const QFontMetrics metrics(font, &face);
+    const QRect digits = metrics.tightBoundingRect(QStringLiteral("0123456789"));
+    const int n = static_cast<int>(chosen.lines.size());
+    int top = area.top() + (area.height() - (n * digits.height() + (n - 1) * gap)) / 2;
+    for (const QString& line : chosen.lines) {
+        const QRect ink = metrics.tightBoundingRect(line);
+        painter.drawText(
+            QPoint(area.left() + (area.width() - ink.width()) / 2 - ink.left(), top - digits.top()), line);
+        top += digits.height() + gap;
+    }
+    return face;
+}
+
+} // namespace
+
+// Below 48 px a face is laid out for its size, so that a taskbar's icon can be read: every digit
+// whole inside the face and its border, the hours over the minutes, and the digits at least 7 px
+// tall at 16 px, with a row between the lines; the border one ring (22, 24) or the three (32),
+// and at 16 px none, as the two lines need every row.
+TEST(SmallIconFaces, EveryDigitWholeAndTallInsideTheBorder) {
+    const QFont font = DefaultIconFont();
+    struct Case {
+        int size;
+        int inset;      // where the rings end
+        int minDigits;  // rows of each line's ink
+        bool ringDrawn; // with the border option
+    };
+    const std::vector<Case> cases = {
+        {16, 0, 7, false},
+        {22, 1, 8, true},
+        {24, 1, 8, true},
+        {32, 3, 10, true},
+    };
+    const struct { int hour, minute; } times[] = {{1, 5}, {9, 59}, {10, 58}, {12, 0}, {11, 11}, {4, 44}};
+    for (const bool border : {true, false}) {
+        const ClockLook look = Look(border, false, &font);
+        for (const auto& t : times) {
+            const std::vector<QImage> faces = RenderIconFaces(look, At(t.hour, t.minute));
+            for (std::size_t i = 0; i < kIconFaceSizes.size(); ++i) {
+                const int size = kIconFaceSizes[i];
+                const auto c =
+                    std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.size == size; });
+                if (c == cases.end()) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message() << (border ? "border, " : "no border, ") << size << " px, "
+                                                << t.hour << ":" << t.minute);
+                const QImage& face = faces[i];
+                const int inset = border ? c->inset : 0;
+                // The fill leaves the last column and row alone, as the large face's does.
+                const QRect area = inset == 0 ? QRect(0, 0, size - 1, size - 1)
+                                              : QRect(inset, inset, size - 2 * inset, size - 2 * inset);
+                const QRect ink = InkOf(face.copy(area), kTextPx).translated(area.topLeft());
+                ASSERT_FALSE(ink.isEmpty());
+                if (size > 16) {
+                    // A pixel of the background between the digits and the rings.
+                    EXPECT_TRUE(area.adjusted(1, 1, -1, -1).contains(ink))
+                        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+                }
+                const auto runs = InkRuns(face, kTextPx, area);
+                ASSERT_EQ(runs.size(), 2U) << "hours over minutes, a row apart: rows " << RunsText(runs);
+                for (const auto& [top, height] : runs) {
+                    EXPECT_GE(height, c->minDigits) << "rows " << RunsText(runs);
+                }
+                if (border && c->ringDrawn) {
+                    const QRgb ring = c->inset == 1 ? kBorderPx : kTextPx;
+                    EXPECT_TRUE(PixelIs(face, size / 2, 0, ring)) << "top ring";
+                    EXPECT_TRUE(PixelIs(face, 0, size / 2, ring)) << "left ring";
+                    EXPECT_TRUE(PixelIs(face, size - 1, size / 2, ring)) << "right ring";
+                    EXPECT_TRUE(PixelIs(face, size / 2, size - 1, ring)) << "bottom ring";
+                    EXPECT_TRUE(PixelIs(face, 0, 0, kNone)) << "open corner";
+                }
+                // Everything else inside the face is the background.
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QRgb px = face.pixel(x, y);
+                        ASSERT_TRUE(px == kTextPx || px == kBackPx)
+                            << "pixel " << x << "," << y << " is " << PixelName(px);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The small faces' text is set and drawn from one font engine scaled to each size; pixel for
+// pixel it is what the plain text calls draw in a font of that size, across fonts, sizes, times,
+// the border, and a cache kept across all of them.
+TEST(SmallIconFaces, AsThePlainTextCallsDrawThem) {
+    const QFont courier = DefaultIconFont();
+    QFont wide = courier;
+    wide.setPixelSize(30);
+    QFont sans(QStringLiteral("DejaVu Sans"));
+    sans.setPixelSize(12);
+    sans.setBold(true);
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPixelSize(15);
+    serif.setItalic(true);
+    IconFaceCache kept;
+    const struct {
+        bool border;
+        const QFont* font;
+        int hour, minute;
+    } steps[] = {{true, &courier, 1, 5},  {true, &courier, 9, 59},  {true, &courier, 10, 58},
+                 {true, &courier, 12, 0}, {false, &courier, 12, 1}, {true, &wide, 10, 58},
+                 {true, nullptr, 10, 48}, {false, nullptr, 7, 30},  {true, &sans, 11, 47},
+                 {false, &sans, 3, 33},   {true, &serif, 10, 10},   {true, &serif, 2, 22}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << (step.border ? "border, " : "no border, ")
+                     << (step.font == nullptr ? "default font" : step.font->family().toStdString()) << ", "
+                     << step.hour << ":" << step.minute);
+        const CTimeValue time = At(step.hour, step.minute);
+        const ClockLook look = Look(step.border, false, step.font);
+        const std::vector<QImage> fresh = RenderIconFaces(look, time);
+        const std::vector<QImage> got = RenderIconFaces(look, time, kept);
+        for (std::size_t i = 0; i < kIconFaceSizes.size() && kIconFaceSizes[i] < kSmallFaceBelow; ++i) {
+            SCOPED_TRACE(kIconFaceSizes[i]);
+            const QImage want = PlainSmallFace(look, kIconFaceSizes[i], time);
             EXPECT_TRUE(ImagesEqual(fresh[i], want)) << "fresh";
             EXPECT_TRUE(ImagesEqual(got[i], want)) << "kept";
         }

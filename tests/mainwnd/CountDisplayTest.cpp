@@ -1,5 +1,6 @@
 // The main view's display on the offscreen platform: the picture's place, the label lines, the
 // count line's growth and the direction switch.
+#include "BigEventCount.h"
 #include "ViewFixture.h"
 
 #include "Pictures.h"
@@ -307,6 +308,27 @@ TEST_F(Display, DirectionSwitchesAfterTheVerySecond) {
     EXPECT_EQ(Line().GetText().toStdString(), "2 Secs");
     EXPECT_EQ(viewPaints.paints, 0) << "a plain tick repainted the whole view";
     EXPECT_EQ(linePaints.paints, 1);
+}
+
+// Past the last moment the clock can hold (2106-02-07 06:28:14 UTC) no span can be counted: the
+// count says so in words, since the Big Event, and never turns back to a count till it.
+TEST_F(Display, PastTheLastMomentTheCountSaysSoInWords) {
+    Show(600, 400);
+    doc.m_timeBigEvent = CTimeValue(CTimeValue::kLast);
+    clock.SetSeconds(CTimeValue::kLast - 1);
+    Ticks(1);
+    Settle();
+    EXPECT_EQ(view->TopLine().toStdString(), "Only");
+    EXPECT_EQ(Line().GetText().toStdString(), "1 Sec");
+    for (const std::int64_t past : {std::int64_t{1}, std::int64_t{2}, std::int64_t{86400} * 365 * 20}) {
+        clock.SetSeconds(CTimeValue::kLast + past);
+        Ticks(1);
+        Settle();
+        EXPECT_TRUE(view->CountsSince()) << past;
+        EXPECT_EQ(view->TopLine().toStdString(), "It's Been");
+        EXPECT_EQ(Line().GetText().toStdString(), kCountPastLastMoment) << past;
+        EXPECT_EQ(view->BottomLine().toStdString(), "Since Varnolet Startup");
+    }
 }
 
 // The weeks variant is what the count line shows when the document asks for weeks.

@@ -322,11 +322,21 @@ TEST_F(PendingPopupsTest, AnUnreadableFileIsLeftAlone) {
         std::function<void()> make;
         const char* says;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a directory", [&] { fs::create_directory(m_path); }, "it is a directory"},
         {"a FIFO", [&] { ::mkfifo(m_path.c_str(), 0600); }, "it is a FIFO"},
         {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", m_path); }, "it is a device"},
     };
+    if (::geteuid() == 0) {
+        // Whole and well formed, but put there by someone else: its reminders would start programs.
+        cases.push_back({"another user's file",
+                         [&] {
+                             std::string error;
+                             ASSERT_TRUE(WriteMessages(m_path, {{"planted"}}, error)) << error;
+                             ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
+                         },
+                         "it belongs to another user (uid 65534)"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_path);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,7 @@ TEST(IcsExport, EachReminderIsAnEventWithItsRuleAlarmAndZone) {
         {"daily 07:30", "RRULE:FREQ=DAILY"},
         {"weekly Thursday 18:00", "RRULE:FREQ=WEEKLY;BYDAY=TH"},
         {"monthly day 15 09:00", "RRULE:FREQ=MONTHLY;BYMONTHDAY=15"},
-        {"monthly day 31 09:00", "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"},
+        {"monthly day 31 09:00", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1"},
         {"yearly Mar 12 09:00", "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=12"},
         {"once Dec 31 23:59", ""},
     };
@@ -257,15 +258,85 @@ TEST(IcsExport, EachReminderIsAnEventWithItsRuleAlarmAndZone) {
     }
 }
 
-TEST(IcsExport, A29FebruaryFallsOnTheFirstOfMarchInCommonYears) {
-    const TzScope zone("America/New_York");
+// Calendars without RDATE or BYSETPOS (calcurse) read these as the program fires them: each
+// event's DTSTART is one of its rule's occurrences, and the rest is a second event.
+TEST(IcsExport, DaysSomeMonthsLackTakeASecondEventOfPlainRules) {
+    const TzScope newYork("America/New_York");
     const CTimeValue now(2026, 12, 24, 6, 0, 0);
-    const auto doc = DocWith(Reminder(FREQ_YEARLY, 2, 29, 8, 0), now);
-    const std::string ics = IcsExport::Export(*doc, now, "America/New_York");
-    EXPECT_NE(ics.find("DTSTART;TZID=America/New_York:20270301T080000\r\n"), std::string::npos) << ics;
-    EXPECT_NE(ics.find("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29\r\n"), std::string::npos);
-    const std::size_t rdate = ics.find("RDATE;TZID=America/New_York:20270301T080000,20290301T080000,");
-    ASSERT_NE(rdate, std::string::npos) << "the common years' 1 March, written out";
-    EXPECT_EQ(ics.find("20280301T080000"), std::string::npos)
-        << "2028 is a leap year: the rule gives 29 February";
+    const IcsExport::Zone zone = IcsExport::LocalZone("America/New_York", now);
+    struct Row {
+        std::int16_t frequency, month, day;
+        std::vector<std::string> events; // each event's DTSTART, RRULE and EXDATE lines (the start of each)
+    };
+    const std::vector<Row> rows = {
+        {FREQ_YEARLY,
+         2,
+         29,
+         {"DTSTART;TZID=America/New_York:20280229T080000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29\r\n",
+          "DTSTART;TZID=America/New_York:20270301T080000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1;"
+          "UNTIL=20671231T235959Z\r\nEXDATE;TZID=America/New_York:20280301T080000,20320301T080000,"}},
+        {FREQ_MONTHLY,
+         1,
+         30,
+         {"DTSTART;TZID=America/New_York:20261230T080000\r\nRRULE:FREQ=MONTHLY;BYMONTH=1,3,4,5,6,7,8,9,10,11,"
+          "12;BYMONTHDAY=30\r\n",
+          "DTSTART;TZID=America/New_York:20270228T080000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"}},
+        {FREQ_MONTHLY,
+         1,
+         31,
+         {"DTSTART;TZID=America/New_York:20261231T080000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n"}},
+    };
+    for (const Row& row : rows) {
+        auto e = Reminder(row.frequency, row.month, row.day, 8, 0);
+        e->m_astrMessage = {"x"};
+        e->ComputeNextAfter(now);
+        const std::vector<std::string> events = IcsExport::ReminderEvents(*e, 3, zone, "S");
+        ASSERT_EQ(events.size(), row.events.size()) << row.day;
+        std::set<std::string> uids;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            // Unfolded, as a reader sees the lines.
+            std::string text;
+            for (std::size_t at = 0; at < events[i].size(); ++at)
+                if (events[i].compare(at, 3, "\r\n ") == 0)
+                    at += 2;
+                else
+                    text += events[i][at];
+            EXPECT_EQ(text.rfind("BEGIN:VEVENT\r\n", 0), 0u);
+            for (std::size_t from = 0, to; (to = row.events[i].find("\r\n", from)) != std::string::npos;
+                 from = to + 2)
+                EXPECT_NE(text.find("\r\n" + row.events[i].substr(from, to - from)), std::string::npos)
+                    << text;
+            EXPECT_EQ(text.find("RDATE"), std::string::npos);
+            EXPECT_EQ(text.find("BYSETPOS"), std::string::npos);
+            uids.insert(
+                text.substr(text.find("UID:"), text.find("\r\n", text.find("UID:")) - text.find("UID:")));
+        }
+        EXPECT_EQ(uids.size(), events.size()) << "each event has a UID of its own";
+    }
+}
+
+// 02:30 on the night the clocks go back happens twice; the program fires at the first. Calendars
+// that expand the rule in local time may take the second, so that night's occurrence is written
+// as a moment in UTC, and the rule leaves the day out.
+TEST(IcsExport, AReadingTheClocksRepeatIsAMomentInUtc) {
+    const TzScope berlin("Europe/Berlin");
+    const CTimeValue now(2027, 1, 10, 12, 0, 0);
+    const IcsExport::Zone zone = IcsExport::LocalZone("Europe/Berlin", now);
+    auto daily = Reminder(FREQ_DAILY, 1, 1, 2, 30);
+    daily->ComputeNextAfter(now);
+    const std::vector<std::string> events = IcsExport::ReminderEvents(*daily, 1, zone, "S");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_NE(events[0].find("EXDATE;TZID=Europe/Berlin:20271031T023000,20281029T023000,"), std::string::npos)
+        << events[0];
+    EXPECT_NE(events[1].find("\r\nDTSTART:20271031T003000Z\r\n"), std::string::npos) << events[1];
+    EXPECT_EQ(events[1].find("RRULE"), std::string::npos);
+
+    auto weekly = Reminder(FREQ_WEEKLY, 1, 2, 2, 30); // Mondays: never the night of the change
+    weekly->ComputeNextAfter(now);
+    EXPECT_EQ(IcsExport::ReminderEvents(*weekly, 2, zone, "S").size(), 1u);
+    auto once = Reminder(FREQ_ONETIME, 10, 31, 2, 15);
+    once->ComputeNextAfter(now);
+    const std::vector<std::string> single = IcsExport::ReminderEvents(*once, 3, zone, "S");
+    ASSERT_EQ(single.size(), 1u) << "a one-time reminder is only its moment";
+    EXPECT_NE(single[0].find("\r\nDTSTART:20271031T001500Z\r\n"), std::string::npos) << single[0];
 }

@@ -472,3 +472,44 @@ TEST_F(ReminderSchedulerTest, ShownPopUpWhoseActionsBeganIsNotRepeatedAfterShutd
 }
 
 } // namespace
+
+// The beat sees the clock set back. After firing with the clock ten years ahead, a daily 15:17
+// is due at today's 15:17 again, saved at once, and fires there once; after a step back of ten
+// minutes (less than its period) it stays at tomorrow's, so the 15:17 that fired does not fire
+// again.
+TEST_F(ReminderSchedulerTest, ClockSetBackBringsRunAheadRemindersBackAndFiresNothingTwice) {
+    const std::int64_t today = LibcLocal(2024, 3, 12, 15, 17, 0);
+    const std::int64_t aheadByTenYears = LibcLocal(2034, 3, 12, 15, 17, 0);
+    Add({.name = "daily",
+         .due = aheadByTenYears,
+         .frequency = FREQ_DAILY,
+         .beep = true,
+         .hour = 15,
+         .minute = 17});
+    m_clock.SetSeconds(aheadByTenYears + 20);
+    EXPECT_FALSE(Scheduler().WatchClock(CTimeValue::GetCurrentTime()));
+    EXPECT_EQ(Scheduler().Dispatch(), 1);
+    EXPECT_EQ(LocalReading(Doc().GetEvent(0)->m_time.GetTime()), "2034-03-13 15:17:00 CET");
+
+    m_clock.SetSeconds(today - 600);
+    m_run->recorder.calls.clear();
+    EXPECT_TRUE(Scheduler().WatchClock(CTimeValue::GetCurrentTime()));
+    EXPECT_EQ(m_run->recorder.calls, Calls{"SaveReminders"});
+    EXPECT_EQ(LocalReading(OnDisk()->GetEvent(0)->m_time.GetTime()), "2024-03-12 15:17:00 CET");
+    for (int tick = 0; tick < 60; ++tick) { // half an hour of beats, forward
+        m_clock.AdvanceSeconds(30);
+        EXPECT_FALSE(Scheduler().WatchClock(CTimeValue::GetCurrentTime()));
+        Scheduler().Dispatch();
+    }
+    EXPECT_EQ(Actions(), Calls{"Beep"}) << "today's 15:17 fired once";
+    EXPECT_EQ(LocalReading(Doc().GetEvent(0)->m_time.GetTime()), "2024-03-13 15:17:00 CET");
+
+    m_clock.SetSeconds(today + 20 - 600);
+    m_run->recorder.calls.clear();
+    EXPECT_FALSE(Scheduler().WatchClock(CTimeValue::GetCurrentTime())) << "ten minutes back moves nothing";
+    for (int tick = 0; tick < 40; ++tick) {
+        m_clock.AdvanceSeconds(30);
+        Scheduler().Dispatch();
+    }
+    EXPECT_EQ(m_run->recorder.calls, Calls{}) << "the 15:17 that fired did not fire again";
+}

@@ -655,6 +655,9 @@ TEST_F(SettingsFile, DamagedFileWithoutACopyIsNeverReplaced) {
     WriteFile(cfg, damaged);
     ASSERT_EQ(::chmod(cfg.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(cfg.c_str(), 65534, 65534), 0) << "the file is the reader's own";
+    }
     const int rc = testsupport::RunUnprivileged([&] {
         if (std::freopen("/dev/null", "w", stderr) == nullptr) {
             return 2;
@@ -682,6 +685,27 @@ TEST_F(SettingsFile, FileLargerThanTheBoundIsNotReadNorReplaced) {
     EXPECT_FALSE(doc->WriteSettingsFile());
     doc.reset();
     EXPECT_EQ(fs::file_size(cfg), SettingsFileIo::kMaxFileBytes + 1);
+}
+
+// A settings file of another user's is neither read (its reminders would start programs as this
+// user) nor replaced: it is not this user's to lose.
+TEST_F(SettingsFile, AnotherUsersFileIsNotReadNorReplaced) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making another user's file needs root";
+    }
+    CVarnoletDoc theirs;
+    theirs.m_strBigEventCaption = "planted";
+    ASSERT_TRUE(theirs.SaveTo(cfg));
+    ASSERT_EQ(::chown(cfg.c_str(), 65534, 65534), 0);
+    const std::string bytes = ReadFile(cfg);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup") << "the defaults, not the planted file";
+    EXPECT_NE(err.find("it belongs to another user (uid 65534)"), std::string::npos) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(doc->WriteSettingsFile());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(cfg), bytes);
 }
 
 // The version string is the file's own bytes: on stderr it is escaped, on one line and cut short.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
@@ -71,7 +72,82 @@ TEST(SettingsLocation, ConfigDirectoryOtherwiseAndCreatedWhenNeeded) {
         EXPECT_EQ(SettingsFilePath(noExe, c.xdg, home.Path().c_str()), c.expected) << c.name;
         EXPECT_TRUE(fs::is_directory(fs::path(c.expected).parent_path())) << c.name;
     }
-    EXPECT_EQ(SettingsFilePath(noExe, nullptr, nullptr), noExe + "/varnolet.cfg") << "no better place";
+}
+
+// Without a home there is no place for the settings: none is made beside the executable (for an
+// installed program, /usr/bin), and the line says why.
+TEST(SettingsLocation, NoHomeMeansNoSettingsFile) {
+    TempDir exe;
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative"}) {
+        const SettingsFileChoice none = ChooseSettingsFile(exe.Path().string(), xdg, nullptr);
+        EXPECT_EQ(none.path, "") << (xdg != nullptr ? xdg : "unset");
+        EXPECT_EQ(none.note, kNoSettingsFolder);
+        EXPECT_EQ(ChooseSettingsFile(exe.Path().string(), xdg, "").path, "") << "HOME empty";
+    }
+    EXPECT_EQ(exe.Listing(), "");
+    // A portable copy of the user's own is still used.
+    testsupport::WriteFile(exe / "varnolet.cfg", "portable");
+    EXPECT_EQ(ChooseSettingsFile(exe.Path().string(), nullptr, nullptr).path, exe / "varnolet.cfg");
+}
+
+// A portable copy is the user's only when nobody else could have put it there: another user's file,
+// or any file in a folder that others can write (a shared, sticky /tmp too), is passed over for
+// the configuration folder, with the reason. Files of another user are made with chown (root).
+TEST(SettingsLocation, PlantedPortableCopyIsNotUsed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making another user's files needs root";
+    }
+    constexpr uid_t kOther = 65534;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        uid_t fileOwner;
+        bool linkToOthers; // varnolet.cfg is the user's link to another user's file
+        const char* reason;
+    } cases[] = {
+        {"another user's file", 0755, 0, 0, kOther, false, "it belongs to another user (uid 65534)"},
+        {"the user's link to another's file", 0755, 0, 0, 0, true,
+         "the file it links to belongs to another user (uid 65534)"},
+        {"a shared sticky folder", 01777, 0, 0, 0, false, "its folder is writable by others"},
+        {"a folder others can write", 0757, 0, 0, 0, false, "its folder is writable by others"},
+        {"a folder of another group that can write", 0775, 0, kOther, 0, false,
+         "its folder is writable by others"},
+        {"another user's folder", 0755, kOther, kOther, 0, false,
+         "its folder belongs to another user (uid 65534)"},
+    };
+    for (const Case& c : cases) {
+        TempDir exe;
+        TempDir xdg;
+        TempDir elsewhere;
+        const std::string file = exe / "varnolet.cfg";
+        if (c.linkToOthers) {
+            testsupport::WriteFile(elsewhere / "theirs.cfg", "planted");
+            ASSERT_EQ(::chown((elsewhere / "theirs.cfg").c_str(), kOther, kOther), 0);
+            ASSERT_EQ(::symlink((elsewhere / "theirs.cfg").c_str(), file.c_str()), 0);
+        } else {
+            testsupport::WriteFile(file, "planted");
+            ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        }
+        ASSERT_EQ(::chown(exe.Path().c_str(), c.folderOwner, c.folderGroup), 0);
+        ASSERT_EQ(::chmod(exe.Path().c_str(), c.folderMode), 0);
+        const SettingsFileChoice choice =
+            ChooseSettingsFile(exe.Path().string(), xdg.Path().c_str(), nullptr);
+        const std::string want = xdg / "varnolet/varnolet.cfg";
+        EXPECT_EQ(choice.path, want) << c.name;
+        EXPECT_EQ(choice.note, file + " is not used: " + c.reason + "; the settings file is " + want)
+            << c.name;
+        ::chown(exe.Path().c_str(), 0, 0);
+    }
+    // Nowhere else to go: nothing is used, and the line says both.
+    TempDir exe;
+    testsupport::WriteFile(exe / "varnolet.cfg", "planted");
+    ASSERT_EQ(::chown((exe / "varnolet.cfg").c_str(), kOther, kOther), 0);
+    const SettingsFileChoice none = ChooseSettingsFile(exe.Path().string(), nullptr, nullptr);
+    EXPECT_EQ(none.path, "");
+    EXPECT_EQ(none.note, exe / "varnolet.cfg" + " is not used: it belongs to another user (uid 65534); " +
+                             kNoSettingsFolder);
 }
 
 TEST(SettingsLocation, ProfileFile) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,6 +122,28 @@ TEST_F(CProfileTest, MissingDirectoryIsCreated) {
     CProfile profile(path);
     profile.WriteProfileInt(QStringLiteral("DESKTOP"), QStringLiteral("XPOS"), 5);
     EXPECT_EQ(CProfile(path).GetProfileInt(QStringLiteral("DESKTOP"), QStringLiteral("XPOS"), 0), 5);
+}
+
+// A FIFO where the profile should be would hold the program in its open at start: it is not
+// read, not replaced, and said once.
+TEST_F(CProfileTest, FifoInItsPlaceIsNotOpened) {
+    ASSERT_EQ(::mkfifo(Path().toLocal8Bit().constData(), 0600), 0);
+    auto used = std::async(std::launch::async, [this] {
+        testing::internal::CaptureStderr();
+        CProfile profile(Path());
+        profile.WriteProfileInt(QStringLiteral("DESKTOP"), QStringLiteral("XPOS"), 5);
+        const int x = profile.GetProfileInt(QStringLiteral("DESKTOP"), QStringLiteral("XPOS"), 7);
+        return std::make_pair(x, testing::internal::GetCapturedStderr());
+    });
+    ASSERT_EQ(used.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the profile waits on the FIFO";
+    const auto [x, err] = used.get();
+    EXPECT_EQ(x, 7) << "nothing kept";
+    EXPECT_EQ(err, "varnolet: profile " + Path().toStdString() +
+                       ": it is a FIFO, not read; window places are not kept\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path().toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "not replaced";
 }
 
 TEST_F(CProfileTest, UnwritableLocationIsSurvived) {

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +104,34 @@ TEST_F(WaveThreadTest, StopEndsThePlayingSoundAtOnceAndTellsNobody) {
     m_player.Release();
     EXPECT_EQ(m_player.WaitFor(5), (std::vector<std::string>{"start long", "stopped long", "start again",
                                                              "end again", "told again played"}));
+}
+
+// A player stuck where no stop reaches it (an open on a hung mount): Stop gives up on it after a
+// bounded wait, so that the shutdown goes on, and the next sound still plays.
+TEST(WaveThreadStuck, StopDoesNotWaitWithoutBoundForAPlayerThatNeverReturns) {
+    std::promise<void> unstick;
+    std::shared_future<void> stuck = unstick.get_future().share();
+    FakePlayer after;
+    WaveThread thread([stuck, &after](const std::string& p, std::string& r, const std::atomic<bool>& s) {
+        if (p == "fifo") {
+            stuck.wait(); // deaf to the stop flag
+            return false;
+        }
+        return after.Play(p, r, s);
+    });
+    // Shared: the thread left behind may outlive this test.
+    const auto told = std::make_shared<std::atomic<int>>(0);
+    thread.Play("fifo", [told](bool, const std::string&) { ++*told; });
+    auto stopping = std::async(std::launch::async, [&thread] { thread.Stop(); });
+    ASSERT_EQ(stopping.wait_for(WaveThread::kStopPatience + 10s), std::future_status::ready)
+        << "Stop waits for the stuck player";
+
+    thread.Play("next", {});
+    EXPECT_EQ(after.WaitFor(1), std::vector<std::string>{"start next"}) << "a sound after the stuck one";
+    unstick.set_value();
+    thread.Stop();
+    std::this_thread::sleep_for(100ms); // the thread left behind returns now
+    EXPECT_EQ(*told, 0) << "the stuck sound is told to nobody once it returns";
 }
 
 } // namespace

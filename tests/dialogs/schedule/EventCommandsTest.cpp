@@ -198,6 +198,29 @@ TEST_F(EventCommands, BrowseWithOnlyMovingNeverAsksAndChangesNothing) {
     EXPECT_FALSE(FileWritten());
 }
 
+// Showing a reminder never changes it: dates the day list once cut short (29 February, a
+// monthly 31st with a February left over from another rule) come through a Browse untouched.
+TEST_F(EventCommands, BrowseShowingDatesAtTheMonthsEndNeverAsks) {
+    m_doc.AddEvent(Reminder(FREQ_YEARLY, 2, 29, 8, 0));
+    m_doc.AddEvent(Reminder(FREQ_ONETIME, 2, 29, 8, 0));
+    m_doc.AddEvent(Reminder(FREQ_MONTHLY, 2, 31, 8, 0));
+    Step([](Ui& ui) {
+        EXPECT_EQ(ui.Text(IDC_SR_MONTH), "February");
+        EXPECT_EQ(ui.Text(IDC_SR_DAY), "29");
+        ui.Click(IDC_SR_NEXT);
+        EXPECT_EQ(ui.Text(IDC_SR_DAY), "29");
+        ui.Click(IDC_SR_NEXT);
+        EXPECT_EQ(ui.Text(IDC_SR_DAY), "31");
+        ui.Click(IDOK);
+    });
+    m_commands.OnBrowse(); // a prompt would find no step to answer it
+    m_driver.Verify();
+    EXPECT_EQ(m_doc.GetEvent(0)->m_nDay, 29);
+    EXPECT_EQ(m_doc.GetEvent(1)->m_nDay, 29);
+    EXPECT_EQ(m_doc.GetEvent(2)->m_nDay, 31);
+    EXPECT_FALSE(FileWritten());
+}
+
 TEST_F(EventCommands, BrowseAfterAChangeAsksAndOnlyYesSaves) {
     struct Case {
         const char* name;

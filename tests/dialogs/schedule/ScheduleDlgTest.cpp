@@ -172,8 +172,18 @@ TEST_F(ScheduleDlg, DayListFollowsTheMonthWhenShown) {
         std::int16_t dayStored;
     };
     const std::vector<Case> cases = {
-        {FREQ_ONETIME, 4, 31, 30, 30}, {FREQ_ONETIME, 2, 29, 28, 28}, {FREQ_YEARLY, 6, 31, 30, 30},
-        {FREQ_YEARLY, 12, 31, 31, 31}, {FREQ_MONTHLY, 9, 31, 30, 30}, {FREQ_ONETIME, 1, 0, 31, 0},
+        {FREQ_ONETIME, 4, 31, 30, 30},
+        {FREQ_YEARLY, 6, 31, 30, 30},
+        {FREQ_YEARLY, 12, 31, 31, 31},
+        {FREQ_ONETIME, 1, 0, 31, 0},
+        // A date carries no year: February offers the 29th, which is kept as it is (due on
+        // 1 March in common years); only a day no February has is brought in.
+        {FREQ_YEARLY, 2, 29, 29, 29},
+        {FREQ_ONETIME, 2, 29, 29, 29},
+        {FREQ_YEARLY, 2, 30, 29, 29},
+        // Monthly has no month: a month left over from another rule does not shorten its days.
+        {FREQ_MONTHLY, 9, 31, 31, 31},
+        {FREQ_MONTHLY, 2, 31, 31, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "month " << c.month << " day " << c.day);
@@ -200,8 +210,8 @@ TEST_F(ScheduleDlg, ChangingTheMonthKeepsTheDayUntilShownAgain) {
         EXPECT_EQ(ui.Combo(IDC_SR_DAY)->count(), 31);
         ui.Click(IDC_SR_DISABLED);
         ui.Click(IDC_SR_DISABLED);
-        EXPECT_EQ(ui.Combo(IDC_SR_DAY)->count(), 28);
-        EXPECT_EQ(Copy().m_nDay, 28);
+        EXPECT_EQ(ui.Combo(IDC_SR_DAY)->count(), 29);
+        EXPECT_EQ(Copy().m_nDay, 29);
         ui.Choose(IDC_SR_DAY, 14);
         EXPECT_EQ(Copy().m_nDay, 15);
         ui.Choose(IDC_SR_MONTH, 0);

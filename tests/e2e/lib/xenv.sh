@@ -39,7 +39,7 @@
 #   count_color FILE COLOR [WxH+X+Y]   icon_png W OUT.png [WxH]
 #   mouse_to X Y  click_at X Y [BTN]  dclick_at X Y [BTN]  mouse_down X Y [BTN]  mouse_up [BTN]
 #   drag X1 Y1 X2 Y2 [BTN]
-#   copy_program NAME [BINARY]  start_program NAME [VAR=VAL...] [--] [ARGS...]
+#   copy_program NAME [BINARY]  start_program NAME [VAR=VAL | -u VAR]... [--] [ARGS...]
 #   prog_pid|prog_dir|prog_exe|prog_out|prog_err NAME   prog_running NAME
 #                                    (started with default signal dispositions, cwd $WORK/cwd-NAME)
 #   stop_program NAME [TIMEOUT_S]    TERM, wait, KILL: 0 = ended on TERM, 2 = had to be killed;
@@ -496,6 +496,7 @@ start_program() {
     while [ $# -gt 0 ]; do
         case $1 in
         --) shift; break ;;
+        -u) envs+=("-u" "$2"); shift 2 ;;
         [A-Za-z_]*=*) envs+=("$1"); shift ;;
         *) break ;;
         esac

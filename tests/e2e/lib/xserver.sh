@@ -2,7 +2,8 @@
 # Used by lib/xenv.sh (the e2e tests), scripts/virtual-display.sh and bench/idle/compare.sh.
 #
 #   xserver_start LOGDIR   starts Xvfb and openbox, exports DISPLAY, sets XSERVER_DISPLAY,
-#                          XSERVER_PID, XSERVER_WM_PID; returns 1 (one line on stderr) on failure
+#                          XSERVER_PID, XSERVER_WM_PID; returns 1 (one line on stderr) on failure;
+#                          with XSERVER_WM=none, Xvfb alone (the caller starts a window manager)
 #   xserver_stop           stops openbox and Xvfb by pid (TERM, KILL after 2 s)
 #   xs_now_ms, xs_poll TIMEOUT_S CMD...   (CMD retried every 50 ms; TIMEOUT may be fractional)
 #   xs_stop_pid PID [TIMEOUT_S]           TERM, wait, KILL; 0 if it went on TERM, 2 if killed
@@ -106,7 +107,7 @@ _xs_unlock() {
 
 xserver_start() {
     local logdir=$1 tool
-    for tool in Xvfb xdpyinfo xprop openbox wmctrl flock; do
+    for tool in Xvfb xdpyinfo xprop wmctrl flock $([ "${XSERVER_WM:-openbox}" = none ] || echo openbox); do
         command -v "$tool" >/dev/null 2>&1 || {
             echo "xserver: $tool is not installed (run scripts/install-deps.sh)" >&2
             return 1
@@ -124,6 +125,7 @@ xserver_start() {
         return 1
     fi
     export DISPLAY=$XSERVER_DISPLAY
+    [ "${XSERVER_WM:-openbox}" = none ] && return 0
     openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
     XSERVER_WM_PID=$!
     local deadline=$(($(xs_now_ms) + 10000))

@@ -1,5 +1,5 @@
 // make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT] [--big-event EPOCH]
-//                   [REMINDER]...
+//                   [--icon-font FACE HEIGHT WEIGHT] [--icon-colors TEXT BACK BORDER] [REMINDER]...
 //   REMINDER: --reminder EPOCH [--line TEXT]... [--popup] [--beep] [--wave FILE]
 //             [--launch COMMAND] [--workdir DIR] [--disabled]
 //             [--frequency onetime|daily|weekly|monthly|yearly] [--month N] [--day N]
@@ -7,6 +7,8 @@
 // make_settings --dump FILE
 // make_settings --dump-big-event FILE
 // Writes a settings file of the program's layout: the defaults with the options given.
+// --icon-font sets the icon font's face, height (negative: the characters' height in pixels) and
+// weight (400 normal, 700 bold); --icon-colors the icon's colours as RRGGBB.
 // --reminder adds an enabled One Time reminder due at EPOCH (seconds since 1970); the options
 // after it, up to the next --reminder, belong to it: its message lines, its Pop-Up, Beep and
 // Play .WAV actions, a program to launch (COMMAND is the whole command line; --workdir sets the
@@ -26,6 +28,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: make_settings OUT [--desktop] [--no-border] [--no-date] [--caption TEXT] [--big-event EPOCH]\n"
+    "         [--icon-font FACE HEIGHT WEIGHT] [--icon-colors TEXT BACK BORDER]\n"
     "         [--reminder EPOCH [--line TEXT]... [--popup] [--beep] [--wave FILE] [--launch COMMAND]\n"
     "          [--workdir DIR] [--disabled] [--frequency onetime|daily|weekly|monthly|yearly]\n"
     "          [--month N] [--day N] [--hour N] [--minute N]]...\n"
@@ -42,6 +45,13 @@ bool ParseFrequency(const std::string& name, std::int16_t& out) {
         }
     }
     return false;
+}
+
+// RRGGBB as the settings file keeps a colour: 0x00BBGGRR.
+COLORREF Color(const char* text) {
+    const unsigned long rgb = std::strtoul(text, nullptr, 16);
+    return RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+               static_cast<std::uint8_t>(rgb));
 }
 
 std::int16_t Small(const char* text) {
@@ -118,6 +128,15 @@ int main(int argc, char** argv) {
             doc.m_bIconBorder = 0;
         } else if (arg == "--no-date") {
             doc.m_bIconDate = 0;
+        } else if (arg == "--icon-font" && i + 3 < argc) {
+            LOGFONT& font = *doc.GetLogFont(FONT_ICON);
+            std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", argv[++i]);
+            font.lfHeight = Small(argv[++i]);
+            font.lfWeight = Small(argv[++i]);
+        } else if (arg == "--icon-colors" && i + 3 < argc) {
+            doc.SetIconTextColor(Color(argv[++i]));
+            doc.SetIconBackColor(Color(argv[++i]));
+            doc.SetIconBorderColor(Color(argv[++i]));
         } else if (arg == "--caption" && hasValue) {
             doc.m_strBigEventCaption = argv[++i];
         } else if (arg == "--big-event" && hasValue) {
