@@ -65,6 +65,12 @@ void CMainFrame::MinimizeToClock() {
         m_cxClient = kIconSize;
         m_cyClient = kIconSize;
         PaintIconClock();
+        if (!m_bMenuBarLaidOut && menuWidget() != nullptr) {
+            // A window that comes up as its icon has no use for its menu bar's layout (the
+            // menu font and every title measured): left out until the window first shows.
+            menuWidget()->hide();
+            m_bMenuBarWaits = true;
+        }
         showMinimized();
         return;
     }
@@ -99,6 +105,7 @@ void CMainFrame::RepaintFacesNow() {
 
 void CMainFrame::RestoreFromClock() {
     m_pDeskClock->hide();
+    BringBackMenuBar();
     showNormal();
     raise();
     activateWindow();
@@ -293,7 +300,16 @@ void CMainFrame::PaintIconClock() {
     FlushWindowSystem();
 }
 
+void CMainFrame::BringBackMenuBar() {
+    m_bMenuBarLaidOut = true;
+    if (m_bMenuBarWaits && menuWidget() != nullptr) {
+        menuWidget()->show();
+    }
+    m_bMenuBarWaits = false;
+}
+
 void CMainFrame::LeaveIconClock() {
+    BringBackMenuBar();
     if (m_bIconPainted) {
         // The application's icon itself: a null icon would leave the window without any.
         setWindowIcon(QGuiApplication::windowIcon());

@@ -103,6 +103,8 @@ private:
     void PaintIconClock();
     QString IconTitle(const FaceTexts& texts) const;
     void LeaveIconClock();
+    // The menu bar shows again with the window that was an icon from its start.
+    void BringBackMenuBar();
     void SetTitle(const QString& title);
     // The tray's click and menu.
     void ToggleFromTray();
@@ -116,6 +118,8 @@ private:
     std::unique_ptr<CTrayClock> m_pTrayClock;
     CCommandRouter* m_pRouter = nullptr;
     bool m_bIconPainted = false;
+    bool m_bMenuBarLaidOut = false; // the window has shown with its menu bar
+    bool m_bMenuBarWaits = false;   // hidden while the window is an icon from its start
     // the faces the icon shows, so that unchanged ones are not sent again
     std::vector<QImage> m_lastFaces;
     // what the icon shows, so that the faces are painted only when one of these changes

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,4 +198,27 @@ TEST_F(MainFrame, CenterOnScreenUsesThePrimaryScreen) {
     CenterOnScreen(&dialog);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(dialog.pos(), CenteredPosition(screen, QSize(200, 100)));
+}
+
+// A window that starts as its icon lays out no menu bar until it first shows; then the bar is
+// there, above the view, however the window came back (restored from the clock or by the
+// window system), and a later minimize keeps it.
+TEST_F(MainFrame, MenuBarWaitsForTheFirstShow) {
+    auto* view = new QWidget;
+    frame->SetView(view);
+    frame->menuBar()->addMenu(QStringLiteral("&File"));
+    frame->MinimizeToClock();
+    EXPECT_TRUE(frame->menuBar()->isHidden()) << "an icon from the start has no menu bar laid out";
+
+    frame->RestoreFromClock();
+    EXPECT_TRUE(frame->IsFrameShowing());
+    EXPECT_FALSE(frame->menuBar()->isHidden()) << "restored from the clock";
+    frame->MinimizeToClock();
+    EXPECT_FALSE(frame->menuBar()->isHidden()) << "a later minimize keeps the bar";
+
+    CMainFrame other(doc, *profile);
+    other.menuBar()->addMenu(QStringLiteral("&File"));
+    other.MinimizeToClock();
+    other.showNormal(); // as a taskbar's click restores it
+    EXPECT_FALSE(other.menuBar()->isHidden()) << "restored by the window system";
 }
