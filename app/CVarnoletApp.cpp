@@ -94,6 +94,9 @@ bool CVarnoletApp::InitInstance() {
         SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
         SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     }
+    // Until the window is up, and for what a window leaves silent, the document's reports go to
+    // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
+    m_doc->SetReportSink(TerminalText::Say);
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
@@ -368,7 +371,13 @@ void CVarnoletApp::OnFileOpen() {
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
-    if (!m_doc->LoadFrom(file)) {
+    std::string why;
+    m_doc->SetReportSink([&why](const std::string& line) { why = line; });
+    const bool loaded = m_doc->LoadFrom(file);
+    m_doc->SetReportSink(TerminalText::Say);
+    if (!loaded) {
+        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
+                              MessageIcon::Exclamation);
         return;
     }
     ReminderRealign::AtStart(m_doc->m_events); // the file may come from another zone

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,6 +66,9 @@ struct Parser {
                            QStringLiteral("With --add: start this command line (no shell; see the guide)."),
                            QStringLiteral("COMMAND")};
     QCommandLineOption noPopup{QStringLiteral("no-popup"), QStringLiteral("With --add: no pop-up window.")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("With --add: take a --wav file or a --run program that is not "
+                                            "there (yet).")};
     QCommandLineOption remove{QStringLiteral("remove"),
                               QStringLiteral("Remove reminder N (as --list numbers it)."),
                               QStringLiteral("N")};
@@ -110,8 +114,8 @@ struct Parser {
         parser.addOption(check);
         parser.addOption(autostart);
         for (const QCommandLineOption* option :
-             {&list, &json, &add, &message, &beep, &wav, &run, &noPopup, &remove, &enable, &disable, &agenda,
-              &exportIcs, &importIcs, &dryRun, &snooze, &publishVdir})
+             {&list, &json, &add, &message, &beep, &wav, &run, &noPopup, &force, &remove, &enable, &disable,
+              &agenda, &exportIcs, &importIcs, &dryRun, &snooze, &publishVdir})
             parser.addOption(*option);
         for (const char* name : kQtValueOptions) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -128,6 +132,46 @@ struct Parser {
 
 CommandLine Mistake(const QString& what) {
     return CommandLine{CommandAction::Error, what, {}};
+}
+
+constexpr int kMaxAgendaDays = 3660;
+
+CommandLine AgendaDaysMistake(const QString& given) {
+    return Mistake(QStringLiteral("--agenda takes a number of days from 1 to %1, not '%2'.")
+                       .arg(kMaxAgendaDays)
+                       .arg(given));
+}
+
+// "--agenda -5" would read as an unknown option -5: it is a number of days out of range.
+std::optional<QString> NegativeAgendaDays(const QStringList& arguments) {
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString& next = arguments[i + 1];
+        if (arguments[i] != QLatin1String("--agenda") || !next.startsWith(QLatin1Char('-')))
+            continue;
+        bool number = false;
+        static_cast<void>(next.toLongLong(&number));
+        if (number)
+            return next;
+    }
+    return std::nullopt;
+}
+
+// Every value of the option `name` in arguments (as "--name VALUE", "--name=VALUE", or with one
+// dash) becomes value.
+void GiveOptionValue(QStringList& arguments, const QString& name, const QString& value) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+            const QString option = dashes + name;
+            if (arguments[i] == option && i + 1 < arguments.size()) {
+                arguments[++i] = value;
+                break;
+            }
+            if (arguments[i].startsWith(option + QLatin1Char('='))) {
+                arguments[i] = option + QLatin1Char('=') + value;
+                break;
+            }
+        }
+    }
 }
 
 // A reminder number as --list gives it.
@@ -159,21 +203,23 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     take(p.importIcs, ReminderRequest::Kind::ImportIcs);
     take(p.snooze, ReminderRequest::Kind::Snooze);
     take(p.publishVdir, ReminderRequest::Kind::PublishVdir);
-    const bool addOptions =
-        q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) || q.isSet(p.noPopup);
+    const bool addOptions = q.isSet(p.message) || q.isSet(p.beep) || q.isSet(p.wav) || q.isSet(p.run) ||
+                            q.isSet(p.noPopup) || q.isSet(p.force);
     if (asked == 0) {
         if (q.isSet(p.dryRun))
             return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
         if (addOptions || q.isSet(p.json))
-            return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add, "
-                                          "--json with --list or --agenda."));
+            return Mistake(
+                QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add, "
+                               "--json with --list or --agenda."));
         return CommandLine{CommandAction::Run, {}, {}};
     }
     if (asked > 1)
         return Mistake(QStringLiteral("--list, --add, --remove, --enable, --disable, --agenda, --export-ics, "
                                       "--import-ics, --snooze and --publish-vdir go one at a time."));
     if (addOptions && r.kind != ReminderRequest::Kind::Add)
-        return Mistake(QStringLiteral("--message, --beep, --wav, --run and --no-popup go with --add."));
+        return Mistake(
+            QStringLiteral("--message, --beep, --wav, --run, --no-popup and --force go with --add."));
     r.dryRun = q.isSet(p.dryRun);
     if (r.dryRun && r.kind != ReminderRequest::Kind::ImportIcs)
         return Mistake(QStringLiteral("--dry-run goes with --import-ics."));
@@ -189,8 +235,16 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         r.message = q.values(p.message);
         r.beep = q.isSet(p.beep);
         r.wav = q.value(p.wav);
+        if (!r.wav.isEmpty() && QFileInfo(r.wav).isRelative()) {
+            // The clock plays it from a working folder of its own: the file is kept by its whole
+            // path, as the dialog keeps it, found here where it was named (also when a running
+            // copy makes the change).
+            r.wav = QFileInfo(r.wav).absoluteFilePath();
+            GiveOptionValue(r.arguments, QStringLiteral("wav"), r.wav);
+        }
         r.run = q.value(p.run);
         r.popUp = !q.isSet(p.noPopup);
+        r.force = q.isSet(p.force);
         break;
     case ReminderRequest::Kind::Remove:
     case ReminderRequest::Kind::Enable:
@@ -209,9 +263,8 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
         if (positional.size() == 1) {
             bool ok = false;
             r.days = positional.first().toInt(&ok);
-            if (!ok || r.days < 1 || r.days > 3660)
-                return Mistake(QStringLiteral("--agenda takes a number of days from 1 to 3660, not '%1'.")
-                                   .arg(positional.first()));
+            if (!ok || r.days < 1 || r.days > kMaxAgendaDays)
+                return AgendaDaysMistake(positional.first());
         }
         break;
     case ReminderRequest::Kind::ExportIcs:
@@ -263,6 +316,8 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
+    if (const std::optional<QString> days = NegativeAgendaDays(arguments))
+        return AgendaDaysMistake(*days);
     Parser p;
     if (!p.parser.parse(arguments)) {
         return Mistake(p.parser.errorText());

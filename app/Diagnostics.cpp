@@ -70,15 +70,6 @@ bool BellSounds(const DiagnosticFacts& facts) {
     return facts.bellPercent.has_value() && *facts.bellPercent > 0 && facts.xkbAudibleBell;
 }
 
-// Read, never written: a document without a path of its own writes nothing when it goes.
-bool SettingsChooseDeskTop(const std::string& path) {
-    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) {
-        return false;
-    }
-    CVarnoletDoc doc;
-    return doc.LoadFrom(path) && doc.m_bDeskTop != 0;
-}
-
 } // namespace
 
 DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
@@ -137,12 +128,23 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
         problems << QStringLiteral("bell");
     }
 
-    if (facts.settingsWritable) {
-        out << QStringLiteral("settings file: %1 (writable)").arg(facts.settingsPath);
-    } else {
+    if (!facts.settingsWritable) {
         out << QStringLiteral("settings file: %1 (not writable: %2)")
                    .arg(facts.settingsPath, facts.settingsProblem);
         problems << QStringLiteral("settings file");
+    } else if (!facts.settingsDamage.isEmpty()) {
+        out << QStringLiteral("settings file: %1 (damaged: %2; the clock would keep a copy of it aside and "
+                              "start from what it can read)")
+                   .arg(facts.settingsPath, facts.settingsDamage);
+        problems << QStringLiteral("settings file");
+    } else if (!facts.settingsUnreadable.isEmpty()) {
+        out << QStringLiteral(
+                   "settings file: %1 (cannot be read: %2; the clock would start from its defaults "
+                   "and leave the file as it is)")
+                   .arg(facts.settingsPath, facts.settingsUnreadable);
+        problems << QStringLiteral("settings file");
+    } else {
+        out << QStringLiteral("settings file: %1 (writable)").arg(facts.settingsPath);
     }
 
     if (!facts.settingsNote.isEmpty()) {
@@ -280,7 +282,14 @@ int RunDiagnostics(int argc, char** argv) {
         facts.settingsWritable = SettingsFileWritable(facts.settingsPath, facts.settingsProblem);
     }
     facts.copyRunning = CInstanceLock::IsHeld(CInstanceLock::CanonicalPath(choice.path), facts.copyPid);
-    facts.deskTop = SettingsChooseDeskTop(choice.path);
+    // Read, never written: nothing is kept aside, as the clock's own start would.
+    const CVarnoletDoc::FileCheck check = CVarnoletDoc::CheckSettingsFile(choice.path);
+    const QString reason = QString::fromLocal8Bit(check.reason.c_str());
+    if (check.state == CVarnoletDoc::FileCheck::State::Damaged)
+        facts.settingsDamage = reason;
+    if (check.state == CVarnoletDoc::FileCheck::State::Unreadable)
+        facts.settingsUnreadable = reason;
+    facts.deskTop = check.deskTop;
     facts.socketFolder = CInstanceChannel::SocketFolder(facts.socketProblem);
     facts.socketFromSession = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
     facts.pastLastMoment = CTimeValue::ClockPastLastMoment();

@@ -23,6 +23,8 @@ struct DiagnosticFacts {
     bool settingsWritable = false;  // it can be replaced there
     QString settingsProblem;        // why it cannot
     QString settingsNote;           // why a portable copy beside the program is not used
+    QString settingsDamage;         // what is damaged in the settings file, when it is
+    QString settingsUnreadable;     // why the settings file cannot be read, when it cannot
     bool copyRunning = false;       // a copy of the program holds this settings file's lock
     long copyPid = 0;               // its process id, when it said
     QString socketFolder;           // where a start finds the running copy's socket; empty: nowhere

@@ -13,10 +13,13 @@
 #include "CommandLine.h"
 #include "IcsExport.h"
 #include "IcsImport.h"
+#include "ProgramLauncher.h"
 #include "ReminderEdits.h"
 #include "ReminderRealign.h"
 #include "ReminderText.h"
+#include "SettingsFileIo.h"
 #include "TerminalText.h"
+#include "WavePlayer.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -31,10 +34,16 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -57,28 +66,117 @@ void PrintJson(const QString& text) {
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
+void AppendIsoReading(std::string& out, const std::tm& tm) {
+    // Written digit by digit: an agenda formats millions of these.
+    const auto two = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + v / 10 % 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    const long off = tm.tm_gmtoff;
+    const int a = static_cast<int>(off < 0 ? -off : off) % 86400; // offsets are under a day
+    const int year = tm.tm_year + 1900;
+    char buf[] = "0000-00-00T00:00:00+00:00";
+    two(buf, year / 100);
+    two(buf + 2, year % 100);
+    two(buf + 5, tm.tm_mon + 1);
+    two(buf + 8, tm.tm_mday);
+    two(buf + 11, tm.tm_hour);
+    two(buf + 14, tm.tm_min);
+    two(buf + 17, tm.tm_sec);
+    buf[19] = off < 0 ? '-' : '+';
+    two(buf + 20, a / 3600);
+    two(buf + 23, a / 60 % 60);
+    out.append(buf, sizeof buf - 1);
+}
+
 QString IsoLocal(CTimeValue t) {
     std::tm tm{};
-    if (!t.GetLocalTm(tm))
-        return {};
-    const long off = tm.tm_gmtoff;
-    const long a = off < 0 ? -off : off;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900, tm.tm_mon + 1,
-                             tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, off < 0 ? '-' : '+', a / 3600,
-                             (a / 60) % 60);
+    std::string iso;
+    if (t.GetLocalTm(tm))
+        AppendIsoReading(iso, tm);
+    return QString::fromStdString(iso);
+}
+
+// A JSON string of UTF-8 text.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t plain = 0; // where the run of characters that need no escape began
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        char esc[8] = {'\\', static_cast<char>(u), '\0'};
+        if (u < 0x20)
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+        out += esc;
+        plain = i + 1;
+    }
+    out.append(text, plain, text.size() - plain);
+    out += '"';
 }
 
 QString FirstLine(const CEvent& e) {
     return e.m_astrMessage.empty() ? QString() : FromFile(e.m_astrMessage.front());
 }
 
-// Text the settings file cannot keep is refused rather than stored as '?'.
+// Text the settings file cannot keep is refused rather than stored as '?', by the dialogs' rule.
 bool Keepable(const QString& text, const char* what, QString& error) {
     const std::string lost = CharactersWin1252Loses(text.toStdString());
     if (lost.empty())
         return true;
     error = Q(ReminderText::CannotKeep(what, lost));
     return false;
+}
+
+// The files --add names, checked as the dialog checks what it is given: a wave file that plays, a
+// program that can be started. false with one line in error when the reminder cannot be taken;
+// a file or program that is not there is taken with --force, said in note.
+bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
+    QStringList missing;
+    if (!r.wav.isEmpty()) {
+        const std::string wav = QFile::encodeName(r.wav).toStdString();
+        std::string reason;
+        std::error_code ec;
+        if (!std::filesystem::exists(wav, ec)) {
+            missing << QStringLiteral("the wave file %1 does not exist").arg(r.wav);
+        } else if (!WavePlayer::Decodes(wav, reason)) {
+            error =
+                QStringLiteral("cannot play the wave file %1: %2").arg(r.wav, QString::fromStdString(reason));
+            return false;
+        }
+    }
+    if (!r.run.isEmpty()) {
+        const auto words = ProgramLauncher::SplitCommandLine(r.run.toStdString());
+        if (!words || words->empty()) {
+            error = QStringLiteral("--run takes a command line with balanced quotes, not '%1'").arg(r.run);
+            return false;
+        }
+        const std::string& program = words->front();
+        const QString name = QString::fromStdString(program);
+        // A name with a slash is that file; FindProgram takes any other from PATH, if it is there.
+        const bool path = program.find('/') != std::string::npos;
+        std::error_code ec;
+        const std::optional<std::string> found =
+            path ? std::optional<std::string>(program) : ProgramLauncher::FindProgram(program);
+        if (!found || !std::filesystem::exists(*found, ec)) {
+            missing << (path ? QStringLiteral("the program %1 does not exist").arg(name)
+                             : QStringLiteral("the program %1 is not on PATH").arg(name));
+        } else if (::access(found->c_str(), X_OK) != 0 || std::filesystem::is_directory(*found, ec)) {
+            error =
+                QStringLiteral("the program %1 cannot be started: it is not an executable file").arg(name);
+            return false;
+        }
+    }
+    if (missing.isEmpty())
+        return true;
+    if (!r.force) {
+        error =
+            missing.join(QStringLiteral("; ")) + QStringLiteral(" (--force adds the reminder all the same)");
+        return false;
+    }
+    note = QStringLiteral("added all the same (--force): ") + missing.join(QStringLiteral("; "));
+    return true;
 }
 
 // The reminder that --add describes; null with one line in error for bad input.
@@ -94,6 +192,10 @@ std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& error) {
         lines += m.split(QLatin1Char('\n'));
     if (lines.isEmpty() && r.popUp) {
         error = QStringLiteral("a pop-up reminder needs its text: --message TEXT");
+        return nullptr;
+    }
+    if (r.message.contains(QString())) {
+        error = QStringLiteral("--message takes the pop-up's text, not an empty one");
         return nullptr;
     }
     for (const QString& line : lines) {
@@ -144,37 +246,37 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
     return true;
 }
 
-// The settings file read whole into doc, or defaults when there is none yet; false with one line
-// when it is there but cannot be read (it is then left as it is). The due moments are those the
-// clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
+// The settings file read whole into doc, or defaults when there is none yet; false, said in one
+// line, when it is there but cannot be read (it is then left as it is). The due moments are those
+// the clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
 // change writes them with it, a look leaves the file to the clock.
-bool ReadInto(CVarnoletDoc& doc, const std::string& path, QString& error) {
+bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
+    doc.SetReportSink(TerminalText::Say);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return true;
-    }
-    if (!doc.LoadFrom(path, SettingsFileIo::Owner::User)) {
-        error = QStringLiteral("cannot read the settings file %1; nothing changed")
-                    .arg(QString::fromStdString(path));
+    if (std::filesystem::exists(path, ec) && !doc.LoadFrom(path, SettingsFileIo::Owner::User))
         return false;
-    }
     ReminderRealign::AtStart(doc.m_events);
     return true;
 }
 
-bool ExportTo(const CVarnoletDoc& doc, const QString& file) {
-    const QByteArray ics = QByteArray::fromStdString(
-        IcsExport::Export(doc, CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName()));
+// The calendar written where the user said: 0 written, 1 the write failed, 2 a name that can
+// take no calendar (a directory, a dangling link).
+int ExportTo(const CVarnoletDoc& doc, const QString& file) {
+    const std::string ics = IcsExport::Export(doc, CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName());
     if (file == QLatin1String("-")) {
-        std::fwrite(ics.constData(), 1, static_cast<std::size_t>(ics.size()), stdout);
-        return true;
+        std::fwrite(ics.data(), 1, ics.size(), stdout);
+        if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+            return 0;
+        Print(stderr, QStringLiteral("varnolet: cannot write the calendar: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ics) != ics.size() || !out.commit()) {
-        Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, out.errorString()));
-        return false;
-    }
-    return true;
+    std::string error;
+    const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, error);
+    if (result == SettingsFileIo::WriteResult::Written)
+        return 0;
+    Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, QString::fromStdString(error)));
+    return result == SettingsFileIo::WriteResult::Refused ? 2 : 1;
 }
 
 // A reading in a zone of the tz database (or a Windows zone name, as Outlook writes them).
@@ -274,37 +376,65 @@ QString ListText(const CVarnoletDoc& doc, bool json) {
     return text.isEmpty() ? QStringLiteral("no reminders\n") : text;
 }
 
-QString AgendaText(const CVarnoletDoc& doc, int days, bool json) {
-    const std::vector<AgendaEntry> agenda = BuildAgenda(doc, CTimeValue::GetCurrentTime(), days);
-    QJsonArray all;
-    QString text;
-    for (const AgendaEntry& entry : agenda) {
-        const CEvent* e = entry.reminder > 0 ? doc.GetEvent(entry.reminder - 1) : nullptr;
-        const QString what =
-            e != nullptr ? FirstLine(*e) : QStringLiteral("Big Event: ") + FromFile(doc.m_strBigEventCaption);
-        QStringList notes;
-        for (const std::string& n : entry.notes)
-            notes << Q(n);
+bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out) {
+    // What each occurrence says, once a reminder: the agenda itself is written as it comes. What
+    // the file holds is shown on a terminal, never obeyed; JSON escapes control characters itself.
+    const auto shown = [json](const std::string& win1252) {
+        const std::string utf8 = Win1252ToUtf8(win1252);
+        return json ? utf8 : TerminalText::Line(utf8);
+    };
+    std::vector<std::string> what(static_cast<std::size_t>(doc.GetEventCount()) + 1);
+    what[0] = shown("Big Event: " + doc.m_strBigEventCaption);
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        if (!e.m_astrMessage.empty())
+            what[static_cast<std::size_t>(i) + 1] = shown(e.m_astrMessage.front());
+    }
+    AgendaStream stream(doc, CTimeValue::GetCurrentTime(), days);
+    AgendaEntry entry;
+    std::string line;
+    bool any = false;
+    while (stream.Next(entry)) {
+        line.clear();
+        const std::string& text = what[static_cast<std::size_t>(entry.reminder)];
         if (json) {
-            all.append(QJsonObject{{"when", IsoLocal(entry.when)},
-                                   {"epoch", static_cast<qint64>(entry.when.GetTime())},
-                                   {"reminder", entry.reminder},
-                                   {"text", what},
-                                   {"notes", QJsonArray::fromStringList(notes)}});
-            continue;
+            line += any ? ",\n  {\"due\": \"" : "[\n  {\"due\": \"";
+            AppendIsoReading(line, entry.local);
+            line += "\", \"due_epoch\": " + std::to_string(entry.when.GetTime());
+            line += ", \"reminder\": " + std::to_string(entry.reminder) + ", \"text\": ";
+            AppendJsonString(line, text);
+            line += ", \"notes\": [";
+            for (std::size_t n = 0; n < entry.notes.size(); ++n) {
+                if (n > 0)
+                    line += ", ";
+                AppendJsonString(line, entry.notes[n]);
+            }
+            line += "]}";
+        } else {
+            line += ReminderText::LocalReading(entry.local);
+            char number[16] = "    ";
+            if (entry.reminder > 0)
+                std::snprintf(number, sizeof number, "#%-3d", entry.reminder);
+            line += "  ";
+            line += number;
+            line += "  ";
+            line += text;
+            for (std::size_t n = 0; n < entry.notes.size(); ++n) {
+                line += n == 0 ? "  [" : "; ";
+                line += entry.notes[n];
+            }
+            line += entry.notes.empty() ? "\n" : "]\n";
         }
-        text += QStringLiteral("%1  %2  %3%4\n")
-                    .arg(Q(ReminderText::LocalMoment(entry.when)))
-                    .arg(entry.reminder > 0 ? QStringLiteral("#%1").arg(entry.reminder, -3)
-                                            : QStringLiteral("    "))
-                    .arg(what)
-                    .arg(notes.isEmpty()
-                             ? QString()
-                             : QStringLiteral("  [") + notes.join(QStringLiteral("; ")) + QLatin1Char(']'));
+        any = true;
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
+            return false;
     }
     if (json)
-        return QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented));
-    return text.isEmpty() ? QStringLiteral("nothing due in the next %1 days\n").arg(days) : text;
+        line = any ? "\n]\n" : "[]\n";
+    else
+        line = any ? "" : "nothing due in the next " + std::to_string(days) + " days\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer) {
@@ -401,23 +531,22 @@ bool CheckedChange(const ReminderRequest& request, QString& error) {
 
 int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) {
     CVarnoletDoc doc;
-    QString error;
-    if (!ReadInto(doc, settingsPath, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+    if (!ReadInto(doc, settingsPath))
         return 1;
-    }
     QString answer;
     const int status = ApplyReminderRequest(doc, request, answer);
     if (status != 0) {
         Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
         return status;
     }
-    if (!doc.SaveTo(settingsPath))
+    doc.m_strCfgPath = settingsPath;
+    if (!doc.WriteSettingsFile())
         return 1; // the document said why, in one line
     Print(stdout, answer + QLatin1Char('\n'));
     // The change is made: a calendar folder that cannot follow is said, not a failure of it.
     const CProfile profile(CProfile::DefaultPath());
     const QString folder = CalendarFolder::Configured(profile);
+    QString error;
     if (!folder.isEmpty() && !CalendarFolder::Publish(doc, folder, error))
         Print(stderr, QStringLiteral("varnolet: the calendar folder is not up to date: %1\n").arg(error));
     return 0;
@@ -437,8 +566,10 @@ int PublishFromFile(const ReminderRequest& request, const std::string& settingsP
     CalendarFolder::Configure(profile, request.folder);
     if (!request.folder.isEmpty()) {
         CVarnoletDoc doc;
+        if (!ReadInto(doc, settingsPath))
+            return 1; // the document said why, in one line
         QString error;
-        if (!ReadInto(doc, settingsPath, error) || !CalendarFolder::Publish(doc, request.folder, error)) {
+        if (!CalendarFolder::Publish(doc, request.folder, error)) {
             Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
             return 1;
         }
@@ -576,6 +707,17 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
 
 int RunReminderRequest(const ReminderRequest& given, const std::string& settingsPath) {
     ReminderRequest request = given;
+    if (request.kind == ReminderRequest::Kind::Add) {
+        // Here, where the names were given (the running copy has another working folder).
+        QString error;
+        QString note;
+        if (!CheckNamedFiles(request, error, note)) {
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+            return 2;
+        }
+        if (!note.isEmpty())
+            Print(stderr, QStringLiteral("varnolet: %1\n").arg(note));
+    }
     if (settingsPath.empty()) {
         // No settings file, as the line before said: nothing is read or changed, though a
         // reminder that could never be added is still told as bad input.
@@ -604,21 +746,20 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
     if (request.GoesToTheRunningCopy())
         return RunChange(request, settingsPath);
     CVarnoletDoc doc;
-    QString error;
-    if (!ReadInto(doc, settingsPath, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+    if (!ReadInto(doc, settingsPath))
         return 1;
-    }
     switch (request.kind) {
     case ReminderRequest::Kind::List:
         request.json ? PrintJson(ListText(doc, true)) : Print(stdout, ListText(doc, false));
         return 0;
     case ReminderRequest::Kind::Agenda:
-        request.json ? PrintJson(AgendaText(doc, request.days, true))
-                     : Print(stdout, AgendaText(doc, request.days, false));
-        return 0;
+        if (PrintAgenda(doc, request.days, request.json, stdout))
+            return 0;
+        Print(stderr, QStringLiteral("varnolet: cannot write the agenda: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
     case ReminderRequest::Kind::ExportIcs:
-        return ExportTo(doc, request.file) ? 0 : 1;
+        return ExportTo(doc, request.file);
     case ReminderRequest::Kind::ImportIcs: { // --dry-run: on a copy of the list, nothing written
         QString answer;
         const int status = ImportInto(doc, request, answer);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,7 @@ struct ReminderRequest {
     QString wav;           // --wav FILE
     QString run;           // --run COMMAND
     bool popUp = true;     // not --no-popup
+    bool force = false;    // --force: a --wav file or --run program that is not there is taken
     QString file;          // --export-ics FILE ("-" for standard output), --import-ics FILE (absolute)
     bool dryRun = false;   // --dry-run, with --import-ics
     int minutes = 0;       // --snooze MINUTES
@@ -82,6 +84,8 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
 // its own, its last line the sum). The caller writes the settings file.
 int ApplyReminderRequest(CVarnoletDoc& doc, const ReminderRequest& request, QString& answer);
 
-// The --list and --agenda texts (plain or JSON) of doc, as printed.
+// The --list text (plain or JSON) of doc, as printed.
 QString ListText(const CVarnoletDoc& doc, bool json);
-QString AgendaText(const CVarnoletDoc& doc, int days, bool json);
+// The --agenda (plain or JSON) of doc written to out as it is worked out, occurrence by
+// occurrence, so that a long one never waits whole in memory; false when out could not take it.
+bool PrintAgenda(const CVarnoletDoc& doc, int days, bool json, std::FILE* out);

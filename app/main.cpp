@@ -33,6 +33,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) then fails like a full disk, said in one line
+    // with the temporary file removed, instead of killing the program halfway through it.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help, --version, --check and --autostart are answered before any display is needed.
     const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
     if (commandLine.action != CommandAction::Run) {
@@ -79,9 +82,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     CShutdownSignals terminationSignals;
-    // A write past the file size limit then fails like a full disk, instead of killing the
-    // program with the settings unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     // One copy per settings file: its lock is taken before the document reads the file.
     const SettingsFileChoice settings =

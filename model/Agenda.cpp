@@ -1,13 +1,26 @@
 #include "Agenda.h"
 
-#include "CEvent.h"
 #include "CVarnoletDoc.h"
 #include "ReminderText.h"
 
 #include <algorithm>
-#include <ctime>
+#include <utility>
 
 namespace {
+
+constexpr long kDaySeconds = 86400;
+
+// Whether the reading tm of t comes again later that day: the clocks go back after t by more
+// than the time since t. Any change of offset within a day is seen (Lord Howe's half hour as
+// well as an hour), as the program's own reading of a local time sees it.
+bool ReadingRepeats(CTimeValue t, const std::tm& tm) {
+    std::tm dayLater{};
+    if (!(t + CTimeDelta(kDaySeconds)).GetLocalTm(dayLater) || dayLater.tm_gmtoff >= tm.tm_gmtoff)
+        return false;
+    std::tm again{};
+    return (t + CTimeDelta(tm.tm_gmtoff - dayLater.tm_gmtoff)).GetLocalTm(again) &&
+           again.tm_mday == tm.tm_mday && again.tm_hour == tm.tm_hour && again.tm_min == tm.tm_min;
+}
 
 // The calendar rules behind one occurrence of e at t (local reading tm).
 std::vector<std::string> NotesFor(const CEvent& e, CTimeValue t, const std::tm& tm) {
@@ -27,69 +40,109 @@ std::vector<std::string> NotesFor(const CEvent& e, CTimeValue t, const std::tm& 
                             : date + " does not exist: due " + ReminderText::ShortMonth(tm.tm_mon + 1) + " " +
                                   std::to_string(tm.tm_mday));
     }
-    const std::string stored = ReminderText::ClockReading(e.m_nHour, e.m_nMinute);
     if (tm.tm_hour != e.m_nHour || tm.tm_min != e.m_nMinute) {
-        notes.push_back("the clocks go forward: " + stored + " does not exist that day, due " +
-                        ReminderText::ClockReading(tm.tm_hour, tm.tm_min));
-    } else {
-        // The same reading an hour later with another offset: the hour is repeated.
-        const CTimeValue later = t + CTimeDelta(3600);
-        std::tm next{};
-        if (later.GetLocalTm(next) && next.tm_hour == tm.tm_hour && next.tm_min == tm.tm_min &&
-            next.tm_gmtoff != tm.tm_gmtoff)
-            notes.push_back("the clocks go back: " + stored + " happens twice that day, due at the first");
+        notes.push_back("the clocks go forward: " + ReminderText::ClockReading(e.m_nHour, e.m_nMinute) +
+                        " does not exist that day, due " + ReminderText::ClockReading(tm.tm_hour, tm.tm_min));
+    } else if (ReadingRepeats(t, tm)) {
+        notes.push_back("the clocks go back: " + ReminderText::ClockReading(e.m_nHour, e.m_nMinute) +
+                        " happens twice that day, due at the first");
     }
     return notes;
 }
 
-// Until end, or as far as moments go when end is not valid (the stretch runs past them).
-bool Before(CTimeValue t, CTimeValue end) {
-    return !end.IsValid() || t < end;
-}
-
-void AddOccurrences(const CEvent& source, int number, CTimeValue from, CTimeValue end,
-                    std::vector<AgendaEntry>& out) {
-    if (source.m_bEnabled == 0 || !source.m_time.IsValid() || source.m_nFrequency < FREQ_ONETIME ||
-        source.m_nFrequency > FREQ_YEARLY)
-        return;
-    std::unique_ptr<CEvent> e = source.Clone();
-    // Due moments are whole minutes; the dispatcher tests the minute, not the second.
-    CTimeValue t = e->m_time - CTimeDelta(e->m_time.GetTime() % 60);
-    if (t < from) {
-        out.push_back(
-            {from, number, {"overdue since " + ReminderText::LocalMoment(t) + ": due at the next check"}});
-        if (e->m_nFrequency == FREQ_ONETIME)
-            return;
-        e->ComputeNextAfter(from);
-        t = e->m_time;
-    }
-    while (t.IsValid() && Before(t, end)) {
-        std::tm tm{};
-        if (!t.GetLocalTm(tm))
-            break;
-        out.push_back({t, number, NotesFor(*e, t, tm)});
-        if (e->m_nFrequency == FREQ_ONETIME)
-            break;
-        e->ComputeNextAfter(t);
-        if (!(e->m_time > t))
-            break; // no later occurrence can be held
-        t = e->m_time;
-    }
-}
-
 } // namespace
+
+AgendaStream::AgendaStream(const CVarnoletDoc& doc, CTimeValue from, int days) : m_from(from) {
+    if (!from.IsValid() || days <= 0)
+        return;
+    m_end = from + CTimeDelta(days, 0, 0, 0);
+    for (int i = 0; i < doc.GetEventCount(); ++i) {
+        const CEvent& e = *doc.GetEvent(i);
+        if (e.m_bEnabled == 0 || !e.m_time.IsValid() || e.m_nFrequency < FREQ_ONETIME ||
+            e.m_nFrequency > FREQ_YEARLY)
+            continue;
+        // Due moments are whole minutes; the dispatcher tests the minute, not the second.
+        const CTimeValue t = e.m_time - CTimeDelta(e.m_time.GetTime() % 60);
+        if (t < from || Within(t))
+            m_heap.push_back({t < from ? from : t, i + 1, t < from, e.Clone()});
+    }
+    if (doc.m_timeBigEvent.IsValid() && doc.m_timeBigEvent >= from && Within(doc.m_timeBigEvent))
+        m_heap.push_back({doc.m_timeBigEvent, 0, false, nullptr});
+    std::make_heap(m_heap.begin(), m_heap.end(), Later);
+}
+
+AgendaStream::~AgendaStream() = default;
+
+bool AgendaStream::Later(const Cursor& a, const Cursor& b) {
+    return b.at < a.at || (a.at == b.at && b.number < a.number);
+}
+
+// Until the end, or as far as moments go when the end is not valid.
+bool AgendaStream::Within(CTimeValue t) const {
+    return t.IsValid() && (!m_end.IsValid() || t < m_end);
+}
+
+// The cursor at the top moved on to a later occurrence: it sinks to its place.
+void AgendaStream::SiftDownTop() {
+    const std::size_t n = m_heap.size();
+    Cursor top = std::move(m_heap.front());
+    std::size_t at = 0;
+    for (std::size_t child = 1; child < n; child = 2 * at + 1) {
+        if (child + 1 < n && Later(m_heap[child], m_heap[child + 1]))
+            ++child;
+        if (!Later(top, m_heap[child]))
+            break;
+        m_heap[at] = std::move(m_heap[child]);
+        at = child;
+    }
+    m_heap[at] = std::move(top);
+}
+
+bool AgendaStream::Next(AgendaEntry& entry) {
+    while (!m_heap.empty()) {
+        Cursor& c = m_heap.front();
+        entry.when = c.at;
+        entry.reminder = c.number;
+        entry.notes.clear();
+        bool more = false;
+        CEvent* e = c.reminder.get();
+        const bool read = c.at.GetLocalTm(entry.local);
+        if (!read || e == nullptr) {
+            // A moment that cannot be read, or the Big Event: one occurrence at most.
+        } else if (c.overdue) {
+            entry.notes.push_back(
+                "overdue since " +
+                ReminderText::LocalMoment(e->m_time - CTimeDelta(e->m_time.GetTime() % 60)) +
+                ": due at the next check");
+            if (e->m_nFrequency != FREQ_ONETIME) {
+                e->ComputeNextAt(c.at, entry.local);
+                more = true;
+            }
+        } else {
+            entry.notes = NotesFor(*e, c.at, entry.local);
+            if (e->m_nFrequency != FREQ_ONETIME) {
+                e->ComputeNextAt(c.at, entry.local);
+                more = e->m_time > c.at; // no later occurrence can be held otherwise
+            }
+        }
+        if (more && Within(e->m_time)) {
+            c.at = e->m_time;
+            c.overdue = false;
+            SiftDownTop();
+        } else {
+            std::pop_heap(m_heap.begin(), m_heap.end(), Later);
+            m_heap.pop_back();
+        }
+        if (read)
+            return true;
+    }
+    return false;
+}
 
 std::vector<AgendaEntry> BuildAgenda(const CVarnoletDoc& doc, CTimeValue from, int days) {
     std::vector<AgendaEntry> agenda;
-    if (!from.IsValid() || days <= 0)
-        return agenda;
-    const CTimeValue end = from + CTimeDelta(days, 0, 0, 0);
-    for (int i = 0; i < doc.GetEventCount(); ++i)
-        AddOccurrences(*doc.GetEvent(i), i + 1, from, end, agenda);
-    if (doc.m_timeBigEvent.IsValid() && doc.m_timeBigEvent >= from && Before(doc.m_timeBigEvent, end))
-        agenda.push_back({doc.m_timeBigEvent, 0, {}});
-    std::stable_sort(agenda.begin(), agenda.end(), [](const AgendaEntry& a, const AgendaEntry& b) {
-        return a.when < b.when || (a.when == b.when && a.reminder < b.reminder);
-    });
+    AgendaStream stream(doc, from, days);
+    for (AgendaEntry entry; stream.Next(entry);)
+        agenda.push_back(entry);
     return agenda;
 }

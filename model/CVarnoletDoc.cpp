@@ -3,10 +3,8 @@
 #include "CArchive.h"
 #include "SettingsFileIo.h"
 #include "StoredFields.h"
-#include "TerminalText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -24,10 +22,6 @@ LOGFONT DefaultFont() {
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     std::strcpy(lf.lfFaceName, "Courier");
     return lf;
-}
-
-void Say(const std::string& line) {
-    TerminalText::Say(line);
 }
 
 } // namespace
@@ -189,8 +183,22 @@ void CVarnoletDoc::ReadSettingsFile() {
         return;
     }
 
-    // Read over the defaults, so that whatever a damaged file cannot give whole stays at its
-    // default while everything before the damage is kept.
+    const std::string damage = ReadWhatIsWhole(bytes);
+    if (damage.empty()) {
+        return;
+    }
+    // The next write replaces this file, so what it holds is kept aside first.
+    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
+    if (copy.empty()) {
+        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
+    } else {
+        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+    }
+}
+
+// Read over the defaults, so that whatever a damaged file cannot give whole stays at its default
+// while everything before the damage is kept.
+std::string CVarnoletDoc::ReadWhatIsWhole(const std::string& bytes) {
     SetDefaults();
     std::string damage;
     auto ar = CArchive::ForLoading(bytes);
@@ -210,16 +218,25 @@ void CVarnoletDoc::ReadSettingsFile() {
         damage = std::to_string(bytes.size() - ar.Position()) + " bytes after the last reminder at byte " +
                  std::to_string(ar.Position());
     }
-    if (damage.empty()) {
-        return;
-    }
-    // The next write replaces this file, so what it holds is kept aside first.
-    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
-    if (copy.empty()) {
-        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
+    return damage;
+}
+
+CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path) {
+    FileCheck check;
+    std::string bytes;
+    const auto result = SettingsFileIo::ReadRegularFile(
+        path, bytes, check.reason, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
+    if (result == SettingsFileIo::ReadResult::Missing) {
+        check.state = FileCheck::State::Missing;
+    } else if (result != SettingsFileIo::ReadResult::Ok) {
+        check.state = FileCheck::State::Unreadable;
     } else {
-        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+        CVarnoletDoc scratch;
+        check.reason = scratch.ReadWhatIsWhole(bytes);
+        check.state = check.reason.empty() ? FileCheck::State::Whole : FileCheck::State::Damaged;
+        check.deskTop = scratch.m_bDeskTop != 0;
     }
+    return check;
 }
 
 void CVarnoletDoc::RefuseWrites(const std::string& reason) {
@@ -238,7 +255,7 @@ bool CVarnoletDoc::WriteSettingsFile() const {
         WriteFailed(m_strCfgPath, m_strWriteRefusal);
         return false;
     }
-    if (!SaveTo(m_strCfgPath)) {
+    if (!Write(m_strCfgPath, false)) {
         return false;
     }
     if (m_onWritten) {
@@ -249,6 +266,16 @@ bool CVarnoletDoc::WriteSettingsFile() const {
 
 void CVarnoletDoc::SetWrittenListener(std::function<void()> listener) {
     m_onWritten = std::move(listener);
+}
+
+void CVarnoletDoc::SetReportSink(ReportSink sink) {
+    m_report = std::move(sink);
+}
+
+void CVarnoletDoc::Say(const std::string& line) const {
+    if (m_report) {
+        m_report(line);
+    }
 }
 
 void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {
@@ -302,10 +329,19 @@ bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner
 }
 
 bool CVarnoletDoc::SaveTo(const std::string& path) const {
+    return Write(path, true);
+}
+
+// The settings file is only ever replaced; a file the user named may be a device or a pipe,
+// written through and never replaced.
+bool CVarnoletDoc::Write(const std::string& path, bool userNamed) const {
     auto ar = CArchive::ForStoring();
     Store(ar);
     std::string error;
-    if (!SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error)) {
+    const bool written = userNamed ? SettingsFileIo::WriteNamedFile(path, ar.Bytes(), error) ==
+                                         SettingsFileIo::WriteResult::Written
+                                   : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error);
+    if (!written) {
         Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
         WriteFailed(path, error);
         return false;

@@ -68,12 +68,28 @@ public:
     // damaged file (bytes left after the last reminder are damage too) is kept aside as
     // <cfg>.bad (numbered when taken) and what was whole is kept. A file that cannot be read, is
     // no regular file, or is damaged and cannot be copied aside is never written over in this
-    // run: WriteRefusal() says why, and it is said once on stderr.
+    // run: WriteRefusal() says why, and it is said once to the report sink.
     void ReadSettingsFile();
-    // Replaces m_strCfgPath atomically; false (and one line on stderr) when that failed, with
+    // Replaces m_strCfgPath atomically; false (and one line reported) when that failed, with
     // the old file left whole.
     bool WriteSettingsFile() const;
     const std::string& WriteRefusal() const { return m_strWriteRefusal; }
+
+    // What the start-up read would find in the settings file at path, found out without writing
+    // anything (no copy kept aside): for --check.
+    struct FileCheck {
+        enum class State { Missing, Whole, Damaged, Unreadable };
+        State state = State::Missing;
+        std::string reason;   // the damage, or why it cannot be read
+        bool deskTop = false; // the desktop clock is chosen in what can be read
+    };
+    static FileCheck CheckSettingsFile(const std::string& path);
+
+    // Where the document's one-line reports go: a damaged file kept aside, a file that cannot be
+    // read, opened or written. The document prints nothing itself; each front end routes them
+    // (the command line to stderr, the window to a message box). Without a sink nothing is said.
+    using ReportSink = std::function<void(const std::string& line)>;
+    void SetReportSink(ReportSink sink);
 
     // Called with the file and the reason each time a write of the settings (the settings file,
     // or a file Save picked) fails, so that the user can be told.
@@ -84,7 +100,8 @@ public:
     void SetWrittenListener(std::function<void()> listener);
     // Whether the last write of the settings failed.
     bool LastWriteFailed() const { return m_bLastWriteFailed; }
-    // The Open and Save commands: the same layout to or from a file the user picked.
+    // The Open and Save commands: the same layout to or from a file the user picked (a device or
+    // a pipe is written through, never replaced: SettingsFileIo::WriteNamedFile).
     // With Owner::User (the settings file, read by the command line), another user's file is not read.
     bool LoadFrom(const std::string& path, SettingsFileIo::Owner owner = SettingsFileIo::Owner::Anyone);
     bool SaveTo(const std::string& path) const;
@@ -118,12 +135,19 @@ private:
     auto Fields() { return FieldsOf(*this); }
     auto Fields() const { return FieldsOf(*this); }
     void Store(CArchive& ar) const;
+    bool Write(const std::string& path, bool userNamed) const;
     void RefuseWrites(const std::string& reason);
+    // The settings read over the defaults from bytes, as far as they are whole; the damage, or
+    // empty when all of it was read.
+    std::string ReadWhatIsWhole(const std::string& bytes);
     void WriteFailed(const std::string& path, const std::string& reason) const;
     // Every persistent field and the reminders, and the version read, from a document read whole.
     void TakeSettingsFrom(CVarnoletDoc& other);
 
+    void Say(const std::string& line) const;
+
     std::string m_strWriteRefusal;
+    ReportSink m_report;
     WriteFailureListener m_onWriteFailed;
     std::function<void()> m_onWritten;
     mutable bool m_bLastWriteFailed = false;

@@ -184,6 +184,10 @@ std::string LocalMoment(CTimeValue t) {
     std::tm tm{};
     if (!t.GetLocalTm(tm))
         return "never";
+    return LocalReading(tm);
+}
+
+std::string LocalReading(const std::tm& tm) {
     return ShortWeekday(tm.tm_wday + 1) + " " + ShortMonth(tm.tm_mon + 1) + " " + std::to_string(tm.tm_mday) +
            " " + std::to_string(tm.tm_year + 1900) + " " + ClockReading(tm.tm_hour, tm.tm_min);
 }

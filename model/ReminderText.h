@@ -2,6 +2,7 @@
 
 #include "CEvent.h"
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,7 @@ std::string ClockReading(int hour, int minute);
 
 // A local moment as the command line shows it: "Thu Dec 24 2026 07:30".
 std::string LocalMoment(CTimeValue t);
+// The same of a local reading (localtime_r's).
+std::string LocalReading(const std::tm& tm);
 
 } // namespace ReminderText

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -277,6 +279,87 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         ::close(dfd);
     }
     return true;
+}
+
+namespace {
+
+// A descriptor that writes into what target (stat of a device, FIFO or socket) is: our own
+// standard output or error when it is that (a pipe or socket reopened by name is another stream,
+// or cannot be opened at all), else the node opened, or the socket connected to.
+int OpenThrough(const std::string& path, const struct stat& target, std::string& error) {
+    for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st {};
+        if (::fstat(own, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
+            return ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        }
+    }
+    if (!S_ISSOCK(target.st_mode)) {
+        // Blocks on a FIFO until someone reads it, as a shell's redirection does.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = ErrnoText("cannot open", errno);
+        }
+        return fd;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        error = "the socket's name is too long to connect to";
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error = ErrnoText("cannot connect", errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& error) {
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(path.c_str(), &link) != 0 || S_ISREG(link.st_mode)) {
+        // Missing (made afresh) or a regular file: replaced whole or not at all.
+        return WriteFileAtomically(path, bytes, error) ? WriteResult::Written : WriteResult::Failed;
+    }
+    if (::stat(path.c_str(), &target) != 0) {
+        error = "it is a link to a missing file, not written";
+        return WriteResult::Refused;
+    }
+    const char* const through = S_ISLNK(link.st_mode) ? "it is a link to " : "it is ";
+    if (S_ISREG(target.st_mode)) {
+        return WriteFileAtomically(path, bytes, error) ? WriteResult::Written : WriteResult::Failed;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        error = std::string(through) + "a directory, not written";
+        return WriteResult::Refused;
+    }
+    if (S_ISBLK(target.st_mode)) {
+        // A disk or a partition: a calendar written over it would destroy what it holds.
+        error = std::string(through) + "a block device, not written";
+        return WriteResult::Refused;
+    }
+    const int fd = OpenThrough(path, target, error);
+    if (fd < 0) {
+        return WriteResult::Failed;
+    }
+    int err = 0;
+    bool ok = WriteAll(fd, bytes, err);
+    if (::close(fd) != 0 && ok && errno != EINTR) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        error = ErrnoText("cannot write", err);
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
 }
 
 std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error) {

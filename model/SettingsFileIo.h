@@ -55,6 +55,20 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          const std::string& modeFrom = {});
 
+// How a write of a file the user named went.
+enum class WriteResult {
+    Written,
+    Refused, // a directory, a dangling link or a block device: bad input, nothing touched
+    Failed,  // it could not be written (permissions, a full disk, a FIFO nobody reads)
+};
+
+// Writes bytes to a file the user named (an export, Save of the settings elsewhere): a regular
+// file, or a link to one, is replaced as WriteFileAtomically replaces it; a character device, a
+// FIFO or a socket (or a link to one, such as /dev/stdout) is written through and never replaced,
+// so that a device node stays a device and a pipe gets the bytes. A socket is connected to, unless
+// it is our own standard output or error. Anything else is refused with the reason in error.
+WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& error);
+
 // Writes bytes to path + ".bad", or ".bad.1", ".bad.2", ... when that exists already, never
 // replacing an earlier copy. Returns the name used, empty on failure.
 std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error);

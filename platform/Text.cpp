@@ -14,14 +14,12 @@ std::string FromQString(const QString& text) {
 }
 
 QString CharactersNotInWin1252(const QString& text) {
+    // The model's rule, which the command line and the import use too; shown here one by one.
+    const QString lost = QString::fromStdString(CharactersWin1252Loses(text.toStdString()));
     QStringList refused;
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint codePoint : codePoints) {
+    for (const uint codePoint : lost.toUcs4()) {
         const auto ch = static_cast<char32_t>(codePoint);
-        const QString one = QString::fromUcs4(&ch, 1);
-        if (ToQString(FromQString(one)) != one && !refused.contains(one)) {
-            refused.push_back(one);
-        }
+        refused.push_back(QString::fromUcs4(&ch, 1));
     }
     return refused.join(QLatin1Char(' '));
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -108,6 +110,26 @@ struct PcmCloser {
     void operator()(snd_pcm_t* pcm) const { api->snd_pcm_close(pcm); }
 };
 using Pcm = std::unique_ptr<snd_pcm_t, PcmCloser>;
+using SoundFile = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// The sound file opened for decoding, with its format in info; null, with the reason, for what is
+// not a regular file, a file libsndfile cannot read or one without sound. Opened by us, never by
+// the library: a FIFO or a device there must not hold the thread; libsndfile closes it.
+SoundFile OpenSoundFile(const SoundApi& api, const std::string& path, SF_INFO& info, std::string& reason) {
+    SettingsFileIo::ReadResult opened = SettingsFileIo::ReadResult::Ok;
+    const int fd = SettingsFileIo::OpenRegularFile(path, opened, reason);
+    if (fd < 0) {
+        return SoundFile(nullptr, SndfileCloser{&api});
+    }
+    SoundFile file(api.sf_open_fd(fd, SFM_READ, &info, SF_TRUE), SndfileCloser{&api});
+    if (!file) {
+        reason = api.sf_strerror(nullptr);
+    } else if (info.channels <= 0 || info.samplerate <= 0) {
+        reason = "no sound in the file";
+        file.reset();
+    }
+    return file;
+}
 
 // The device Play uses, opened non-blocking so that a busy device fails instead of waiting.
 Pcm OpenDefaultDevice(const SoundApi& api, std::string& reason) {
@@ -133,22 +155,10 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
     if (api == nullptr) {
         return false;
     }
-    // The whole file is checked before the device is touched: a bad file fails at once. Opened
-    // by us, never by the library: a FIFO or a device there must not hold the sound thread.
-    SettingsFileIo::ReadResult opened = SettingsFileIo::ReadResult::Ok;
-    const int fd = SettingsFileIo::OpenRegularFile(path, opened, reason);
-    if (fd < 0) {
-        return false;
-    }
+    // The whole file is checked before the device is touched: a bad file fails at once.
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(api->sf_open_fd(fd, SFM_READ, &info, SF_TRUE),
-                                                 SndfileCloser{api});
+    const SoundFile file = OpenSoundFile(*api, path, info, reason);
     if (!file) {
-        reason = api->sf_strerror(nullptr);
-        return false;
-    }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        reason = "no sound in the file";
         return false;
     }
     const auto channels = static_cast<unsigned>(info.channels);
@@ -219,4 +229,13 @@ bool WavePlayer::Play(const std::string& path, std::string& reason, const std::a
 bool WavePlayer::DefaultDeviceOpens(std::string& reason) {
     const SoundApi* api = Sound(reason);
     return api != nullptr && OpenDefaultDevice(*api, reason) != nullptr;
+}
+
+bool WavePlayer::Decodes(const std::string& path, std::string& reason) {
+    const SoundApi* api = Sound(reason);
+    if (api == nullptr) {
+        return false;
+    }
+    SF_INFO info{};
+    return OpenSoundFile(*api, path, info, reason) != nullptr;
 }

@@ -15,6 +15,10 @@ public:
     // what is still buffered is dropped, and Play fails with the reason "stopped".
     static bool Play(const std::string& path, std::string& reason, const std::atomic<bool>* stop = nullptr);
 
+    // Whether path is a sound file that Play can decode (a regular file with sound in it), with
+    // the reason when it is not. No device is touched: for checking a file before it is kept.
+    static bool Decodes(const std::string& path, std::string& reason);
+
     // Whether the device Play uses opens now, with alsa-lib's reason when it does not.
     static bool DefaultDeviceOpens(std::string& reason);
 };

@@ -281,6 +281,29 @@ int CountCalls(const std::vector<std::string>& calls, const std::string& prefix)
                                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
+// A file Open cannot read is answered in a box over the window, naming it and the damage; the
+// settings stay as they were and nothing goes to stderr.
+TEST_F(App, OpenOfADamagedFileSaysSoInABox) {
+    const QString damaged = QString::fromStdString(exeDir) + QStringLiteral("/damaged.cfg");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x04"
+                   "1.01\x05");
+    }
+    Start();
+    const std::string before = app->Doc()->m_strBigEventCaption;
+    services.openFileAnswers.push_back(damaged);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(app->Router()->Route(ID_FILE_OPEN));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(CountCalls(services.calls,
+                         "MessageBox Varnolet|cannot open " + damaged.toStdString() + ": damaged ("),
+              1);
+    EXPECT_EQ(app->Doc()->m_strBigEventCaption, before);
+    Stop();
+}
+
 // The program's own lines on stderr (Qt's platform plugin adds some of its own).
 int VarnoletLines(const std::string& err) {
     int n = 0;

@@ -127,8 +127,24 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     EXPECT_EQ(add.reminders.wav, "/a b.wav");
     EXPECT_EQ(add.reminders.run, "x 'y z'");
     EXPECT_FALSE(add.reminders.popUp);
+    EXPECT_FALSE(add.reminders.force);
     EXPECT_TRUE(add.reminders.ChangesTheList());
 
+    // A wave file named from here is kept, and sent to a running copy, by its whole path.
+    const QString whole = QDir::current().absoluteFilePath(QStringLiteral("sounds/tea.wav"));
+    for (const QStringList& given :
+         {QStringList{"--wav", "sounds/tea.wav"}, QStringList{"--wav=sounds/tea.wav"}}) {
+        const CommandLine relative =
+            ParseCommandLine(QStringList{"varnolet", "--add", "daily 07:30", "--force"} + given);
+        ASSERT_EQ(relative.action, CommandAction::Reminders) << relative.error.toStdString();
+        EXPECT_EQ(relative.reminders.wav, whole);
+        EXPECT_TRUE(relative.reminders.force);
+        EXPECT_EQ(ParseCommandLine(QStringList{"varnolet"} + relative.reminders.arguments).reminders.wav,
+                  whole)
+            << given.join(' ').toStdString();
+    }
+    const CommandLine negative = ParseCommandLine({"varnolet", "--agenda", "-5"});
+    EXPECT_EQ(negative.error, "--agenda takes a number of days from 1 to 3660, not '-5'.");
     // The running copy has a working folder of its own: it is sent the file's absolute path.
     const CommandLine import = ParseCommandLine({"varnolet", "--import-ics", "cal.ics"});
     ASSERT_EQ(import.action, CommandAction::Reminders) << import.error.toStdString();

@@ -132,6 +132,19 @@ TEST(MakeDiagnosticReport, SaysEachFactAndWhetherAllIsWell) {
          false,
          {"settings file: /home/u/.config/varnolet/varnolet.cfg (not writable: it is not a regular file)",
           "not all is well: settings file"}},
+        {"settings damaged, though writable",
+         [](DiagnosticFacts& f) { f.settingsDamage = QStringLiteral("the file ends early at byte 30"); },
+         false,
+         {"settings file: /home/u/.config/varnolet/varnolet.cfg (damaged: the file ends early at byte 30; "
+          "the "
+          "clock would keep a copy of it aside and start from what it can read)",
+          "not all is well: settings file"}},
+        {"settings unreadable",
+         [](DiagnosticFacts& f) { f.settingsUnreadable = QStringLiteral("cannot open: Permission denied"); },
+         false,
+         {"settings file: /home/u/.config/varnolet/varnolet.cfg (cannot be read: cannot open: Permission "
+          "denied; the clock would start from its defaults and leave the file as it is)",
+          "not all is well: settings file"}},
         {"a running copy is no fault",
          [](DiagnosticFacts& f) {
              f.copyRunning = true;

@@ -43,5 +43,9 @@ varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/khal_vs_agenda.py ${VARNOLET_E2E_TOOLS}/khal_vs_agenda.py COPYONLY)
 varnolet_add_e2e_test(NAME e2e_cli_vdir SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_vdir.sh TIMEOUT 180)
 varnolet_add_e2e_test(NAME e2e_cli_limits SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_limits.sh TIMEOUT 240)
+# Where the command line writes: devices, FIFOs, sockets and links to them, folders, size limits.
+varnolet_add_e2e_test(NAME e2e_cli_files SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_files.sh TIMEOUT 120)
+# A long agenda in bounded memory: 2,000 daily reminders over ten years.
+varnolet_add_e2e_test(NAME e2e_cli_agenda SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_agenda.sh TIMEOUT 300)
 # Control characters from the settings file reach the terminal escaped.
 varnolet_add_e2e_test(NAME e2e_cli_terminal SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_terminal.sh TIMEOUT 60)

@@ -4,8 +4,11 @@
 #include "TestSupport.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +71,11 @@ std::size_t RecordSize(const CEvent& e) {
     return ar.Bytes().size();
 }
 
+// The command line's routing of the document's reports: one line each on stderr.
+void ReportOnStderr(CVarnoletDoc& doc) {
+    doc.SetReportSink([](const std::string& line) { std::fprintf(stderr, "varnolet: %s\n", line.c_str()); });
+}
+
 class SettingsFile : public ::testing::Test {
 protected:
     TzScope tz{"UTC"};
@@ -78,6 +86,7 @@ protected:
     // Reads cfg into a fresh document as the start-up does; stderr is captured.
     std::unique_ptr<CVarnoletDoc> Start(std::string* err = nullptr) {
         auto doc = std::make_unique<CVarnoletDoc>();
+        ReportOnStderr(*doc);
         testing::internal::CaptureStderr();
         doc->m_strCfgPath = cfg;
         doc->ReadSettingsFile();
@@ -316,6 +325,10 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         fs::remove(cfg);
         fs::remove(cfg + ".bad");
         WriteFile(cfg, c.bytes);
+        const CVarnoletDoc::FileCheck check = CVarnoletDoc::CheckSettingsFile(cfg);
+        EXPECT_EQ(check.state == CVarnoletDoc::FileCheck::State::Damaged, c.damaged)
+            << c.name << ": --check finds what the start finds: " << check.reason;
+        EXPECT_FALSE(fs::exists(cfg + ".bad")) << c.name << ": the check keeps nothing aside";
         std::string err;
         auto doc = Start(&err);
         EXPECT_EQ(doc->GetEventCount(), c.reminders) << c.name;
@@ -327,6 +340,24 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
         doc->m_strCfgPath.clear();
     }
+}
+
+// Each front end routes the document's reports (stderr, a box): without a sink it says nothing.
+TEST_F(SettingsFile, TheDocumentReportsToItsSinkAndPrintsNothing) {
+    WriteFile(cfg, "\x04"
+                   "1.01garbage");
+    std::vector<std::string> said;
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = cfg;
+    testing::internal::CaptureStderr();
+    doc.ReadSettingsFile();
+    EXPECT_FALSE(doc.LoadFrom(dir / "missing.cfg"));
+    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    EXPECT_FALSE(doc.LoadFrom(cfg + ".bad"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("cannot open " + cfg + ".bad: damaged"), std::string::npos) << said[0];
+    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
@@ -360,6 +391,7 @@ TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
 TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
     WriteFile(dir / "notadir", "x");
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     doc.m_strCfgPath = dir / "notadir/varnolet.cfg";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.WriteSettingsFile());
@@ -373,6 +405,7 @@ TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
 TEST_F(SettingsFile, FailedWriteOntoADirectoryLeavesNoTemporaryFile) {
     fs::create_directory(cfg);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(cfg));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -401,6 +434,7 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
         const rlimit limit{1000, 1000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         for (int i = 0; i < 100; ++i) {
             doc.AddEvent(std::make_unique<CEvent>()); // 3,300 bytes of reminders
         }
@@ -421,6 +455,37 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
 
 class OpenAndSave : public SettingsFile {};
 
+// Save to a name the user picked: a FIFO (as a device or a socket) is written into and stays a
+// FIFO; a dangling link is refused and left pointing nowhere, said in one line.
+TEST_F(OpenAndSave, SaveWritesThroughAFifoAndRefusesADanglingLink) {
+    CVarnoletDoc doc;
+    FillDocument(doc);
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::future<std::string> read = std::async(std::launch::async, [&fifo] { return ReadFile(fifo); });
+    const bool saved = doc.SaveTo(fifo);
+    if (!saved) {
+        // The reader would wait for a writer for ever: one that writes nothing lets it go.
+        int fd = -1;
+        while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+            ::usleep(1000);
+        }
+        ::close(fd);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(read.get(), Bytes(doc));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    std::vector<std::string> said;
+    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    EXPECT_FALSE(doc.SaveTo(dir / "dangling"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("link to a missing file"), std::string::npos) << said[0];
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 TEST_F(OpenAndSave, WholeFileReplacesSettingsAndReminders) {
     CVarnoletDoc source;
     FillDocument(source);
@@ -439,6 +504,7 @@ TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
     FillDocument(source);
     const std::string good = Bytes(source);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     doc.m_strBigEventCaption = "Mine";
     doc.AddEvent(std::make_unique<CEvent>());
     const std::string mine = Bytes(doc);
@@ -537,6 +603,7 @@ TEST_F(SettingsFile, WriterNeverReplacesALinkToADirectory) {
     TempDir elsewhere;
     fs::create_directory_symlink(elsewhere.Path(), cfg);
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(cfg));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -561,6 +628,7 @@ TEST_F(SettingsFile, UnreadableFileIsNeverReplaced) {
             return 2;
         }
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         doc.m_strCfgPath = cfg;
         doc.ReadSettingsFile();
         doc.m_strBigEventCaption = "A change of this run";
@@ -595,6 +663,7 @@ TEST_F(SettingsFile, DamagedFileWithoutACopyIsNeverReplaced) {
             return 2;
         }
         CVarnoletDoc doc;
+        ReportOnStderr(doc);
         doc.m_strCfgPath = cfg;
         doc.ReadSettingsFile();
         const bool refused = doc.WriteRefusal().find("no copy") != std::string::npos;
@@ -655,6 +724,7 @@ TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
 
 TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
     CVarnoletDoc doc;
+    ReportOnStderr(doc);
     std::vector<std::string> failures;
     doc.SetWriteFailureListener(
         [&](const std::string& path, const std::string& reason) { failures.push_back(path + "|" + reason); });

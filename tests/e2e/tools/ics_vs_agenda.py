@@ -103,7 +103,7 @@ def main():
     path, agenda_path, start, days = args[0], args[1], int(args[2]), int(args[3])
     end = datetime.fromtimestamp(start, ZoneInfo("UTC")) + timedelta(days=days)
     calendar = expand(path, start, end)
-    agenda = sorted((e["epoch"], e["text"]) for e in json.load(open(agenda_path)) if e["reminder"] > 0)
+    agenda = sorted((e["due_epoch"], e["text"]) for e in json.load(open(agenda_path)) if e["reminder"] > 0)
     if repeated_second:
         agenda = sorted((second_reading(m), t) for m, t in agenda)
     if calendar == agenda:

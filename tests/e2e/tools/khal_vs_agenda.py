@@ -18,7 +18,7 @@ line = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d) (.*)$")
 def main():
     listed = sorted(m.groups() for m in map(line.match, open(sys.argv[1], encoding="utf-8")) if m)
     listed = sorted((when, title.rstrip("\n")) for when, title in listed)
-    agenda = sorted((datetime.fromtimestamp(e["epoch"]).strftime("%Y-%m-%d %H:%M"), e["text"])
+    agenda = sorted((datetime.fromtimestamp(e["due_epoch"]).strftime("%Y-%m-%d %H:%M"), e["text"])
                     for e in json.load(open(sys.argv[2], encoding="utf-8")) if e["reminder"] > 0)
     if listed == agenda and agenda:
         print("%d occurrences agree" % len(agenda))

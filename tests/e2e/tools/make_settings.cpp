@@ -61,8 +61,10 @@ std::int16_t Small(const char* text) {
 // One line per reminder, fields in a fixed order, so that tests can grep and compare.
 int Dump(const char* path) {
     CVarnoletDoc doc;
+    doc.SetReportSink(
+        [](const std::string& line) { std::fprintf(stderr, "make_settings: %s\n", line.c_str()); });
     if (!doc.LoadFrom(path)) {
-        return 1; // LoadFrom said why on stderr
+        return 1; // said why on stderr
     }
     std::printf("reminders %d\n", doc.GetEventCount());
     for (int i = 0; i < doc.GetEventCount(); ++i) {
