@@ -30,7 +30,8 @@ bench_find_make_settings() {
 }
 
 # bench_write_settings MODE DIR: the settings file for MODE as DIR/varnolet.cfg; beside the
-# program's copy it is the copy's own (a portable copy's settings file)
+# program's copy it is the copy's own (a portable copy's settings file); and a profile in
+# $XDG_CONFIG_HOME of a clock that has started before
 bench_write_settings() {
     local dir=$2 args=()
     case $1 in
@@ -38,7 +39,9 @@ bench_write_settings() {
     shown-long) args=(--big-event "$(date -d '-1 year -11 months -20 days -5 hours -30 minutes' +%s)") ;;
     *) args=(--big-event "$(date +%s)") ;;
     esac
-    mkdir -p "$dir" && "$MAKE_SETTINGS" "$dir/varnolet.cfg" "${args[@]}" >/dev/null
+    mkdir -p "$dir" && "$MAKE_SETTINGS" "$dir/varnolet.cfg" "${args[@]}" >/dev/null || return 1
+    # A clock that has started before: its first start's word on how to see the clock is said.
+    mkdir -p "$XDG_CONFIG_HOME" && printf '[Settings]\nFirstStartDone=1\n' >"$XDG_CONFIG_HOME/varnolet.ini"
 }
 
 # bench_set_state MODE WINDOW: the window state MODE is measured in. The program comes up
