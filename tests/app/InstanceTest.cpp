@@ -218,13 +218,24 @@ protected:
         ASSERT_TRUE(dir.isValid());
         name = dir.filePath(QStringLiteral("test.socket"));
     }
-    std::optional<QByteArray> AskFromAnotherThread(const QByteArray& command, QString& error) {
+    // The asking thread is started first and asks once `prepare` has run here: a test can take
+    // the descriptors away from a thread that has all it needs to run.
+    std::optional<QByteArray> AskFromAnotherThread(const QByteArray& command, QString& error,
+                                                   const std::function<void()>& prepare = {}) {
         std::optional<QByteArray> reply;
+        std::atomic<bool> go{false};
         std::atomic<bool> done{false};
         std::thread client([&] {
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
             reply = CInstanceChannel::Ask(name, command, 3000, error);
             done = true;
         });
+        if (prepare) {
+            prepare();
+        }
+        go = true;
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
         client.join();
         return reply;
@@ -344,6 +355,11 @@ TEST_F(Channel, ACrowdOfIdleClientsIsHeldToAFewDozen) {
 // With no file descriptor left for a new connection the listener lets the oldest idle client go,
 // or waits a moment, and goes on; it is never lost.
 TEST_F(Channel, NoDescriptorsLeftIsAPauseNotTheEnd) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers check a pointer by writing the memory into a pipe of their own: with no
+    // descriptor left they cannot, and report every virtual call as a fault. The plain build runs it.
+    GTEST_SKIP() << "needs descriptors for the sanitizers' own checks";
+#endif
     QString error;
     ASSERT_TRUE(channel.Listen(name, error)) << error.toStdString();
     std::vector<int> idle;
@@ -360,10 +376,16 @@ TEST_F(Channel, NoDescriptorsLeftIsAPauseNotTheEnd) {
     ::close(probe);
     rlimit low = saved;
     low.rlim_cur = static_cast<rlim_t>(probe) + 1; // the client's one socket, and no more
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    const std::optional<QByteArray> reply = AskFromAnotherThread("raise", error);
-    const std::optional<QByteArray> again = AskFromAnotherThread("raise", error);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Taken away once the asking thread runs (a thread's start may want a descriptor of its own,
+    // as the sanitizers' checks do), and given back once it has its answer.
+    const auto askWithNoneLeft = [&] {
+        const std::optional<QByteArray> answer =
+            AskFromAnotherThread("raise", error, [&] { EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0); });
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        return answer;
+    };
+    const std::optional<QByteArray> reply = askWithNoneLeft();
+    const std::optional<QByteArray> again = askWithNoneLeft();
     EXPECT_EQ(reply, std::optional<QByteArray>("ok")) << error.toStdString();
     EXPECT_EQ(again, std::optional<QByteArray>("ok")) << error.toStdString();
     for (const int fd : idle) {
