@@ -17,10 +17,12 @@ class CProfile;
 class CVarnoletDoc;
 class CVarnoletView;
 class CZoneFollower;
+class ReminderService;
 
 // The application object: starts the program as a clock and tears it down in order.
-// It owns the document and the frame (which owns the view); MainFrame() and Doc() are how
-// the program's parts reach them, null before start-up and after shutdown.
+// It owns the document, the frame (which owns the view) and the reminders with the heartbeat,
+// whose beat the view paints for; MainFrame(), Doc() and Reminders() are how the program's parts
+// reach them, null before start-up and after shutdown.
 class CVarnoletApp : public QObject, public ICommandTarget {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ public:
 
     CCommandRouter* Router() const { return m_router.get(); }
     CVarnoletView* View() const { return m_pView; }
+    ReminderService* Reminders() const { return m_reminders.get(); }
     // Null when the program keeps the zone TZ names.
     CZoneFollower* ZoneFollower() const { return m_zoneFollower.get(); }
     // Whether a system tray or a panel can show the minimized clock (asked of the display
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<CVarnoletDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CCommandRouter> m_router;
+    std::unique_ptr<ReminderService> m_reminders;
     std::unique_ptr<CZoneFollower> m_zoneFollower;
     CVarnoletView* m_pView = nullptr; // a Qt child of the frame
     std::string m_strLastOpened;      // where Save writes

@@ -6,10 +6,10 @@
 #include "CTestHook.h"
 #endif
 #include "CVarnoletApp.h"
-#include "CVarnoletView.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
 #include "ReminderCommands.h"
+#include "ReminderService.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "TerminalText.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         if (IsRemoteReminderCommand(command) && app.Doc() != nullptr) {
             RunningCopyActions actions;
             actions.snooze = [&app](int minutes) {
-                return app.View() != nullptr && app.View()->SnoozeShownPopup(minutes);
+                return app.Reminders() != nullptr && app.Reminders()->SnoozeShownPopup(minutes);
             };
             actions.publishVdir = [&app](const QString& folder, QString& error) {
                 return app.PublishCalendarTo(folder, error);

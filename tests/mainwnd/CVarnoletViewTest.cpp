@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
         frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame, *profile);
+        view = new CVarnoletView(doc, *frame);
         frame->SetView(view);
         view->OnCreate();
     }
@@ -30,7 +30,7 @@ protected:
     QImage Icon() const { return frame->windowIcon().pixmap(CMainFrame::kIconSize).toImage(); }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            view->OnTimer();
+            view->OnBeat();
         }
     }
 
@@ -82,25 +82,12 @@ TEST_F(View, IconRefreshedEveryFifthTickWhileMinimized) {
     EXPECT_EQ(view->IconTicks(), 0);
 }
 
-// The icon count rests while the frame shows; the reminder count runs whatever the state and
-// wraps at 30.
-TEST_F(View, TickCountersFollowTheFrameState) {
+// The icon count rests while the frame shows.
+TEST_F(View, IconCountRestsWhileTheFrameShows) {
     view->FirstDraw();
     Ticks(3);
     frame->showNormal();
     ASSERT_TRUE(frame->IsFrameShowing());
     Ticks(10);
     EXPECT_EQ(view->IconTicks(), 3);
-    EXPECT_EQ(view->ReminderTicks(), 13);
-    Ticks(17);
-    EXPECT_EQ(view->ReminderTicks(), 0) << "the 30th tick starts a new cycle";
-}
-
-// The beat is armed on the next second boundary of the program's clock.
-TEST_F(View, BeatStartsOnTheSecondBoundary) {
-    clock.SetMilliseconds(clock.NowMilliseconds() + 800); // 200 ms before the next second
-    view->OnCreate();
-    view->RestartReminderCycle();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return view->ReminderTicks() == 1; }, 1000))
-        << "no beat within a second";
 }

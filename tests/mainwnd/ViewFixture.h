@@ -121,7 +121,7 @@ protected:
         doc.m_strCfgPath = dir.filePath(QStringLiteral("varnolet.cfg")).toStdString();
         profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
         frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame, *profile);
+        view = new CVarnoletView(doc, *frame);
         frame->SetView(view);
         view->OnCreate();
         view->FirstDraw();
@@ -151,7 +151,7 @@ protected:
 
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            view->OnTimer();
+            view->OnBeat();
         }
     }
 
