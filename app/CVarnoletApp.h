@@ -63,8 +63,6 @@ public:
     CCommandRouter* Router() const { return m_router.get(); }
     CVarnoletView* View() const { return m_pView; }
     ReminderService* Reminders() const { return m_reminders.get(); }
-    // Null when the program keeps the zone TZ names.
-    CZoneFollower* ZoneFollower() const { return m_zoneFollower.get(); }
     // Whether a system tray or a panel can show the minimized clock (asked of the display
     // unless a test says).
     void SetClockPlacesCheck(std::function<bool()> check) { m_clockPlacesCheck = std::move(check); }
@@ -112,9 +110,9 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CCommandRouter> m_router;
     std::unique_ptr<ReminderService> m_reminders;
-    std::unique_ptr<CZoneFollower> m_zoneFollower;
-    CVarnoletView* m_pView = nullptr; // a Qt child of the frame
-    std::string m_strLastOpened;      // where Save writes
+    std::unique_ptr<CZoneFollower> m_zoneFollower; // null when the program keeps the zone TZ names
+    CVarnoletView* m_pView = nullptr;              // a Qt child of the frame
+    std::string m_strLastOpened;                   // where Save writes
     bool m_bShuttingDown = false;
     std::function<bool()> m_clockPlacesCheck;
     QString m_strCalendarProblem; // the last failure said of the calendar folder

@@ -29,8 +29,6 @@ public:
     // What a change of zone does; the watcher calls it.
     void OnZoneChanged();
 
-    TimeZoneWatcher& Watcher() const { return *m_pWatcher; }
-
 private:
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;

@@ -67,7 +67,6 @@ public:
     std::vector<QSize> FaceSizes() const;
     // What the tray was last given, in the order of FaceSizes() then.
     const std::vector<QImage>& Faces() const { return m_faces; }
-    const QString& ToolTip() const { return m_toolTip; }
     // Null until a tray was there to show the clock.
     QSystemTrayIcon* Icon() const { return m_pIcon.get(); }
     QMenu* Menu() const { return m_pMenu.get(); }
