@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -119,7 +120,11 @@ bool CVarnoletApp::InitInstance() {
     m_pView = view;
     m_frame->SetView(view);
     // Each beat, once the reminders have had it, repaints what shows of the clock.
-    connect(m_reminders.get(), &ReminderService::beat, view, &CVarnoletView::OnBeat);
+    m_reminders->SetBeatListener([view = QPointer<CVarnoletView>(view)] {
+        if (view != nullptr) {
+            view->OnBeat();
+        }
+    });
 
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());

@@ -55,7 +55,9 @@ void ReminderService::OnBeat() {
         m_nReminderTicks = 0;
         DispatchReminders();
     }
-    emit beat();
+    if (m_beatListener) {
+        m_beatListener();
+    }
 }
 
 void ReminderService::RestorePendingPopups(std::string& problem) {

@@ -89,7 +89,7 @@ protected:
 // wraps with each dispatch.
 TEST_F(Reminders, EveryThirtiethBeatDispatchesBeforeTheBeatIsToldOn) {
     std::vector<int> beepsWhenTold;
-    QObject::connect(service.get(), &ReminderService::beat, [&] { beepsWhenTold.push_back(Beeps()); });
+    service->SetBeatListener([&] { beepsWhenTold.push_back(Beeps()); });
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         AddDueReminder(false);
@@ -186,7 +186,7 @@ TEST_F(Reminders, SnoozePutsTheShownPopUpOffByTheProfilesMinutes) {
 TEST_F(Reminders, BeatStartsOnTheSecondBoundary) {
     clock.SetMilliseconds(clock.NowMilliseconds() + 800);
     int beats = 0;
-    QObject::connect(service.get(), &ReminderService::beat, [&beats] { ++beats; });
+    service->SetBeatListener([&beats] { ++beats; });
     service->Start();
     EXPECT_TRUE(QTest::qWaitFor([&beats] { return beats == 1; }, 1000)) << "no beat within a second";
     EXPECT_EQ(service->ReminderTicks(), 1);
