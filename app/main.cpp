@@ -9,6 +9,7 @@
 #include "CVarnoletView.h"
 #include "CommandLine.h"
 #include "DisplayChoice.h"
+#include "RealServices.h"
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
     // The frame is closed and the desktop clock hidden in the ordinary course: only a
     // shutdown ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The bell, the sounds, the programs started, the message boxes and the choosers: the real
+    // ones for this run, until the application has gone.
+    RealServices realServices;
+    const ServicesScope services(realServices);
 
     CShutdownSignals terminationSignals;
 
