@@ -55,6 +55,7 @@ void CVarnoletView::OnCreate() {
     m_pLabelFont = MakeFont(*m_doc.GetLogFont(FONT_BACKGROUND));
     if (m_pCountLine == nullptr) {
         m_pCountLine = new CTextLineWnd(m_doc, *this);
+        connect(m_pCountLine, &CTextLineWnd::placeNeeded, this, &CVarnoletView::CenterCountLine);
     }
     m_pCountLine->SetLineFont(MakeFont(*m_doc.GetLogFont(FONT_TIME)));
 }

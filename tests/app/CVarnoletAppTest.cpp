@@ -208,7 +208,6 @@ TEST_F(App, OpenSaveAndNew) {
         CVarnoletDoc reread;
         reread.m_strCfgPath = CfgPath().toStdString();
         reread.ReadSettingsFile();
-        reread.m_strCfgPath.clear();
         EXPECT_EQ(reread.m_strBigEventCaption, "Opened Event") << "the open was not committed";
     }
 

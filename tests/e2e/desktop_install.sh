@@ -18,6 +18,8 @@ for f in bin/varnolet share/applications/$id.desktop share/metainfo/$id.metainfo
     check "installed: $f" test -s "$prefix/$f"
 done
 check "installed program is executable" test -x "$prefix/bin/varnolet"
+# A build with tests has the tests' own executable beside the program: it is never installed.
+check_eq "the program alone is installed, without the tests' executable" "varnolet" ls "$prefix/bin"
 for size in 48 64 128; do
     icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     check_eq "icon ${size}x${size} is that size" "${size}x${size}" identify -format %wx%h "$icon"

@@ -127,10 +127,7 @@ protected:
         view->FirstDraw();
     }
 
-    void TearDown() override {
-        frame.reset();
-        doc.m_strCfgPath.clear();
-    }
+    void TearDown() override { frame.reset(); }
 
     // The main window restored with a client area of the given size.
     void Show(int cx, int cy) {

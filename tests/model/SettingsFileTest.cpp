@@ -106,7 +106,6 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsQuietly) {
     EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000);
     EXPECT_EQ(doc->GetEventCount(), 0);
     EXPECT_EQ(dir.Listing(), "");
-    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
@@ -125,7 +124,6 @@ TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
     EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000) << "the first start's moment";
     EXPECT_EQ(doc->GetEventCount(), 1);
     EXPECT_EQ(doc->m_strFileVersion, "1.01");
-    doc->m_strCfgPath.clear();
 }
 
 // A moment is stored as four bytes of unsigned seconds since 1970, 0xFFFFFFFF for none: every
@@ -171,7 +169,6 @@ TEST_F(SettingsFile, MomentsAround2038And2106ThroughTheFile) {
         ASSERT_EQ(doc->GetEventCount(), 1) << c.name;
         EXPECT_EQ(testsupport::LocalReading(doc->GetEvent(0)->m_time.GetTime()), c.reading) << c.name;
         EXPECT_EQ(Bytes(*doc), written) << c.name << ": written again byte for byte";
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -192,7 +189,6 @@ TEST_F(SettingsFile, OtherVersionGivesDefaultsAndIsKeptAside) {
     EXPECT_EQ(CountLines(err), 1) << err;
     EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
     EXPECT_EQ(ReadFile(cfg + ".bad"), bytes);
-    doc->m_strCfgPath.clear();
 }
 
 // Cut the file at every byte: each start gives a usable document holding whatever was whole before
@@ -259,7 +255,6 @@ TEST_F(SettingsFile, FileTruncatedAtEveryByte) {
         auto ar = CArchive::ForLoading(rewritten);
         again.Serialize(ar);
         EXPECT_EQ(Bytes(again), rewritten) << FirstDifference(Bytes(again), rewritten);
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -279,7 +274,6 @@ TEST_F(SettingsFile, DamagedCopiesAreNumberedAndNeverReplaced) {
                                                     "ab",
                                                     8));
     EXPECT_NE(err.find(cfg + ".bad.2"), std::string::npos) << err;
-    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
@@ -338,7 +332,6 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         }
         EXPECT_EQ(CountLines(err), c.damaged ? 1 : 0) << c.name << ": " << err;
         EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -357,7 +350,6 @@ TEST_F(SettingsFile, TheDocumentReportsToItsSinkAndPrintsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("cannot open " + cfg + ".bad: damaged"), std::string::npos) << said[0];
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
@@ -372,7 +364,6 @@ TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
     struct stat st {};
     ASSERT_EQ(::stat(cfg.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
@@ -385,7 +376,6 @@ TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(doc.WriteSettingsFile());
     EXPECT_TRUE(fs::is_symlink(cfg));
     EXPECT_EQ(ReadFile(real), Bytes(doc));
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
@@ -399,7 +389,6 @@ TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
     EXPECT_EQ(CountLines(err), 1) << err;
     EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
     EXPECT_EQ(ReadFile(dir / "notadir"), "x");
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FailedWriteOntoADirectoryLeavesNoTemporaryFile) {
@@ -419,7 +408,6 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     CVarnoletDoc old;
     old.m_strCfgPath = cfg;
     ASSERT_TRUE(old.WriteSettingsFile());
-    old.m_strCfgPath.clear();
     const std::string before = ReadFile(cfg);
 
     TempDir elsewhere;
@@ -496,7 +484,6 @@ TEST_F(OpenAndSave, WholeFileReplacesSettingsAndReminders) {
     ASSERT_TRUE(doc.LoadFrom(dir / "picked.cfg"));
     EXPECT_EQ(Bytes(doc), Bytes(source));
     EXPECT_EQ(doc.m_strCfgPath, cfg) << "Open does not move the settings file";
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
@@ -719,7 +706,6 @@ TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
     EXPECT_NE(err.find("\"1.0\\x0A\\x1B[31mred\\\\vvv"), std::string::npos) << err;
     EXPECT_NE(err.find("...\""), std::string::npos) << err;
     EXPECT_LT(err.size(), 300u) << err;
-    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
@@ -758,7 +744,6 @@ TEST_F(SettingsFile, OnlyAWriteOfTheSettingsFileThatWorkedIsHeardOf) {
     EXPECT_FALSE(doc.WriteSettingsFile());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, 1) << "a failed write";
-    doc.m_strCfgPath.clear();
 }
 
 // What an interrupted write leaves (the writer's temporary name) goes at the next start; nothing

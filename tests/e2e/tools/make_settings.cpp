@@ -183,6 +183,5 @@ int main(int argc, char** argv) {
     }
     doc.m_strCfgPath = argv[1];
     const bool ok = doc.WriteSettingsFile();
-    doc.m_strCfgPath.clear();
     return ok ? 0 : 1;
 }
