@@ -7,7 +7,7 @@
 #endif
 #include "CVarnoletApp.h"
 #include "CVarnoletView.h"
-#include "CommandLine.h"
+#include "CommandRunner.h"
 #include "DisplayChoice.h"
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
