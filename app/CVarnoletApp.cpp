@@ -22,7 +22,7 @@
 #include "ReminderRealign.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -34,7 +34,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -96,7 +95,7 @@ bool CVarnoletApp::InitInstance() {
     }
     // Until the window is up, and for what a window leaves silent, the document's reports go to
     // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink(SayOnStderr);
     m_doc->ReadSettingsFile();
     m_doc->SetWriteFailureListener(
         [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
@@ -207,7 +206,7 @@ void CVarnoletApp::PublishCalendarQuietly() {
         return;
     }
     m_strCalendarProblem = error;
-    std::fprintf(stderr, "varnolet: the calendar folder is not up to date: %s\n", qPrintable(error));
+    SayOnStderr("the calendar folder is not up to date: " + error.toStdString());
 }
 
 bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
@@ -223,7 +222,7 @@ void CVarnoletApp::RestorePendingPopups() {
     std::string problem;
     m_pView->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        TerminalText::Say(problem);
+        SayOnStderr(problem);
     }
 }
 
@@ -374,7 +373,7 @@ void CVarnoletApp::OnFileOpen() {
     std::string why;
     m_doc->SetReportSink([&why](const std::string& line) { why = line; });
     const bool loaded = m_doc->LoadFrom(file);
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink(SayOnStderr);
     if (!loaded) {
         Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
                               MessageIcon::Exclamation);

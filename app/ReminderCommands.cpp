@@ -18,6 +18,7 @@
 #include "ReminderRealign.h"
 #include "ReminderText.h"
 #include "SettingsFileIo.h"
+#include "StderrLine.h"
 #include "TerminalText.h"
 #include "WavePlayer.h"
 #include "Win1252.h"
@@ -251,7 +252,7 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
 // the clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
 // change writes them with it, a look leaves the file to the clock.
 bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
-    doc.SetReportSink(TerminalText::Say);
+    doc.SetReportSink(SayOnStderr);
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !doc.LoadFrom(path, SettingsFileIo::Owner::User))
         return false;

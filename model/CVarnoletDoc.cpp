@@ -192,7 +192,7 @@ void CVarnoletDoc::ReadSettingsFile() {
     if (copy.empty()) {
         RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
     } else {
-        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+        Report("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
     }
 }
 
@@ -241,13 +241,13 @@ CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path)
 
 void CVarnoletDoc::RefuseWrites(const std::string& reason) {
     m_strWriteRefusal = reason;
-    Say("settings file " + m_strCfgPath + ": " + reason +
-        "; it is left as it is, and changes made in this run " + "are not saved");
+    Report("settings file " + m_strCfgPath + ": " + reason +
+           "; it is left as it is, and changes made in this run " + "are not saved");
 }
 
 bool CVarnoletDoc::WriteSettingsFile() const {
     if (m_strCfgPath.empty()) {
-        Say("no settings file to write");
+        Report("no settings file to write");
         return false;
     }
     if (!m_strWriteRefusal.empty()) {
@@ -272,7 +272,7 @@ void CVarnoletDoc::SetReportSink(ReportSink sink) {
     m_report = std::move(sink);
 }
 
-void CVarnoletDoc::Say(const std::string& line) const {
+void CVarnoletDoc::Report(const std::string& line) const {
     if (m_report) {
         m_report(line);
     }
@@ -305,8 +305,8 @@ bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner
     const auto result =
         SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
-        Say("cannot open " + path +
-            (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
+        Report("cannot open " + path +
+               (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
         return false;
     }
     CVarnoletDoc scratch;
@@ -314,14 +314,14 @@ bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner
     try {
         scratch.Serialize(ar);
     } catch (const CArchiveException& e) {
-        Say("cannot open " + path + ": damaged (" + e.what() + " at byte " + std::to_string(ar.Position()) +
-            "); nothing changed");
+        Report("cannot open " + path + ": damaged (" + e.what() + " at byte " +
+               std::to_string(ar.Position()) + "); nothing changed");
         return false;
     }
     if (scratch.m_strFileVersion != m_strVersion) {
         m_strFileVersion = scratch.m_strFileVersion;
-        Say("cannot open " + path + ": format version \"" +
-            SettingsFileIo::Printable(scratch.m_strFileVersion) + "\" is not " + m_strVersion);
+        Report("cannot open " + path + ": format version \"" +
+               SettingsFileIo::Printable(scratch.m_strFileVersion) + "\" is not " + m_strVersion);
         return false;
     }
     TakeSettingsFrom(scratch);
@@ -342,7 +342,7 @@ bool CVarnoletDoc::Write(const std::string& path, bool userNamed) const {
                                          SettingsFileIo::WriteResult::Written
                                    : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error);
     if (!written) {
-        Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
+        Report("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
         WriteFailed(path, error);
         return false;
     }

@@ -90,6 +90,9 @@ public:
     // (the command line to stderr, the window to a message box). Without a sink nothing is said.
     using ReportSink = std::function<void(const std::string& line)>;
     void SetReportSink(ReportSink sink);
+    // One line to the sink, from the document or from what keeps files beside it (the pending
+    // pop-ups' store).
+    void Report(const std::string& line) const;
 
     // Called with the file and the reason each time a write of the settings (the settings file,
     // or a file Save picked) fails, so that the user can be told.
@@ -143,8 +146,6 @@ private:
     void WriteFailed(const std::string& path, const std::string& reason) const;
     // Every persistent field and the reminders, and the version read, from a document read whole.
     void TakeSettingsFrom(CVarnoletDoc& other);
-
-    void Say(const std::string& line) const;
 
     std::string m_strWriteRefusal;
     ReportSink m_report;
