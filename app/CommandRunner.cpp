@@ -1,10 +1,10 @@
 #include "CommandRunner.h"
 
 #include "Autostart.h"
+#include "CommandOutput.h"
 #include "Diagnostics.h"
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
-#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QCoreApplication>
@@ -12,15 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void PrintTo(std::FILE* stream, const QString& text) {
-    const std::string bytes = TerminalText::Lines(text.toLocal8Bit().toStdString());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
-} // namespace
 
 int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
@@ -31,10 +22,11 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
     const QCoreApplication core(argc, argv);
     switch (commandLine.action) {
     case CommandAction::Help:
-        PrintTo(stdout, CommandLineHelp());
+        CommandOutput::Answer(CommandLineHelp());
         return 0;
     case CommandAction::Version:
-        std::printf("%s %s\n", kVarnoletTitle, kVarnoletVersion);
+        CommandOutput::Answer(QStringLiteral("%1 %2\n").arg(QString::fromUtf8(kVarnoletTitle),
+                                                            QString::fromUtf8(kVarnoletVersion)));
         return 0;
     case CommandAction::AutostartOn:
     case CommandAction::AutostartOff: {
@@ -42,18 +34,19 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
         const QString entry = AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         QString message;
         const bool ok = SetAutostart(on, QCoreApplication::applicationFilePath(), entry, message);
-        PrintTo(ok ? stdout : stderr, message + QLatin1Char('\n'));
+        // Its texts name the program themselves when they tell a failure.
+        CommandOutput::Answer(message + QLatin1Char('\n'), ok ? stdout : stderr);
         return ok ? 0 : 1;
     }
     case CommandAction::Error:
-        PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
+        CommandOutput::SayUsageMistake(commandLine.error);
         return 2;
     case CommandAction::Reminders: {
         const SettingsFileChoice settings =
             ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                                std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         if (!settings.note.empty()) {
-            PrintTo(stderr, QStringLiteral("varnolet: %1\n").arg(QString::fromStdString(settings.note)));
+            CommandOutput::Say(QString::fromStdString(settings.note));
         }
         return RunReminderRequest(commandLine.reminders, settings.path);
     }
