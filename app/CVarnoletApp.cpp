@@ -93,12 +93,8 @@ bool CVarnoletApp::InitInstance() {
         SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
         SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     }
-    // Until the window is up, and for what a window leaves silent, the document's reports go to
-    // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
-    m_doc->SetReportSink(SayOnStderr);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     m_doc->ReadSettingsFile();
-    m_doc->SetWriteFailureListener(
-        [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
     // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
     // once, before the first dispatch could fire one at the wrong hour (a file that may not be
     // written over is told about once the clock is up, below).
@@ -151,6 +147,18 @@ bool CVarnoletApp::InitInstance() {
         });
     }
     return true;
+}
+
+// Until the window is up, and for what a window leaves silent, the document's lines go to stderr;
+// a failed write of the settings is shown in a box as well, and what the user asked for in the
+// window is answered in a box (OnFileOpen).
+void CVarnoletApp::Route(const Report& report) {
+    if (!report.line.empty()) {
+        SayOnStderr(report.line);
+    }
+    if (report.WriteFailed()) {
+        OnWriteFailed(report.failedWrite, report.reason);
+    }
 }
 
 void CVarnoletApp::OnWriteFailed(const std::string& path, const std::string& reason) {
@@ -371,9 +379,9 @@ void CVarnoletApp::OnFileOpen() {
     }
     const std::string file = QFile::encodeName(*path).toStdString();
     std::string why;
-    m_doc->SetReportSink([&why](const std::string& line) { why = line; });
+    m_doc->SetReportSink([&why](const Report& report) { why = report.line; });
     const bool loaded = m_doc->LoadFrom(file);
-    m_doc->SetReportSink(SayOnStderr);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     if (!loaded) {
         Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
                               MessageIcon::Exclamation);

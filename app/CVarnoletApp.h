@@ -17,6 +17,7 @@ class CProfile;
 class CVarnoletDoc;
 class CVarnoletView;
 class CZoneFollower;
+struct Report;
 
 // The application object: starts the program as a clock and tears it down in order.
 // It owns the document and the frame (which owns the view); MainFrame() and Doc() are how
@@ -95,6 +96,7 @@ private:
     void AddToRecentFileList(const QString& path);
     void OnFileOpen();
     void OnFileSave();
+    void Route(const Report& report);
     void OnWriteFailed(const std::string& path, const std::string& reason);
     // The profile's calendar folder brought up to date with the list, after each write of the
     // settings file; a failure is said on stderr once until it is mended.

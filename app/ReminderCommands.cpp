@@ -19,7 +19,6 @@
 #include "ReminderRealign.h"
 #include "ReminderText.h"
 #include "SettingsFileIo.h"
-#include "StderrLine.h"
 #include "TerminalText.h"
 #include "WavePlayer.h"
 #include "Win1252.h"
@@ -242,7 +241,11 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
 // the clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
 // change writes them with it, a look leaves the file to the clock.
 bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
-    doc.SetReportSink(SayOnStderr);
+    // A write that failed is said in its line, and the exit status tells it.
+    doc.SetReportSink([](const Report& report) {
+        if (!report.line.empty())
+            CommandOutput::Say(QString::fromStdString(report.line));
+    });
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !doc.LoadFrom(path, SettingsFileIo::Owner::User))
         return false;
