@@ -71,9 +71,19 @@ std::size_t RecordSize(const CEvent& e) {
     return ar.Bytes().size();
 }
 
-// The command line's routing of the document's reports: one line each on stderr.
-void ReportOnStderr(CVarnoletDoc& doc) {
-    doc.SetReportSink([](const std::string& line) { std::fprintf(stderr, "varnolet: %s\n", line.c_str()); });
+// The command line's routing of the document's reports: one line each on stderr; each failed
+// write's file and reason go to failedWrite too, as the window takes them for its box.
+void ReportOnStderr(
+    CVarnoletDoc& doc,
+    std::function<void(const std::string& path, const std::string& reason)> failedWrite = {}) {
+    doc.SetReportSink([failedWrite](const Report& report) {
+        if (!report.line.empty()) {
+            std::fprintf(stderr, "varnolet: %s\n", report.line.c_str());
+        }
+        if (report.WriteFailed() && failedWrite) {
+            failedWrite(report.failedWrite, report.reason);
+        }
+    });
 }
 
 class SettingsFile : public ::testing::Test {
@@ -345,7 +355,7 @@ TEST_F(SettingsFile, TheDocumentReportsToItsSinkAndPrintsNothing) {
     testing::internal::CaptureStderr();
     doc.ReadSettingsFile();
     EXPECT_FALSE(doc.LoadFrom(dir / "missing.cfg"));
-    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    doc.SetReportSink([&said](const Report& report) { said.push_back(report.line); });
     EXPECT_FALSE(doc.LoadFrom(cfg + ".bad"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(said.size(), 1u);
@@ -466,7 +476,7 @@ TEST_F(OpenAndSave, SaveWritesThroughAFifoAndRefusesADanglingLink) {
 
     fs::create_symlink(dir / "nowhere", dir / "dangling");
     std::vector<std::string> said;
-    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    doc.SetReportSink([&said](const Report& report) { said.push_back(report.line); });
     EXPECT_FALSE(doc.SaveTo(dir / "dangling"));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("link to a missing file"), std::string::npos) << said[0];
@@ -570,7 +580,7 @@ TEST_F(SettingsFile, NoRegularFileIsReadOrReplaced) {
         EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup");
         EXPECT_NE(doc->WriteRefusal(), "");
         std::vector<std::string> failures;
-        doc->SetWriteFailureListener([&](const std::string& path, const std::string& reason) {
+        ReportOnStderr(*doc, [&](const std::string& path, const std::string& reason) {
             failures.push_back(path + ": " + reason);
         });
         testing::internal::CaptureStderr();
@@ -708,12 +718,12 @@ TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
     EXPECT_LT(err.size(), 300u) << err;
 }
 
-TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
+TEST_F(SettingsFile, FailedWritesReachTheSinkAndTheLastOneCounts) {
     CVarnoletDoc doc;
-    ReportOnStderr(doc);
     std::vector<std::string> failures;
-    doc.SetWriteFailureListener(
-        [&](const std::string& path, const std::string& reason) { failures.push_back(path + "|" + reason); });
+    ReportOnStderr(doc, [&](const std::string& path, const std::string& reason) {
+        failures.push_back(path + "|" + reason);
+    });
     WriteFile(dir / "notadir", "x");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(dir / "notadir/picked.cfg"));
