@@ -108,14 +108,14 @@ public:
     int SnoozeMinutes() const;
 
     // Whether the first drawing is still to come.
-    bool FirstDrawPending() const { return m_bFirstDraw != 0; }
+    bool FirstDrawPending() const { return m_bFirstDraw; }
     // The beats counted towards the next icon repaint and the next reminder dispatch.
     int IconTicks() const { return m_nIconTicks; }
     int ReminderTicks() const { return m_nReminderTicks; }
     // The next reminder dispatch a whole cycle of beats from now.
     void RestartReminderCycle() { m_nReminderTicks = 0; }
     // Whether the count runs since the Big Event (it is past) rather than till it.
-    bool CountsSince() const { return m_bSince != 0; }
+    bool CountsSince() const { return m_bSince; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,12 +123,12 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    std::int16_t m_bFirstDraw = 1;
+    bool m_bFirstDraw = true;
     std::int16_t m_nIconTicks = 0;
     std::int16_t m_nReminderTicks = 0;
     std::int16_t m_cxClient = 0;
     std::int16_t m_cyClient = 0;
-    std::int16_t m_bSince = 1;
+    bool m_bSince = true;
 
     // Draws the picture (only where it shows in the paint event's region) and the label lines.
     void OnDraw(CDC& dc, const QRegion& region);

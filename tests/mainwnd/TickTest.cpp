@@ -22,9 +22,9 @@ protected:
         e->m_astrMessage = {"due"};
         e->m_time = CTimeValue::GetCurrentTime();
         e->m_nFrequency = FREQ_ONETIME;
-        e->m_bEnabled = 1;
-        e->m_bBeep = 1;
-        e->m_bPopUp = popUp ? 1 : 0;
+        e->m_bEnabled = true;
+        e->m_bBeep = true;
+        e->m_bPopUp = popUp;
         doc.AddEvent(std::move(e));
     }
     int Beeps() const {
@@ -54,7 +54,7 @@ TEST_F(Tick, DispatchOnEveryThirtiethTickWhateverTheState) {
         if (state == State::Shown) {
             Show(420, 340);
         } else if (state == State::Hidden) {
-            doc.m_bDeskTop = 1;
+            doc.m_bDeskTop = true;
             frame->MinimizeToClock();
         }
         AddDueReminder();
@@ -85,7 +85,7 @@ TEST_F(Tick, PopUpReminderGoesToThePopUpWindow) {
 // shows is looked at every fifth tick and repainted when the time it shows has turned. The face
 // count rests while shown.
 TEST_F(Tick, CountWhileShownFaceEveryFifthOtherwise) {
-    doc.m_bDeskTop = 1;
+    doc.m_bDeskTop = true;
     frame->MinimizeToClock(); // hidden behind the desktop clock
     ASSERT_TRUE(frame->DeskClock().isVisible());
     Settle();

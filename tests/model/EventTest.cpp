@@ -19,7 +19,8 @@ struct NextCase {
     const char* name;
     const char* zone;
     int y, mo, d, h, mi, s; // now, local
-    std::int16_t frequency, month, day, hour, minute;
+    Frequency frequency;
+    std::int16_t month, day, hour, minute;
     const char* expected; // local reading of the next due moment
 };
 
@@ -162,7 +163,7 @@ TEST(CEventComputeNext, UnknownFrequencyLeavesTheDueMomentAlone) {
     FixedNow now(Utc(2024, 5, 6, 12, 0, 0));
     for (std::int16_t f : {std::int16_t{-1}, std::int16_t{5}, std::int16_t{9}, std::int16_t{32767}}) {
         CEvent e;
-        e.m_nFrequency = f;
+        e.m_nFrequency = FrequencyOfWord(f);
         e.m_time = CTimeValue(1234567);
         e.ComputeNext();
         EXPECT_EQ(e.m_time.GetTime(), 1234567) << "frequency " << f;
@@ -175,7 +176,8 @@ TEST(CEventComputeNext, RecurringRemindersFireOncePerDayAcrossDaylightSaving) {
     struct Case {
         const char* zone;
         int y, mo, d; // first day of the walk; it runs five days
-        std::int16_t frequency, weekday, hour, minute;
+        Frequency frequency;
+        std::int16_t weekday, hour, minute;
         std::map<std::string, std::string> expectedFirings; // local date -> local time
     };
     const std::vector<Case> cases = {
@@ -264,7 +266,7 @@ TEST(CEventComputeNext, RecurringRemindersFireOncePerDayAcrossDaylightSaving) {
         const std::int64_t start = LibcLocal(c.y, c.mo, c.d, 0, 0, 0);
         FixedNow now(start);
         CEvent e;
-        e.m_bEnabled = 1;
+        e.m_bEnabled = true;
         e.m_nFrequency = c.frequency;
         e.m_nDay = c.weekday;
         e.m_nHour = c.hour;
@@ -335,19 +337,19 @@ TEST(CEventIsDue, InvalidMomentOrUnknownFrequencyIsNeverDueAndStaysAsItIs) {
     struct Case {
         const char* name;
         std::int64_t time;
-        std::int16_t frequency;
+        Frequency frequency;
     } cases[] = {
         {"due moment -1", -1, FREQ_DAILY},
         {"beyond the last moment", CTimeValue::kLast + 60, FREQ_DAILY},
         {"due moment -1, one time", -1, FREQ_ONETIME},
         {"other negative due moment", -12345, FREQ_WEEKLY},
-        {"frequency 9, long past", 1000045, 9},
-        {"frequency -1, long past", 1000045, -1},
-        {"frequency 5", 1000045, 5},
+        {"frequency 9, long past", 1000045, FrequencyOfWord(9)},
+        {"frequency -1, long past", 1000045, FrequencyOfWord(-1)},
+        {"frequency 5", 1000045, FrequencyOfWord(5)},
     };
     for (const auto& c : cases) {
         CEvent e;
-        e.m_bEnabled = 1;
+        e.m_bEnabled = true;
         e.m_nFrequency = c.frequency;
         e.m_time = CTimeValue(c.time);
         for (int i = 0; i < 3; ++i) {
@@ -384,14 +386,14 @@ TEST(CEventIsDue, CountSecondsAreLocalSecondsInEveryZone) {
 
 TEST(CEvent, DaysInMonth) {
     struct Case {
-        std::int16_t month, year, expected;
+        std::int16_t year, month, expected;
     } cases[] = {
-        {2, 1900, 28},  {2, 2000, 29},  {2, 1996, 29}, {2, 2023, 28},  {2, 2100, 28},
-        {1, 2023, 31},  {4, 2023, 30},  {6, 2023, 30}, {9, 2023, 30},  {11, 2023, 30},
-        {12, 2023, 31}, {13, 1996, 31}, {0, 1996, 31}, {-1, 1996, 31},
+        {1900, 2, 28},  {2000, 2, 29},  {1996, 2, 29}, {2023, 2, 28},  {2100, 2, 28},
+        {2023, 1, 31},  {2023, 4, 30},  {2023, 6, 30}, {2023, 9, 30},  {2023, 11, 30},
+        {2023, 12, 31}, {1996, 13, 31}, {1996, 0, 31}, {1996, -1, 31},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CEvent::DaysInMonth(c.month, c.year), c.expected) << c.month << "/" << c.year;
+        EXPECT_EQ(CEvent::DaysInMonth(c.year, c.month), c.expected) << c.year << "-" << c.month;
     }
 }
 
@@ -415,7 +417,7 @@ TEST(CEvent, DefaultsAreADisabledOneTimeReminderDueNow) {
     EXPECT_EQ(e.m_nDay, 1);
     EXPECT_EQ(e.m_nHour, 0);
     EXPECT_EQ(e.m_nMinute, 0);
-    EXPECT_EQ(e.m_bEnabled, 0);
+    EXPECT_FALSE(e.m_bEnabled);
     EXPECT_EQ(e.m_bPopUp + e.m_bBeep + e.m_bPlayWav + e.m_bLaunch + e.m_nReserved1 + e.m_nReserved2, 0);
     EXPECT_TRUE(e.m_strProgram.empty() && e.m_strWorkDir.empty() && e.m_strWavFile.empty());
     EXPECT_TRUE(e.m_astrMessage.empty());
@@ -430,11 +432,11 @@ void Fill(CEvent& e) {
     e.m_nDay = 3;
     e.m_nHour = 17;
     e.m_nMinute = 45;
-    e.m_bEnabled = 1;
-    e.m_bPopUp = 1;
-    e.m_bBeep = 1;
-    e.m_bPlayWav = 1;
-    e.m_bLaunch = 1;
+    e.m_bEnabled = true;
+    e.m_bPopUp = true;
+    e.m_bBeep = true;
+    e.m_bPlayWav = true;
+    e.m_bLaunch = true;
     e.m_nReserved1 = 11;
     e.m_nReserved2 = -12;
     e.m_time = CTimeValue(123456);
@@ -454,11 +456,11 @@ TEST(CEvent, EqualityComparesEveryFieldButTheDueMoment) {
         {"day", [](CEvent& e) { e.m_nDay = 4; }},
         {"hour", [](CEvent& e) { e.m_nHour = 18; }},
         {"minute", [](CEvent& e) { e.m_nMinute = 46; }},
-        {"enabled", [](CEvent& e) { e.m_bEnabled = 0; }},
-        {"pop-up", [](CEvent& e) { e.m_bPopUp = 0; }},
-        {"beep", [](CEvent& e) { e.m_bBeep = 0; }},
-        {"play wave", [](CEvent& e) { e.m_bPlayWav = 0; }},
-        {"launch", [](CEvent& e) { e.m_bLaunch = 0; }},
+        {"enabled", [](CEvent& e) { e.m_bEnabled = false; }},
+        {"pop-up", [](CEvent& e) { e.m_bPopUp = false; }},
+        {"beep", [](CEvent& e) { e.m_bBeep = false; }},
+        {"play wave", [](CEvent& e) { e.m_bPlayWav = false; }},
+        {"launch", [](CEvent& e) { e.m_bLaunch = false; }},
         {"reserved 1", [](CEvent& e) { e.m_nReserved1 = 0; }},
         {"reserved 2", [](CEvent& e) { e.m_nReserved2 = 0; }},
         {"line count", [](CEvent& e) { e.m_astrMessage.pop_back(); }},
