@@ -251,7 +251,7 @@ void CVarnoletApp::SayHowToSeeTheClock() {
     const bool trayOrPanel = m_clockPlacesCheck
                                  ? m_clockPlacesCheck()
                                  : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
-    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+    if (ClockCanBeSeen(m_doc->m_bDeskTop, trayOrPanel, trayOrPanel)) {
         return;
     }
     m_frame->RestoreFromClock();

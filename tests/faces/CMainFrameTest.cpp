@@ -91,9 +91,9 @@ TEST_F(MainFrame, TitleRules) {
     EXPECT_EQ(frame->CaptionTitle().toStdString(), "Varnolet Startup Clock");
     doc.m_strBigEventCaption = "Caf\xe9";
     EXPECT_EQ(frame->CaptionTitle(), QStringLiteral("Caf\u00e9 Clock")) << "the caption is Windows-1252";
-    doc.m_bIconDate = 1;
+    doc.m_bIconDate = true;
     EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), "Jan 05");
-    doc.m_bIconDate = 0;
+    doc.m_bIconDate = false;
     EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), " ");
 }
 
@@ -103,7 +103,7 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     QImage appIcon(64, 64, QImage::Format_ARGB32);
     appIcon.fill(QColor(0, 128, 0));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
-    doc.m_bDeskTop = 0;
+    doc.m_bDeskTop = false;
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
     EXPECT_FALSE(frame->IsFrameShowing());
@@ -174,9 +174,9 @@ TEST_F(MainFrame, ANewLookPaintsTheIconAgainWithinTheMinute) {
 // With DeskTop the frame hides (it is not minimized) and the desktop clock shows, with the
 // look copied from the document and the frame's icon font.
 TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
-    doc.m_bDeskTop = 1;
-    doc.m_bIconBorder = 0;
-    doc.m_bIconDate = 1;
+    doc.m_bDeskTop = true;
+    doc.m_bIconBorder = false;
+    doc.m_bIconDate = true;
     frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->show();
     frame->MinimizeToClock();

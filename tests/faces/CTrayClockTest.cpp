@@ -38,7 +38,7 @@ public:
         routed.push_back(id);
         frameShowingThen.push_back(m_frame.IsFrameShowing());
         if (id == ID_SETUP_ICON_DESKTOP) {
-            m_doc.m_bDeskTop = m_doc.m_bDeskTop != 0 ? 0 : 1;
+            m_doc.m_bDeskTop = !m_doc.m_bDeskTop;
         }
         return true;
     }
@@ -50,7 +50,7 @@ public:
         if (id != ID_SETUP_ICON_DESKTOP) {
             return false;
         }
-        ui.SetCheck(m_doc.m_bDeskTop != 0);
+        ui.SetCheck(m_doc.m_bDeskTop);
         return true;
     }
     std::vector<int> routed;
@@ -165,7 +165,7 @@ TEST_F(TrayClock, StaysWhileRestoredAndBesideTheDesktopClock) {
     EXPECT_TRUE(
         ImagesEqual(TrayImage(22), RenderTrayFace(frame->IconLook(), 22, 22, CTimeValue::GetCurrentTime())))
         << "kept to the minute while restored";
-    doc.m_bDeskTop = 1;
+    doc.m_bDeskTop = true;
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->DeskClock().isVisible());
     EXPECT_TRUE(Tray().IsShowing());
@@ -270,14 +270,14 @@ TEST_F(TrayClock, DeskTopClockIsTheMenuCommandAndTheClockFollowsIt) {
     QAction* deskTop = MenuItem(QStringLiteral("&DeskTop Clock"));
     deskTop->trigger();
     EXPECT_EQ(view->routed, std::vector<int>{ID_SETUP_ICON_DESKTOP});
-    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(doc.m_bDeskTop);
     EXPECT_TRUE(frame->DeskClock().isVisible()) << "the desktop clock in place of the icon clock";
     EXPECT_FALSE(frame->isVisible());
     OpenMenu();
     EXPECT_TRUE(deskTop->isChecked());
 
     deskTop->trigger();
-    EXPECT_EQ(doc.m_bDeskTop, 0);
+    EXPECT_FALSE(doc.m_bDeskTop);
     EXPECT_FALSE(frame->DeskClock().isVisible());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMinimized()) << "back to the icon clock";
@@ -285,7 +285,7 @@ TEST_F(TrayClock, DeskTopClockIsTheMenuCommandAndTheClockFollowsIt) {
     // While the window shows, the choice is only made, as the main menu makes it.
     frame->showNormal();
     deskTop->trigger();
-    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(doc.m_bDeskTop);
     EXPECT_TRUE(frame->IsFrameShowing());
     EXPECT_FALSE(frame->DeskClock().isVisible());
 }

@@ -13,7 +13,7 @@ using testsupport::LibcLocal;
 namespace {
 
 struct Recurrence {
-    std::int16_t frequency = FREQ_DAILY;
+    Frequency frequency = FREQ_DAILY;
     std::int16_t month = 1;
     std::int16_t day = 1;
     std::int16_t hour = 9;

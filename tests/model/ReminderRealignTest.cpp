@@ -20,7 +20,7 @@ using testsupport::Utc;
 namespace {
 
 struct Rule {
-    std::int16_t frequency;
+    Frequency frequency;
     std::int16_t month;
     std::int16_t day; // the weekday for Weekly, 1 = Sunday
     std::int16_t hour;
@@ -34,7 +34,7 @@ std::unique_ptr<CEvent> MakeReminder(const Rule& r) {
     e->m_nDay = r.day;
     e->m_nHour = r.hour;
     e->m_nMinute = r.minute;
-    e->m_bEnabled = 1;
+    e->m_bEnabled = true;
     return e;
 }
 
@@ -218,8 +218,8 @@ TEST(ReminderRealign, LeavesAloneWhatHasNoRuleToCheckAgainst) {
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->ComputeNext();
-        events.back()->m_bEnabled = 0;
-        events.push_back(MakeReminder({9, 1, 1, 7, 30}));
+        events.back()->m_bEnabled = false;
+        events.push_back(MakeReminder({FrequencyOfWord(9), 1, 1, 7, 30}));
         events.back()->m_time = CTimeValue(Utc(2026, 11, 2, 6, 30, 0));
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->m_time = CTimeValue(CTimeValue::kInvalid);

@@ -13,7 +13,7 @@ namespace remtest {
 struct Reminder {
     std::string name;
     std::int64_t due = 0; // seconds since 1970
-    std::int16_t frequency = FREQ_ONETIME;
+    Frequency frequency = FREQ_ONETIME;
     bool enabled = true;
     bool popUp = false;
     bool beep = false;
@@ -28,11 +28,11 @@ inline std::unique_ptr<CEvent> Make(const Reminder& r) {
     e->m_astrMessage = {r.name};
     e->m_time = CTimeValue(r.due);
     e->m_nFrequency = r.frequency;
-    e->m_bEnabled = r.enabled ? 1 : 0;
-    e->m_bPopUp = r.popUp ? 1 : 0;
-    e->m_bBeep = r.beep ? 1 : 0;
-    e->m_bPlayWav = r.wav ? 1 : 0;
-    e->m_bLaunch = r.launch ? 1 : 0;
+    e->m_bEnabled = r.enabled;
+    e->m_bPopUp = r.popUp;
+    e->m_bBeep = r.beep;
+    e->m_bPlayWav = r.wav;
+    e->m_bLaunch = r.launch;
     e->m_strWavFile = "/snd/" + r.name + ".wav";
     e->m_strWorkDir = "/opt/";
     e->m_strProgram = r.name;

@@ -32,11 +32,11 @@ int CountLines(const std::string& s) {
 void FillDocument(CVarnoletDoc& doc) {
     doc.m_strBigEventCaption = "Our anniversary";
     doc.m_timeBigEvent = CTimeValue(1'600'000'000);
-    doc.m_bShowWeeks = 1;
-    doc.m_bIconBorder = 0;
-    doc.m_bDeskTop = 1;
+    doc.m_bShowWeeks = true;
+    doc.m_bIconBorder = false;
+    doc.m_bDeskTop = true;
     doc.m_nReserved = 9;
-    doc.m_bIconDate = 0;
+    doc.m_bIconDate = false;
     for (LOGFONT& lf : doc.m_lf) {
         lf.lfHeight = -20;
         std::strcpy(lf.lfFaceName, "Helvetica");
@@ -48,9 +48,9 @@ void FillDocument(CVarnoletDoc& doc) {
     for (int i = 0; i < 3; ++i) {
         auto e = std::make_unique<CEvent>();
         e->m_strProgram = "run" + std::to_string(i);
-        e->m_nFrequency = static_cast<std::int16_t>(i + 1);
+        e->m_nFrequency = FrequencyOfWord(i + 1);
         e->m_nHour = static_cast<std::int16_t>(7 + i);
-        e->m_bEnabled = 1;
+        e->m_bEnabled = true;
         e->m_time = CTimeValue(1'700'000'000 + i);
         for (int k = 0; k <= i; ++k) {
             e->m_astrMessage.push_back("line " + std::to_string(k));
@@ -138,6 +138,35 @@ TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
 
 // A moment is stored as four bytes of unsigned seconds since 1970, 0xFFFFFFFF for none: every
 // moment of the signed range (1970 to 2038, and -1) keeps its bytes, and the clock goes on to 2106.
+// The settings files under tests/data, written byte by byte from the layout by write_golden.py:
+// read at start-up and written back at exit, each is the same file to the byte (every_flag.cfg
+// sets each flag of the document and of a reminder the other way from its default).
+class FixtureFile : public SettingsFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FixtureFile, ReadsWholeAndWritesBackTheSameBytes) {
+    const std::string fixture = ReadFile(std::string(VARNOLET_TEST_DATA_DIR "/settings/") + GetParam());
+    ASSERT_FALSE(fixture.empty());
+    WriteFile(cfg, fixture);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(doc->m_strFileVersion, "1.01");
+    ASSERT_TRUE(doc->WriteSettingsFile());
+    const std::string written = ReadFile(cfg);
+    EXPECT_EQ(written, fixture) << FirstDifference(written, fixture);
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+}
+
+INSTANTIATE_TEST_SUITE_P(TestData, FixtureFile,
+                         ::testing::Values("defaults.cfg", "desktop.cfg", "old_times.cfg",
+                                           "new_year_2038.cfg", "every_flag.cfg"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             std::string name = row.param;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '_');
+                             return name;
+                         });
+
 TEST_F(SettingsFile, MomentsAround2038And2106ThroughTheFile) {
     constexpr std::size_t kBigEventAt = 5 + 17;  // after the version and the default caption
     constexpr std::size_t kDueAt = 204 + 3 + 24; // the first reminder's moment

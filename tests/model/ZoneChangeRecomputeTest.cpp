@@ -19,7 +19,7 @@ using testsupport::Utc;
 namespace {
 
 struct Reminder {
-    std::int16_t frequency;
+    Frequency frequency;
     std::int16_t month;
     std::int16_t day;
     std::int16_t hour;
@@ -190,7 +190,7 @@ TEST(ZoneChangeRecompute, LeavesAloneWhatIsNotComing) {
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->m_time = CTimeValue(static_cast<std::int32_t>(t0 - 120)); // due, not yet dispatched
-        events.push_back(MakeReminder({7, 1, 1, 7, 30}));
+        events.push_back(MakeReminder({FrequencyOfWord(7), 1, 1, 7, 30}));
         events.back()->m_time = CTimeValue(static_cast<std::int32_t>(t0 + 3600)); // a rule not ours
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->m_time = CTimeValue(CTimeValue::kInvalid);
