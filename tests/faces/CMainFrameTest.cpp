@@ -40,9 +40,7 @@ namespace {
 class MainFrame : public FrameFixture {
 protected:
     void SetUp() override {
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
+        UsePlainFaceColours();
         FrameFixture::SetUp();
     }
 

@@ -63,9 +63,7 @@ private:
 class TrayClock : public FrameFixture {
 protected:
     void SetUp() override {
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
+        UsePlainFaceColours();
         FrameFixture::SetUp();
         view = std::make_unique<FakeView>(doc, *frame);
         router.SetTargets({view.get()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMainFrame.h"
+#include "COLORREF.h"
 #include "CProfile.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
@@ -34,6 +35,13 @@ protected:
     }
 
     void TearDown() override { frame.reset(); }
+
+    // Clock faces in black on white inside a red border: colours that a pixel check tells apart.
+    void UsePlainFaceColours() {
+        doc.m_clrIconText = RGB(0, 0, 0);
+        doc.m_clrIconBack = RGB(255, 255, 255);
+        doc.m_clrIconBorder = RGB(255, 0, 0);
+    }
 
     ManualClock clock{StartTime()};
     ClockScope clockScope;
