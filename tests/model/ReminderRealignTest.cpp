@@ -201,8 +201,8 @@ TEST(ReminderRealign, LeavesAloneWhatHasNoRuleToCheckAgainst) {
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->ComputeNext();
-        events.back()->m_bEnabled = 0;
-        events.push_back(MakeReminder({9, 1, 1, 7, 30}, Utc(2026, 11, 2, 6, 30, 0)));
+        events.back()->m_bEnabled = false;
+        events.push_back(MakeReminder({FrequencyOfWord(9), 1, 1, 7, 30}, Utc(2026, 11, 2, 6, 30, 0)));
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, CTimeValue::kInvalid));
     }
     std::vector<std::int64_t> before;

@@ -11,7 +11,7 @@ namespace remtest {
 // When a reminder recurs: how often, and on which month, day (the weekday for Weekly, 1 = Sunday),
 // hour and minute. The defaults are a daily reminder at 09:00.
 struct Rule {
-    std::int16_t frequency = FREQ_DAILY;
+    Frequency frequency = FREQ_DAILY;
     std::int16_t month = 1;
     std::int16_t day = 1;
     std::int16_t hour = 9;
@@ -27,7 +27,7 @@ inline std::unique_ptr<CEvent> MakeReminder(const Rule& rule) {
     e->m_nDay = rule.day;
     e->m_nHour = rule.hour;
     e->m_nMinute = rule.minute;
-    e->m_bEnabled = 1;
+    e->m_bEnabled = true;
     return e;
 }
 

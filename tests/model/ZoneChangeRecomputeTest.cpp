@@ -171,10 +171,10 @@ TEST(ZoneChangeRecompute, LeavesAloneWhatIsNotComing) {
     {
         TzScope berlin("Europe/Berlin");
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
-        events.back()->m_bEnabled = 0;
+        events.back()->m_bEnabled = false;
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, t0 - 120)); // due, not yet dispatched
-        events.push_back(MakeReminder({7, 1, 1, 7, 30}, t0 + 3600));         // a rule not ours
+        events.push_back(MakeReminder({FrequencyOfWord(7), 1, 1, 7, 30}, t0 + 3600));         // a rule not ours
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, CTimeValue::kInvalid));
         recompute = std::make_unique<ZoneChangeRecompute>(events);
         EXPECT_EQ(recompute->Size(), 0U);
