@@ -174,7 +174,7 @@ TEST(ZoneChangeRecompute, LeavesAloneWhatIsNotComing) {
         events.back()->m_bEnabled = false;
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, t0 - 120)); // due, not yet dispatched
-        events.push_back(MakeReminder({FrequencyOfWord(7), 1, 1, 7, 30}, t0 + 3600));         // a rule not ours
+        events.push_back(MakeReminder({FrequencyOfWord(7), 1, 1, 7, 30}, t0 + 3600)); // a rule not ours
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, CTimeValue::kInvalid));
         recompute = std::make_unique<ZoneChangeRecompute>(events);
         EXPECT_EQ(recompute->Size(), 0U);
