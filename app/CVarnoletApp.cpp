@@ -23,7 +23,7 @@
 #include "ReminderService.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -36,7 +36,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -96,12 +95,8 @@ bool CVarnoletApp::InitInstance() {
         SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
         SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     }
-    // Until the window is up, and for what a window leaves silent, the document's reports go to
-    // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     m_doc->ReadSettingsFile();
-    m_doc->SetWriteFailureListener(
-        [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
     // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
     // once, before the first dispatch could fire one at the wrong hour (a file that may not be
     // written over is told about once the clock is up, below).
@@ -164,6 +159,18 @@ bool CVarnoletApp::InitInstance() {
     return true;
 }
 
+// Until the window is up, and for what a window leaves silent, the document's lines go to stderr;
+// a failed write of the settings is shown in a box as well, and what the user asked for in the
+// window is answered in a box (OnFileOpen).
+void CVarnoletApp::Route(const Report& report) {
+    if (!report.line.empty()) {
+        SayOnStderr(report.line);
+    }
+    if (report.WriteFailed()) {
+        OnWriteFailed(report.failedWrite, report.reason);
+    }
+}
+
 void CVarnoletApp::OnWriteFailed(const std::string& path, const std::string& reason) {
     const bool refused = m_doc != nullptr && path == m_doc->m_strCfgPath && !m_doc->WriteRefusal().empty();
     const QString outcome =
@@ -217,7 +224,7 @@ void CVarnoletApp::PublishCalendarQuietly() {
         return;
     }
     m_strCalendarProblem = error;
-    std::fprintf(stderr, "varnolet: the calendar folder is not up to date: %s\n", qPrintable(error));
+    SayOnStderr("the calendar folder is not up to date: " + error.toStdString());
 }
 
 bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
@@ -233,7 +240,7 @@ void CVarnoletApp::RestorePendingPopups() {
     std::string problem;
     m_reminders->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        TerminalText::Say(problem);
+        SayOnStderr(problem);
     }
 }
 
@@ -249,7 +256,7 @@ void CVarnoletApp::SayHowToSeeTheClock() {
     const bool trayOrPanel = m_clockPlacesCheck
                                  ? m_clockPlacesCheck()
                                  : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
-    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+    if (ClockCanBeSeen(m_doc->m_bDeskTop, trayOrPanel, trayOrPanel)) {
         return;
     }
     m_frame->RestoreFromClock();
@@ -384,9 +391,9 @@ void CVarnoletApp::OnFileOpen() {
     }
     const std::string file = QFile::encodeName(*path).toStdString();
     std::string why;
-    m_doc->SetReportSink([&why](const std::string& line) { why = line; });
+    m_doc->SetReportSink([&why](const Report& report) { why = report.line; });
     const bool loaded = m_doc->LoadFrom(file);
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     if (!loaded) {
         Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
                               MessageIcon::Exclamation);

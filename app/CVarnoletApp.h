@@ -18,6 +18,7 @@ class CVarnoletDoc;
 class CVarnoletView;
 class CZoneFollower;
 class ReminderService;
+struct Report;
 
 // The application object: starts the program as a clock and tears it down in order.
 // It owns the document, the frame (which owns the view) and the reminders with the heartbeat,
@@ -96,6 +97,7 @@ private:
     void AddToRecentFileList(const QString& path);
     void OnFileOpen();
     void OnFileSave();
+    void Route(const Report& report);
     void OnWriteFailed(const std::string& path, const std::string& reason);
     // The profile's calendar folder brought up to date with the list, after each write of the
     // settings file; a failure is said on stderr once until it is mended.

@@ -55,6 +55,7 @@ void CVarnoletView::OnCreate() {
     m_pLabelFont = MakeFont(*m_doc.GetLogFont(FONT_BACKGROUND));
     if (m_pCountLine == nullptr) {
         m_pCountLine = new CTextLineWnd(m_doc, *this);
+        connect(m_pCountLine, &CTextLineWnd::placeNeeded, this, &CVarnoletView::CenterCountLine);
     }
     m_pCountLine->SetLineFont(MakeFont(*m_doc.GetLogFont(FONT_TIME)));
 }
@@ -70,29 +71,22 @@ void CVarnoletView::OnBeat() {
 }
 
 void CVarnoletView::FirstDraw() {
-    if (m_bFirstDraw == 0) {
+    if (!m_bFirstDraw) {
         return;
     }
-    m_bFirstDraw = 0;
+    m_bFirstDraw = false;
     m_frame.MinimizeToClock();
 }
 
 void CVarnoletView::UpdateCount() {
-    const CTimeValue now = CTimeValue::GetCurrentTime();
-    const std::int16_t wasSince = m_bSince;
-    CTimeValue timeFrom = now;
-    CTimeValue timeTo = m_doc.m_timeBigEvent;
-    const bool pastLastMoment = !now.IsValid() && CTimeValue::ClockPastLastMoment();
-    m_bSince = pastLastMoment || IsCountSince(now, m_doc.m_timeBigEvent) ? 1 : 0;
-    if (m_bSince != 0) {
-        std::swap(timeFrom, timeTo);
-    }
+    const BigEventCount count =
+        CountAt(CTimeValue::GetCurrentTime(), m_doc.m_timeBigEvent, m_doc.m_bShowWeeks);
+    const bool wasSince = m_bSince;
+    m_bSince = count.since;
     if (m_bSince != wasSince) {
         update(); // both label lines change their wording
     }
-    const std::string text = pastLastMoment            ? std::string(kCountPastLastMoment)
-                             : m_doc.m_bShowWeeks != 0 ? FormatCountWeeks(timeFrom, timeTo)
-                                                       : FormatCountMonths(timeFrom, timeTo);
+    const std::string text = count.Text();
     if (m_pCountLine != nullptr) {
         m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }
@@ -179,11 +173,11 @@ bool CVarnoletView::OnUpdateCommand(int id, CCmdUI& ui) {
 }
 
 QString CVarnoletView::TopLine() const {
-    return m_bSince != 0 ? QStringLiteral("It's Been") : QStringLiteral("Only");
+    return m_bSince ? QStringLiteral("It's Been") : QStringLiteral("Only");
 }
 
 QString CVarnoletView::BottomLine() const {
-    return (m_bSince != 0 ? QStringLiteral("Since ") : QStringLiteral("Till ")) +
+    return (m_bSince ? QStringLiteral("Since ") : QStringLiteral("Till ")) +
            ToQString(m_doc.m_strBigEventCaption);
 }
 

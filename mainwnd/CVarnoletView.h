@@ -82,22 +82,22 @@ public:
     QString AccessibleText() const override;
 
     // Whether the first drawing is still to come.
-    bool FirstDrawPending() const { return m_bFirstDraw != 0; }
+    bool FirstDrawPending() const { return m_bFirstDraw; }
     // The beats counted towards the next icon repaint.
     int IconTicks() const { return m_nIconTicks; }
     // Whether the count runs since the Big Event (it is past) rather than till it.
-    bool CountsSince() const { return m_bSince != 0; }
+    bool CountsSince() const { return m_bSince; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::int16_t m_bFirstDraw = 1;
+    bool m_bFirstDraw = true;
     std::int16_t m_nIconTicks = 0;
     std::int16_t m_cxClient = 0;
     std::int16_t m_cyClient = 0;
-    std::int16_t m_bSince = 1;
+    bool m_bSince = true;
 
     // Draws the picture (only where it shows in the paint event's region) and the label lines.
     void OnDraw(CDC& dc, const QRegion& region);

@@ -98,7 +98,7 @@ TEST_F(App, FirstStartAndShutdown) {
 
 TEST_F(App, DeskTopStartsAsTheDesktopClock) {
     CVarnoletDoc desk;
-    desk.m_bDeskTop = 1;
+    desk.m_bDeskTop = true;
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
     EXPECT_FALSE(app->MainFrame()->isVisible());
@@ -208,7 +208,6 @@ TEST_F(App, OpenSaveAndNew) {
         CVarnoletDoc reread;
         reread.m_strCfgPath = CfgPath().toStdString();
         reread.ReadSettingsFile();
-        reread.m_strCfgPath.clear();
         EXPECT_EQ(reread.m_strBigEventCaption, "Opened Event") << "the open was not committed";
     }
 
@@ -452,7 +451,7 @@ TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
     Stop();
 
     CVarnoletDoc desk;
-    desk.m_bDeskTop = 1;
+    desk.m_bDeskTop = true;
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
     app->BringUp();

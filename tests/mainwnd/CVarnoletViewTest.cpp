@@ -1,46 +1,23 @@
 #include "CVarnoletView.h"
-#include "CMainFrame.h"
-#include "CProfile.h"
-#include "CVarnoletDoc.h"
 #include "FontConversion.h"
-#include "IClock.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class View : public testing::Test {
+// The view made but not yet drawn: the tests draw it, or paint it, themselves.
+class View : public viewtest::ViewFixture {
 protected:
-    View() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame);
-        frame->SetView(view);
-        view->OnCreate();
+        FrameFixture::SetUp();
+        CreateView();
     }
 
     QImage Icon() const { return frame->windowIcon().pixmap(CMainFrame::kIconSize).toImage(); }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            view->OnBeat();
-        }
-    }
-
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CVarnoletView* view = nullptr;
 };
 
 } // namespace

@@ -337,7 +337,7 @@ TEST_F(Display, ShowWeeksPicksTheWeeksVariant) {
     EventAgo(14 * 86400);
     view->UpdateCount();
     EXPECT_EQ(Line().GetText().toStdString(), "14 Days, & 0 Secs");
-    doc.m_bShowWeeks = 1;
+    doc.m_bShowWeeks = true;
     view->UpdateCount();
     EXPECT_EQ(Line().GetText().toStdString(), "2 Weeks, & 0 Secs");
 }

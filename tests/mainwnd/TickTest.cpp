@@ -16,7 +16,7 @@ using Tick = ViewFixture;
 // shows is looked at every fifth tick and repainted when the time it shows has turned. The face
 // count rests while shown.
 TEST_F(Tick, CountWhileShownFaceEveryFifthOtherwise) {
-    doc.m_bDeskTop = 1;
+    doc.m_bDeskTop = true;
     frame->MinimizeToClock(); // hidden behind the desktop clock
     ASSERT_TRUE(frame->DeskClock().isVisible());
     Settle();
