@@ -21,10 +21,10 @@ class ReminderScheduler;
 
 // The program's heartbeat and its reminders, wired together. The heartbeat is a timer that beats
 // once a second on the second boundary; each beat the reminder scheduler reads the clock, every
-// 30th beat it dispatches, and then the beat listener (whoever paints the clock) is told. The scheduler
-// decides what fires and when; this object gives it the pop-up window with the desktop notification beside
-// it, the actions carried out by the program's services and the store on disk, and routes the user's
-// Acknowledge and Snooze back to it.
+// 30th beat it dispatches, and then the beat listener (whoever paints the clock) is told. The
+// scheduler decides what fires and when; this object gives it the pop-up window with the desktop
+// notification beside it, the actions carried out by the program's services and the store on
+// disk, and routes the user's Acknowledge and Snooze back to it.
 class ReminderService : public QObject {
     Q_OBJECT
 public:
@@ -60,8 +60,6 @@ public:
     ReminderScheduler& Scheduler() const { return *m_pScheduler; }
     // The beats counted towards the next dispatch.
     int ReminderTicks() const { return m_nReminderTicks; }
-    // The next dispatch a whole cycle of beats from now.
-    void RestartReminderCycle() { m_nReminderTicks = 0; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
