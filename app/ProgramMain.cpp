@@ -5,14 +5,14 @@
 #include "CProfile.h"
 #include "CShutdownSignals.h"
 #include "CVarnoletApp.h"
-#include "CVarnoletView.h"
-#include "CommandLine.h"
+#include "CommandRunner.h"
 #include "DisplayChoice.h"
 #include "RealServices.h"
 #include "ReminderCommands.h"
+#include "ReminderService.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "VarnoletVersion.h"
 
 #include <QApplication>
@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #ifdef __GLIBC__
@@ -44,7 +43,7 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
     switch (ChooseDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                           std::getenv("QT_QPA_PLATFORM"), HasPlatformArgument(argc, argv))) {
     case DisplayChoice::NoDisplay:
-        std::fputs("varnolet: no display: set DISPLAY or run on a desktop session\n", stderr);
+        SayOnStderr("no display: set DISPLAY or run on a desktop session");
         return 1;
     case DisplayChoice::UseXcb:
         // Window places and staying on top need X11: XWayland serves them.
@@ -57,8 +56,8 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
     const bool onX11 = platform == nullptr || *platform == '\0' || std::strcmp(platform, "xcb") == 0;
     if (onX11 && !HasPlatformArgument(argc, argv) && !XDisplayReachable(nullptr)) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "varnolet: cannot open display %s\n",
-                     display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+        SayOnStderr(std::string("cannot open display ") +
+                    (display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)"));
         return 1;
     }
 
@@ -93,7 +92,7 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
         ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                            std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!settings.note.empty()) {
-        TerminalText::Say(settings.note);
+        SayOnStderr(settings.note);
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settings.path);
     QString socketProblem;
@@ -129,7 +128,7 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
         if (IsRemoteReminderCommand(command) && app.Doc() != nullptr) {
             RunningCopyActions actions;
             actions.snooze = [&app](int minutes) {
-                return app.View() != nullptr && app.View()->SnoozeShownPopup(minutes);
+                return app.Reminders() != nullptr && app.Reminders()->SnoozeShownPopup(minutes);
             };
             actions.publishVdir = [&app](const QString& folder, QString& error) {
                 return app.PublishCalendarTo(folder, error);
@@ -140,7 +139,7 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
     });
     QString channelError = socketProblem;
     if (lock.Held() && (serverName.isEmpty() || !channel.Listen(serverName, channelError))) {
-        TerminalText::Say("later starts cannot hand over to this copy: " + channelError.toStdString());
+        SayOnStderr("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
 #ifdef __GLIBC__
     // What start-up built and dropped (font lists, first layouts) goes back to the system once

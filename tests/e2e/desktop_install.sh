@@ -80,8 +80,7 @@ pid=$(prog_pid inst)
 w=$(wait_window "$pid" 10 managed)
 check_within "installed program comes up iconic" 10 iconic "$w"
 check_eq "iconic title is the date" "Jan 05" window_title "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 guide_title=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$share/varnolet/help/index.html")
 keys "$w" F1
 check_within "F1 shows the guide in a window titled after the page" 5 dialog "^$guide_title\$"

@@ -120,7 +120,7 @@ TEST_F(ReminderSchedulerTest, DisabledReminderIsNeitherTestedNorChanged) {
     e->m_nDay = 12;
     e->m_nHour = 10;
     e->m_nMinute = 20;
-    e->m_bBeep = 1;
+    e->m_bBeep = true;
     e->ComputeNext();
     Doc().AddEvent(std::move(e));
     Add({.name = "past", .due = m_now - 3 * 86400 + 17, .enabled = false, .beep = true});
@@ -151,10 +151,13 @@ TEST_F(ReminderSchedulerTest, ReminderDueDaysAgoFiresAtTheFirstTestAndOnlyThen) 
 
 // Every recurrence moved on in one dispatch from the same reading of the clock, as one by one.
 TEST_F(ReminderSchedulerTest, RecurringRemindersMoveOnAsComputeNextMovesThem) {
-    const std::int16_t frequencies[] = {FREQ_DAILY, FREQ_WEEKLY, FREQ_MONTHLY, FREQ_YEARLY};
-    for (std::int16_t f : frequencies) {
-        auto e = Make(
-            {.name = "r" + std::to_string(f), .due = m_now - 600, .frequency = f, .hour = 10, .minute = 5});
+    const Frequency frequencies[] = {FREQ_DAILY, FREQ_WEEKLY, FREQ_MONTHLY, FREQ_YEARLY};
+    for (Frequency f : frequencies) {
+        auto e = Make({.name = "r" + std::to_string(FrequencyWord(f)),
+                       .due = m_now - 600,
+                       .frequency = f,
+                       .hour = 10,
+                       .minute = 5});
         e->m_nDay = 31;
         e->m_nMonth = 3;
         Doc().AddEvent(std::move(e));

@@ -29,7 +29,7 @@ PendingPopups::Entries FromLastRun(const Messages& messages) {
     PendingPopups::Entries entries;
     for (const auto& lines : messages) {
         PendingPopups::Entry entry{std::make_unique<CEvent>(), false, {}};
-        entry.reminder->m_bPopUp = 1;
+        entry.reminder->m_bPopUp = true;
         entry.reminder->m_astrMessage = lines;
         entries.push_back(std::move(entry));
     }

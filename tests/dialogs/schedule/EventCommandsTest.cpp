@@ -143,7 +143,7 @@ TEST_F(EventCommands, ScheduleNewFinishedAddsTheReminderWithItsFirstDueMomentAnd
     m_commands.OnScheduleNew();
     ASSERT_EQ(m_doc.GetEventCount(), 2);
     const CEvent& added = *m_doc.GetEvent(1);
-    EXPECT_EQ(added.m_bEnabled, 1);
+    EXPECT_TRUE(added.m_bEnabled);
     EXPECT_EQ(added.m_nMonth, 3);
     EXPECT_EQ(added.m_nDay, 15);
     EXPECT_EQ(added.m_nHour, 14);
@@ -161,7 +161,7 @@ TEST_F(EventCommands, ScheduleNewFinishedAtOnceAddsADisabledReminderForNextFirst
     Step([](Ui& ui) { ui.Click(IDOK); });
     m_commands.OnScheduleNew();
     ASSERT_EQ(m_doc.GetEventCount(), 1);
-    EXPECT_EQ(m_doc.GetEvent(0)->m_bEnabled, 0);
+    EXPECT_FALSE(m_doc.GetEvent(0)->m_bEnabled);
     EXPECT_EQ(m_doc.GetEvent(0)->m_time, CTimeValue(2025, 1, 1, 0, 0, 0));
     EXPECT_TRUE(FileWritten());
 }
@@ -367,9 +367,9 @@ protected:
         Add("noon", FREQ_DAILY, 12, 1);
     }
 
-    void Add(const char* line, std::int16_t frequency, std::int16_t hour, std::int16_t minute) {
+    void Add(const char* line, Frequency frequency, std::int16_t hour, std::int16_t minute) {
         auto e = Reminder(frequency, 3, 10, hour, minute);
-        e->m_bPopUp = 1;
+        e->m_bPopUp = true;
         e->m_astrMessage = {line};
         e->ComputeNext();
         m_doc.AddEvent(std::move(e));
