@@ -35,10 +35,7 @@ protected:
         profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
         StartService();
     }
-    void TearDown() override {
-        service.reset();
-        doc.m_strCfgPath.clear();
-    }
+    void TearDown() override { service.reset(); }
 
     // A new service over the same document, as the next start of the program makes it.
     void StartService() {
