@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
             actions.snooze = [&app](int minutes) {
                 return app.View() != nullptr && app.View()->SnoozeShownPopup(minutes);
             };
-            actions.publishVdir = [&app](const QString& folder, QString& error) {
-                return app.PublishCalendarTo(folder, error);
+            actions.publishVdir = [&app](const QString& folder, QString& reason) {
+                return app.PublishCalendarTo(folder, reason);
             };
             return AnswerRemoteCommand(*app.Doc(), command, actions);
         }

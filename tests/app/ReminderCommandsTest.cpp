@@ -103,7 +103,7 @@ public:
         const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("varnolet")} + arguments);
         Answer answer;
         if (line.action != CommandAction::Reminders) {
-            answer.err = "not a reminder command: " + line.error.toStdString();
+            answer.err = "not a reminder command: " + line.reason.toStdString();
             return answer;
         }
         Captured captured;
