@@ -572,7 +572,7 @@ TEST_P(ReminderCommandsTable, AnswersAndLeaves) {
     EXPECT_EQ(answer.out, home.Placed(row.out).toStdString());
     const std::string err = home.Placed(row.err).toStdString();
     if (!err.empty() && err.back() == '*') {
-        // What the sound library says of a file it cannot read is its own.
+        // The rest is not the row's to spell out: the sound library's own words, a byte count.
         EXPECT_EQ(answer.err.substr(0, err.size() - 1), err.substr(0, err.size() - 1)) << answer.err;
         EXPECT_EQ(std::count(answer.err.begin(), answer.err.end(), '\n'), 1) << answer.err;
     } else {
