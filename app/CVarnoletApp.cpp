@@ -20,6 +20,7 @@
 #include "PendingPopups.h"
 #include "Pictures.h"
 #include "ReminderRealign.h"
+#include "ReminderService.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
 #include "StderrLine.h"
@@ -108,9 +109,12 @@ bool CVarnoletApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
     connect(m_frame.get(), &CMainFrame::closeRequested, this, &CVarnoletApp::RequestShutdown);
-    auto* view = new CVarnoletView(*m_doc, *m_frame, m_profile);
+    m_reminders = std::make_unique<ReminderService>(*m_doc, m_profile);
+    auto* view = new CVarnoletView(*m_doc, *m_frame);
     m_pView = view;
     m_frame->SetView(view);
+    // Each beat, once the reminders have had it, repaints what shows of the clock.
+    connect(m_reminders.get(), &ReminderService::beat, view, &CVarnoletView::OnBeat);
 
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());
@@ -124,6 +128,7 @@ bool CVarnoletApp::InitInstance() {
     });
 
     view->OnCreate();
+    m_reminders->Start();
     // The title names the Big Event.
     m_frame->setWindowTitle(m_frame->CaptionTitle());
     // The program comes up as a clock: the view's first drawing is what shows the frame,
@@ -136,7 +141,7 @@ bool CVarnoletApp::InitInstance() {
     RestorePendingPopups();
     // The clock follows the system's zone while it runs, unless TZ names one.
     if (!zoneFile.isEmpty()) {
-        m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view);
+        m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view, *m_reminders);
     }
     if (!m_doc->WriteRefusal().empty()) {
         // Told at once, once the clock is up, not at the first change.
@@ -224,11 +229,11 @@ bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& reason) {
 }
 
 void CVarnoletApp::RestorePendingPopups() {
-    if (m_pView == nullptr) {
+    if (m_reminders == nullptr) {
         return;
     }
     std::string reason;
-    m_pView->RestorePendingPopups(reason);
+    m_reminders->RestorePendingPopups(reason);
     if (!reason.empty()) {
         SayOnStderr(reason);
     }
@@ -246,7 +251,7 @@ void CVarnoletApp::SayHowToSeeTheClock() {
     const bool trayOrPanel = m_clockPlacesCheck
                                  ? m_clockPlacesCheck()
                                  : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
-    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+    if (ClockCanBeSeen(m_doc->m_bDeskTop, trayOrPanel, trayOrPanel)) {
         return;
     }
     m_frame->RestoreFromClock();
@@ -277,7 +282,8 @@ void CVarnoletApp::ExitInstance() {
     if (m_doc == nullptr && m_frame == nullptr) {
         return;
     }
-    // The frame and its view first: the desktop clock (and the pop-up) write their keys.
+    // The frame and its view first, then the reminders: the desktop clock and the pop-up write
+    // their keys, and a playing sound stops.
     if (m_router != nullptr) {
         m_router->SetTargets({});
     }
@@ -286,6 +292,7 @@ void CVarnoletApp::ExitInstance() {
     m_pView = nullptr;
     m_pMainFrame = nullptr;
     m_frame.reset();
+    m_reminders.reset();
     // Then the document: its settings file is written here rather than in its destructor, so
     // that a failure is reported while the program can still tell the user.
     m_pDoc = nullptr;

@@ -195,18 +195,18 @@ std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& reason) {
     }
     if (!Keepable(r.wav, "wave file's name", reason) || !Keepable(r.run, "command", reason))
         return nullptr;
-    e->m_bEnabled = 1;
-    e->m_bPopUp = r.popUp ? 1 : 0;
-    e->m_bBeep = r.beep ? 1 : 0;
+    e->m_bEnabled = true;
+    e->m_bPopUp = r.popUp;
+    e->m_bBeep = r.beep;
     if (!r.wav.isEmpty()) {
-        e->m_bPlayWav = 1;
+        e->m_bPlayWav = true;
         e->m_strWavFile = Utf8ToWin1252(r.wav.toStdString());
     }
     if (!r.run.isEmpty()) {
-        e->m_bLaunch = 1;
+        e->m_bLaunch = true;
         e->m_strProgram = Utf8ToWin1252(r.run.toStdString());
     }
-    if (e->m_bPopUp == 0 && e->m_bBeep == 0 && e->m_bPlayWav == 0 && e->m_bLaunch == 0) {
+    if (!e->m_bPopUp && !e->m_bBeep && !e->m_bPlayWav && !e->m_bLaunch) {
         reason = QStringLiteral("the reminder would do nothing: give it a pop-up, --beep, --wav or --run");
         return nullptr;
     }
@@ -343,23 +343,23 @@ QString ListText(const CVarnoletDoc& doc, bool json) {
                 lines.append(FromFile(line));
             QJsonObject o{
                 {"number", i + 1},
-                {"enabled", e.m_bEnabled != 0},
+                {"enabled", e.m_bEnabled},
                 {"frequency", Q(ReminderText::FrequencyName(e.m_nFrequency))},
                 {"when", Q(ReminderText::When(e))},
                 {"next", valid ? QJsonValue(IsoLocal(e.m_time)) : QJsonValue()},
                 {"next_epoch", valid ? QJsonValue(static_cast<qint64>(e.m_time.GetTime())) : QJsonValue()},
                 {"actions", QJsonArray::fromStringList(actions)},
                 {"message", lines}};
-            if (e.m_bPlayWav != 0)
+            if (e.m_bPlayWav)
                 o.insert(QStringLiteral("wav"), FromFile(e.m_strWavFile));
-            if (e.m_bLaunch != 0)
+            if (e.m_bLaunch)
                 o.insert(QStringLiteral("run"), FromFile(e.m_strWorkDir + e.m_strProgram));
             all.append(o);
             continue;
         }
         text += QStringLiteral("%1  %2  %3  next %4  %5  %6\n")
                     .arg(i + 1, 2)
-                    .arg(e.m_bEnabled != 0 ? QStringLiteral("on ") : QStringLiteral("off"))
+                    .arg(e.m_bEnabled ? QStringLiteral("on ") : QStringLiteral("off"))
                     .arg(Q(ReminderText::When(e)), -21)
                     .arg(Q(ReminderText::LocalMoment(e.m_time)), -20)
                     .arg(actions.isEmpty() ? QStringLiteral("-") : actions.join(QLatin1Char(',')), -19)

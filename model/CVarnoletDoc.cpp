@@ -35,11 +35,11 @@ CVarnoletDoc::~CVarnoletDoc() = default;
 void CVarnoletDoc::SetDefaults() {
     m_strBigEventCaption = "Varnolet Startup";
     m_timeBigEvent = CTimeValue::GetCurrentTime();
-    m_bShowWeeks = 0;
-    m_bIconBorder = 1;
-    m_bDeskTop = 0;
+    m_bShowWeeks = false;
+    m_bIconBorder = true;
+    m_bDeskTop = false;
     m_nReserved = 2;
-    m_bIconDate = 1;
+    m_bIconDate = true;
     m_lf.fill(DefaultFont());
     m_clrIconBorder = RGB(0, 0, 0);
     m_clrIconBack = RGB(200, 200, 200);
@@ -234,7 +234,7 @@ CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path)
         CVarnoletDoc scratch;
         check.reason = scratch.ReadWhatIsWhole(bytes);
         check.state = check.reason.empty() ? FileCheck::State::Whole : FileCheck::State::Damaged;
-        check.deskTop = scratch.m_bDeskTop != 0;
+        check.deskTop = scratch.m_bDeskTop;
     }
     return check;
 }

@@ -108,11 +108,14 @@ public:
 
     std::string m_strBigEventCaption;
     CTimeValue m_timeBigEvent;
-    std::int16_t m_bShowWeeks = 0;
-    std::int16_t m_bIconBorder = 1;
-    std::int16_t m_bDeskTop = 0;
+    bool m_bShowWeeks = false;
+    bool m_bIconBorder = true;
+    bool m_bDeskTop = false;
+    // A word of the settings layout between the DeskTop and Icon Date flags that no part of the
+    // program reads. A new document writes 2 there, as the layout has always had it; a file read
+    // keeps its own word, written back as it came, so that the file's bytes stay what they were.
     std::int16_t m_nReserved = 2;
-    std::int16_t m_bIconDate = 1;
+    bool m_bIconDate = true;
     std::array<LOGFONT, 3> m_lf{};
     COLORREF m_clrIconBorder = 0;
     COLORREF m_clrIconBack = 0;

@@ -162,6 +162,10 @@ std::optional<COLORREF> RealServices::ChooseColor(QWidget* owner, COLORREF initi
 bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) {
     // Every installed face, scalable or bitmap: the screen fonts. Only existing faces are listed.
     CFontChooser chooser(lf, minPoints, maxPoints, owner);
+    QObject::connect(&chooser, &CFontChooser::sizeRefused, &chooser,
+                     [this, &chooser](const QString& message) {
+                         MessageBox(&chooser, message, QStringLiteral("Font"), MessageIcon::Exclamation);
+                     });
     if (chooser.exec() != QDialog::Accepted) {
         return false;
     }
