@@ -206,12 +206,12 @@ void CVarnoletApp::BringUp() {
     }
 }
 
-bool CVarnoletApp::PublishCalendar(QString& error) {
+bool CVarnoletApp::PublishCalendar(QString& reason) {
     const QString folder = CalendarFolder::Configured(m_profile);
     if (m_doc == nullptr || folder.isEmpty()) {
         return true;
     }
-    if (CalendarFolder::Publish(*m_doc, folder, error)) {
+    if (CalendarFolder::Publish(*m_doc, folder, reason)) {
         m_strCalendarProblem.clear();
         return true;
     }
@@ -219,28 +219,28 @@ bool CVarnoletApp::PublishCalendar(QString& error) {
 }
 
 void CVarnoletApp::PublishCalendarQuietly() {
-    QString error;
-    if (PublishCalendar(error) || error == m_strCalendarProblem) {
+    QString reason;
+    if (PublishCalendar(reason) || reason == m_strCalendarProblem) {
         return;
     }
-    m_strCalendarProblem = error;
-    SayOnStderr("the calendar folder is not up to date: " + error.toStdString());
+    m_strCalendarProblem = reason;
+    SayOnStderr("the calendar folder is not up to date: " + reason.toStdString());
 }
 
-bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
+bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& reason) {
     CalendarFolder::Configure(m_profile, folder);
     m_strCalendarProblem.clear();
-    return PublishCalendar(error);
+    return PublishCalendar(reason);
 }
 
 void CVarnoletApp::RestorePendingPopups() {
     if (m_reminders == nullptr) {
         return;
     }
-    std::string problem;
-    m_reminders->RestorePendingPopups(problem);
-    if (!problem.empty()) {
-        SayOnStderr(problem);
+    std::string reason;
+    m_reminders->RestorePendingPopups(reason);
+    if (!reason.empty()) {
+        SayOnStderr(reason);
     }
 }
 
@@ -390,13 +390,13 @@ void CVarnoletApp::OnFileOpen() {
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
-    std::string why;
-    m_doc->SetReportSink([&why](const Report& report) { why = report.line; });
+    std::string reason;
+    m_doc->SetReportSink([&reason](const Report& report) { reason = report.line; });
     const bool loaded = m_doc->LoadFrom(file);
     m_doc->SetReportSink([this](const Report& report) { Route(report); });
     if (!loaded) {
-        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
-                              MessageIcon::Exclamation);
+        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(reason.c_str()),
+                              QStringLiteral("Varnolet"), MessageIcon::Exclamation);
         return;
     }
     ReminderRealign::AtStart(m_doc->m_events); // the file may come from another zone

@@ -60,8 +60,8 @@ void ReminderService::OnBeat() {
     }
 }
 
-void ReminderService::RestorePendingPopups(std::string& problem) {
-    m_pScheduler->Restore(m_pStore->LoadPending(problem));
+void ReminderService::RestorePendingPopups(std::string& reason) {
+    m_pScheduler->Restore(m_pStore->LoadPending(reason));
 }
 
 int ReminderService::DispatchReminders() {

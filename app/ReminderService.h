@@ -46,8 +46,8 @@ public:
     void OnBeat();
 
     // Pop-ups the last run left unacknowledged come back; from now on the waiting ones are kept in
-    // the pending file beside the settings file. What went wrong is told in problem.
-    void RestorePendingPopups(std::string& problem);
+    // the pending file beside the settings file. What went wrong is told in reason.
+    void RestorePendingPopups(std::string& reason);
     // The reminder dispatch, as every 30th beat runs it; how many reminders fired.
     int DispatchReminders();
     // The shown pop-up put off for minutes (a One Time copy of it comes due then) and
