@@ -64,7 +64,6 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
         back.m_strCfgPath = scratch.Cfg();
         back.ReadSettingsFile();
         benchmark::DoNotOptimize(back.GetEventCount());
-        back.m_strCfgPath.clear();
     }
 }
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMillisecond);

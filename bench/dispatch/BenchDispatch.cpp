@@ -127,9 +127,6 @@ template <typename MakeDue> void TimeDueDispatches(benchmark::State& state, int 
         if (scheduler.Dispatch() != count) {
             state.SkipWithError("not every pop-up fired");
         }
-        state.PauseTiming();
-        doc.m_strCfgPath.clear();
-        state.ResumeTiming();
     }
     ::unlink((dir + "/varnolet.cfg").c_str());
     ::unlink((dir + "/varnolet.pending").c_str());

@@ -1,9 +1,7 @@
 #include "CMainFrame.h"
 #include "CDeskClockWnd.h"
-#include "CProfile.h"
-#include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "IClock.h"
+#include "FrameFixture.h"
 #include "PixelCheck.h"
 #include "TestSupport.h"
 #include "WindowPlacement.h"
@@ -11,7 +9,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,16 +37,11 @@ TEST(CenteredPosition, CentresAndClampsToTheScreen) {
 
 namespace {
 
-class MainFrame : public testing::Test {
+class MainFrame : public FrameFixture {
 protected:
-    MainFrame() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
-        frame = std::make_unique<CMainFrame>(doc, *profile);
+        UsePlainFaceColours();
+        FrameFixture::SetUp();
     }
 
     QImage IconImage() const {
@@ -75,13 +67,6 @@ protected:
             .toImage()
             .convertToFormat(QImage::Format_ARGB32);
     }
-
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 } // namespace

@@ -2,10 +2,9 @@
 #include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
-#include "CProfile.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "IClock.h"
+#include "FrameFixture.h"
 #include "PixelCheck.h"
 #include "Resource.h"
 
@@ -14,7 +13,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,21 +60,19 @@ private:
     CMainFrame& m_frame;
 };
 
-class TrayClock : public testing::Test {
+class TrayClock : public FrameFixture {
 protected:
-    TrayClock() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
-        frame = std::make_unique<CMainFrame>(doc, *profile);
+        UsePlainFaceColours();
+        FrameFixture::SetUp();
         view = std::make_unique<FakeView>(doc, *frame);
         router.SetTargets({view.get()});
         frame->SetCommandRouter(&router);
     }
-    void TearDown() override { router.SetTargets({}); }
+    void TearDown() override {
+        router.SetTargets({});
+        FrameFixture::TearDown();
+    }
     void PretendTray(bool present) {
         frame->TrayClock().SetTrayCheck([present] { return present; });
     }
@@ -95,12 +91,6 @@ protected:
     }
     void OpenMenu() { emit Tray().Menu()->aboutToShow(); }
 
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<FakeView> view;
     CCommandRouter router;
 };

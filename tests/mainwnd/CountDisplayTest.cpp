@@ -410,7 +410,7 @@ TEST_F(Display, CountLineOnScreenIsTheBoxPaintedWhole) {
         int partial = 0;
         for (int tick = 0; tick < 9; ++tick) {
             paints.areas.clear();
-            view->OnTimer();
+            view->OnBeat();
             Settle();
             const QString text = Line().GetText();
             ASSERT_TRUE(text.startsWith(QStringLiteral("1 Year, 11 Months, "))) << text.toStdString();

@@ -44,7 +44,6 @@ private:
 // One run of the program's reminder story: a document, its store and the two sinks.
 struct ProgramRun {
     explicit ProgramRun(const std::string& cfgPath) { doc.m_strCfgPath = cfgPath; }
-    ~ProgramRun() { doc.m_strCfgPath.clear(); }
 
     // The actions only, in order.
     Calls Actions() const {
@@ -95,7 +94,6 @@ protected:
         auto doc = std::make_unique<CVarnoletDoc>();
         doc->m_strCfgPath = m_cfg;
         doc->ReadSettingsFile();
-        doc->m_strCfgPath.clear();
         return doc;
     }
 };

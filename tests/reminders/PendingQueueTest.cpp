@@ -59,10 +59,6 @@ protected:
         m_wnd.CreatePopup();
         m_wnd.SetAcknowledgeCallback([this] { m_scheduler->Acknowledge(); });
     }
-    ~PendingQueueTest() override {
-        m_scheduler.reset();
-        m_doc.m_strCfgPath.clear();
-    }
     // A pop-up reminder with every action on fires.
     void Fire(const std::string& name) {
         m_doc.AddEvent(Make({.name = name,

@@ -36,7 +36,7 @@ protected:
     }
 
     CCmdUI Update(int id) {
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_TRUE(m_commands->OnUpdateCommand(id, ui)) << "no update handler for " << id;
         return ui;
     }
@@ -127,7 +127,7 @@ TEST_F(OptionCommandsTest, BorderColourCanBeChosenOnlyWithTheBorderOn) {
 TEST_F(OptionCommandsTest, ChoosersHaveNoUpdateHandler) {
     for (int id : {ID_SETUP_DISPLAY_TEXTCOLOR, ID_SETUP_DISPLAY_FONTS_BACKGROUND, ID_SETUP_DISPLAY_FONTS_TIME,
                    ID_SETUP_ICON_FONT, ID_SETUP_ICON_COLORS_BACKGROUND, ID_SETUP_ICON_COLORS_TEXT}) {
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_FALSE(m_commands->OnUpdateCommand(id, ui)) << id;
     }
 }
@@ -340,7 +340,7 @@ TEST_F(OptionCommandsTest, FontOkWithNothingTouchedKeepsTheSettingsFileByteForBy
 TEST_F(OptionCommandsTest, OtherCommandsPassOn) {
     for (int id : {ID_EVENTS_TARGETDATE, ID_EVENTS_BROWSE, ID_APP_EXIT}) {
         EXPECT_FALSE(m_commands->OnCommand(id)) << id;
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_FALSE(m_commands->OnUpdateCommand(id, ui)) << id;
     }
     EXPECT_TRUE(m_services.calls.empty());

@@ -221,11 +221,11 @@ TEST_F(EventCommands, ScheduleNewFinishedPastWhatTheFileTakesSaysSoAndAddsNothin
 }
 
 TEST_F(EventCommands, BrowseIsEnabledOnlyWithReminders) {
-    CCmdUI empty(ID_EVENTS_BROWSE);
+    CCmdUI empty;
     m_commands.OnUpdateBrowse(empty);
     EXPECT_FALSE(empty.IsEnabled());
     m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0));
-    CCmdUI one(ID_EVENTS_BROWSE);
+    CCmdUI one;
     m_commands.OnUpdateBrowse(one);
     EXPECT_TRUE(one.IsEnabled());
 }
@@ -343,7 +343,7 @@ TEST_F(EventCommands, DeletingEveryReminderClosesTheDialogAndYesEmptiesTheList) 
     Prompt([](Ui& ui) { ui.Click(IDOK); });
     m_commands.OnBrowse();
     EXPECT_EQ(m_doc.GetEventCount(), 0);
-    CCmdUI browse(ID_EVENTS_BROWSE);
+    CCmdUI browse;
     m_commands.OnUpdateBrowse(browse);
     EXPECT_FALSE(browse.IsEnabled());
     ASSERT_TRUE(FileWritten());

@@ -42,6 +42,5 @@ int main(int argc, char** argv) {
     doc.AddEvent(std::move(reminder));
     doc.m_strCfgPath = argv[1];
     const bool ok = doc.WriteSettingsFile();
-    doc.m_strCfgPath.clear();
     return ok ? 0 : 1;
 }

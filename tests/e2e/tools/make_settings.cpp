@@ -62,7 +62,7 @@ std::int16_t Small(const char* text) {
 int Dump(const char* path) {
     CVarnoletDoc doc;
     doc.SetReportSink(
-        [](const std::string& line) { std::fprintf(stderr, "make_settings: %s\n", line.c_str()); });
+        [](const Report& report) { std::fprintf(stderr, "make_settings: %s\n", report.line.c_str()); });
     if (!doc.LoadFrom(path)) {
         return 1; // said why on stderr
     }
@@ -182,6 +182,5 @@ int main(int argc, char** argv) {
     }
     doc.m_strCfgPath = argv[1];
     const bool ok = doc.WriteSettingsFile();
-    doc.m_strCfgPath.clear();
     return ok ? 0 : 1;
 }

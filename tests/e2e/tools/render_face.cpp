@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
     CVarnoletDoc doc;
     doc.m_strCfgPath = argv[1];
     doc.ReadSettingsFile();
-    doc.m_strCfgPath.clear();
     const QFont font = FontFromLogFont(*doc.GetLogFont(FONT_ICON));
     ClockLook look;
     look.crText = doc.GetIconTextColor();
