@@ -3,17 +3,13 @@
 #include "ReminderService.h"
 
 #include "CEvent.h"
-#include "CProfile.h"
 #include "CReminderWnd.h"
-#include "CVarnoletDoc.h"
-#include "IClock.h"
-#include "IServices.h"
+#include "DocumentFixture.h"
 #include "PendingPopups.h"
-#include "RecordingServices.h"
+#include "ReminderRecords.h"
 #include "ReminderScheduler.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,14 +21,10 @@
 
 namespace {
 
-class Reminders : public testing::Test {
+class Reminders : public DocumentFixture {
 protected:
-    Reminders() : clockScope(clock), servicesScope(services) {}
-
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        doc.m_strCfgPath = dir.filePath(QStringLiteral("varnolet.cfg")).toStdString();
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
+        DocumentFixture::SetUp();
         StartService();
     }
     void TearDown() override { service.reset(); }
@@ -48,14 +40,8 @@ protected:
 
     // A One Time reminder that beeps, due at the current minute.
     void AddDueReminder(bool popUp, const char* message = "due") {
-        auto e = std::make_unique<CEvent>();
-        e->m_astrMessage = {message};
-        e->m_time = CTimeValue::GetCurrentTime();
-        e->m_nFrequency = FREQ_ONETIME;
-        e->m_bEnabled = 1;
-        e->m_bBeep = 1;
-        e->m_bPopUp = popUp ? 1 : 0;
-        doc.AddEvent(std::move(e));
+        doc.AddEvent(remtest::Make(
+            {.name = message, .due = clock.NowMilliseconds() / 1000, .popUp = popUp, .beep = true}));
     }
     int Beeps() const {
         return static_cast<int>(std::count(services.calls.begin(), services.calls.end(), "Beep"));
@@ -71,13 +57,6 @@ protected:
         return shown != nullptr && !shown->m_astrMessage.empty() ? shown->m_astrMessage.front() : "(none)";
     }
 
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope clockScope;
-    RecordingServices services;
-    ServicesScope servicesScope;
-    QTemporaryDir dir;
-    CVarnoletDoc doc;
-    std::unique_ptr<CProfile> profile;
     std::unique_ptr<ReminderService> service;
 };
 
