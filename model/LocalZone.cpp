@@ -12,9 +12,10 @@ constexpr std::int64_t kDay = 86400;
 
 // How far apart the probes that stretch a span lie. Two probes that read alike are taken to read
 // alike all the way between them, so a reading held for less than this between two probes would
-// go unseen. The shortest any zone has held one since 1968 is almost seven days (America/
-// Cambridge_Bay's in 2000, then Boa Vista's, Noronha's and Recife's; Gaza's rule gives as short
-// ones from 2040), so a day leaves room and keeps a stretch over half a year to some 200 probes.
+// go unseen. The shortest any zone has held one since 1968 is almost seven days (tzdata 2025b:
+// America/Cambridge_Bay's in 2000, then Boa Vista's, Noronha's and Recife's; Gaza's rule gives as
+// short ones from 2040), so a day leaves room and keeps a stretch over half a year to some 200
+// probes.
 constexpr std::int64_t kProbeStep = kDay;
 // A moment this near a span's end stretches the span; a farther one starts a span of its own.
 constexpr std::int64_t kStretchReach = 8 * kDay;
