@@ -123,6 +123,8 @@ std::string ZoneName(const testing::TestParamInfo<const char*>& info) {
 TEST_P(LocalZoneIn, ReadsEveryMomentAsLocaltimeDoesInAnyOrder) {
     const TzScope zone(GetParam());
     const std::vector<std::int64_t> changes = Changes(Utc(1968, 1, 1, 0, 0, 0), Utc(2110, 1, 1, 0, 0, 0));
+    const std::string name = GetParam();
+    EXPECT_EQ(changes.empty(), name == "UTC" || name == "Asia/Tokyo") << changes.size() << " changes";
     std::vector<std::int64_t> moments = Moments(changes);
     std::sort(moments.begin(), moments.end());
     EXPECT_EQ(Differences(moments), std::vector<std::string>()) << "forward";
