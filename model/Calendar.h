@@ -14,9 +14,14 @@ constexpr bool IsLeapYear(int year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+// A year of each kind, for the length of a month where a date has no year of its own.
+inline constexpr int kALeapYear = 2000;
+inline constexpr int kACommonYear = 2001;
+static_assert(IsLeapYear(kALeapYear) && !IsLeapYear(kACommonYear));
+
 // The days of a month (1-12) of a year; a month outside 1-12 (only from a damaged record) is
 // given 31, the most any month has.
-constexpr int DaysInMonth(int month, int year) {
+constexpr int DaysInMonth(int year, int month) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) {
         return 31;
@@ -26,16 +31,21 @@ constexpr int DaysInMonth(int month, int year) {
 
 // The days of a month in a common year.
 constexpr int DaysInCommonMonth(int month) {
-    return DaysInMonth(month, 1);
+    return DaysInMonth(kACommonYear, month);
 }
 
 // The most days a month ever has: a reminder's date carries no year, and 29 February is one
 // (in a common year it is due on 1 March).
 constexpr int LongestMonth(int month) {
-    return DaysInMonth(month, 2000);
+    return DaysInMonth(kALeapYear, month);
 }
 
-// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12), negative before it.
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12), negative before it:
+// H. Hinnant's days_from_civil ("chrono-Compatible Low-Level Date Algorithms",
+// https://howardhinnant.github.io/date_algorithms.html#days_from_civil). The year is taken to
+// begin on 1 March, so that a leap day ends it; yoe is the year of its 400-year era (146,097
+// days), doy the day of that year from 1 March, doe the day of the era, and 719,468 the days from
+// 0000-03-01 to 1970-01-01.
 constexpr std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -51,7 +61,8 @@ struct CivilDate {
     int day;
 };
 
-// The date of a count of days from 1970-01-01: DaysFromCivil the other way round.
+// The date of a count of days from 1970-01-01: DaysFromCivil the other way round (Hinnant's
+// civil_from_days, in the same terms; mp is the month counted from March).
 constexpr CivilDate CivilFromDays(std::int64_t days) {
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
