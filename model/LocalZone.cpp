@@ -26,7 +26,7 @@ constexpr std::int64_t kKeptRange = std::int64_t{1} << 40;
 constexpr std::size_t kSpans = 4;
 
 // What localtime_r gives alike for every moment of a span. The zone name is compared by address:
-// glibc keeps one copy of each name and hands out that copy.
+// glibc keeps one copy of each name and hands out that copy (two copies would only split a span).
 struct Reading {
     long offset = 0;
     int isDst = 0;
@@ -51,6 +51,8 @@ struct Spans {
     bool unkept = false; // the zone counts leap seconds: its readings are not plain arithmetic
 };
 
+// Bumped by Forget; each thread's spans hold the count they were found under. The spans are
+// each thread's own, so that a reading takes no lock.
 std::atomic<std::uint64_t> g_generation{0};
 constinit thread_local Spans t_spans;
 constinit thread_local int t_direct = 0;
