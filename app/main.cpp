@@ -1,5 +1,6 @@
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
+#include "CMainFrame.h"
 #include "CProfile.h"
 #include "CShutdownSignals.h"
 #ifdef VARNOLET_TEST_HOOK
@@ -12,6 +13,7 @@
 #include "ReminderCommands.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
+#include "StartupMemory.h"
 #include "TerminalText.h"
 #include "VarnoletVersion.h"
 
@@ -25,12 +27,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace {
+// The window's first layout and paint are done well within this.
+constexpr int kAfterFirstShowMs = 2000;
+} // namespace
 
 int main(int argc, char** argv) {
     // A write past the file size limit (ulimit -f) then fails like a full disk, said in one line
@@ -140,11 +144,14 @@ int main(int argc, char** argv) {
     if (lock.Held() && (serverName.isEmpty() || !channel.Listen(serverName, channelError))) {
         TerminalText::Say("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
-#ifdef __GLIBC__
-    // What start-up built and dropped (font lists, first layouts) goes back to the system once
-    // the clock is up, instead of staying in the heap for the program's life.
-    QTimer::singleShot(0, [] { malloc_trim(0); });
-#endif
+    // What start-up built and dropped (font lists, first layouts) and the code that ran only
+    // for it go back to the system once the clock is up, and once more after the main window's
+    // first show, instead of staying in the program's memory for its life.
+    QTimer::singleShot(0, [] { ReleaseStartupMemory(); });
+    if (CMainFrame* frame = app.MainFrame()) {
+        QObject::connect(frame, &CMainFrame::firstShown, frame,
+                         [] { QTimer::singleShot(kAfterFirstShowMs, [] { ReleaseStartupMemory(); }); });
+    }
     const int status = QApplication::exec();
     app.ExitInstance();
     // The settings that could not be saved make the exit status.
