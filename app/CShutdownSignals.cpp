@@ -1,12 +1,14 @@
 #include "CShutdownSignals.h"
 
+#include "StderrLine.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +29,7 @@ extern "C" void OnShutdownSignal(int signalNumber) {
 
 CShutdownSignals::CShutdownSignals(QObject* parent) : QObject(parent) {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "varnolet: cannot watch for termination signals: %s\n", std::strerror(errno));
+        SayOnStderr(std::string("cannot watch for termination signals: ") + std::strerror(errno));
         return;
     }
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);

@@ -20,9 +20,10 @@
 #include "PendingPopups.h"
 #include "Pictures.h"
 #include "ReminderRealign.h"
+#include "ReminderService.h"
 #include "Resource.h"
 #include "SettingsFileIo.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "Text.h"
 #include "TimeZoneWatcher.h"
 
@@ -34,7 +35,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -94,12 +94,8 @@ bool CVarnoletApp::InitInstance() {
         SettingsFileIo::RemoveStaleTemporaries(m_settingsPath);
         SettingsFileIo::RemoveStaleTemporaries(PendingPopups::PathBeside(m_settingsPath));
     }
-    // Until the window is up, and for what a window leaves silent, the document's reports go to
-    // stderr; what the user asked for in the window is answered in a box (OnFileOpen).
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     m_doc->ReadSettingsFile();
-    m_doc->SetWriteFailureListener(
-        [this](const std::string& path, const std::string& reason) { OnWriteFailed(path, reason); });
     // Moments worked out in another zone, or by a clock that ran ahead, are put right and written
     // once, before the first dispatch could fire one at the wrong hour (a file that may not be
     // written over is told about once the clock is up, below).
@@ -113,9 +109,12 @@ bool CVarnoletApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_profile);
     m_pMainFrame = m_frame.get();
     connect(m_frame.get(), &CMainFrame::closeRequested, this, &CVarnoletApp::RequestShutdown);
-    auto* view = new CVarnoletView(*m_doc, *m_frame, m_profile);
+    m_reminders = std::make_unique<ReminderService>(*m_doc, m_profile);
+    auto* view = new CVarnoletView(*m_doc, *m_frame);
     m_pView = view;
     m_frame->SetView(view);
+    // Each beat, once the reminders have had it, repaints what shows of the clock.
+    connect(m_reminders.get(), &ReminderService::beat, view, &CVarnoletView::OnBeat);
 
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());
@@ -129,6 +128,7 @@ bool CVarnoletApp::InitInstance() {
     });
 
     view->OnCreate();
+    m_reminders->Start();
     // The title names the Big Event.
     m_frame->setWindowTitle(m_frame->CaptionTitle());
     // The program comes up as a clock: the view's first drawing is what shows the frame,
@@ -141,7 +141,7 @@ bool CVarnoletApp::InitInstance() {
     RestorePendingPopups();
     // The clock follows the system's zone while it runs, unless TZ names one.
     if (!zoneFile.isEmpty()) {
-        m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view);
+        m_zoneFollower = std::make_unique<CZoneFollower>(zoneFile, *m_doc, *m_frame, *view, *m_reminders);
     }
     if (!m_doc->WriteRefusal().empty()) {
         // Told at once, once the clock is up, not at the first change.
@@ -152,6 +152,18 @@ bool CVarnoletApp::InitInstance() {
         });
     }
     return true;
+}
+
+// Until the window is up, and for what a window leaves silent, the document's lines go to stderr;
+// a failed write of the settings is shown in a box as well, and what the user asked for in the
+// window is answered in a box (OnFileOpen).
+void CVarnoletApp::Route(const Report& report) {
+    if (!report.line.empty()) {
+        SayOnStderr(report.line);
+    }
+    if (report.WriteFailed()) {
+        OnWriteFailed(report.failedWrite, report.reason);
+    }
 }
 
 void CVarnoletApp::OnWriteFailed(const std::string& path, const std::string& reason) {
@@ -207,7 +219,7 @@ void CVarnoletApp::PublishCalendarQuietly() {
         return;
     }
     m_strCalendarProblem = error;
-    std::fprintf(stderr, "varnolet: the calendar folder is not up to date: %s\n", qPrintable(error));
+    SayOnStderr("the calendar folder is not up to date: " + error.toStdString());
 }
 
 bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
@@ -217,13 +229,13 @@ bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
 }
 
 void CVarnoletApp::RestorePendingPopups() {
-    if (m_pView == nullptr) {
+    if (m_reminders == nullptr) {
         return;
     }
     std::string problem;
-    m_pView->RestorePendingPopups(problem);
+    m_reminders->RestorePendingPopups(problem);
     if (!problem.empty()) {
-        TerminalText::Say(problem);
+        SayOnStderr(problem);
     }
 }
 
@@ -239,7 +251,7 @@ void CVarnoletApp::SayHowToSeeTheClock() {
     const bool trayOrPanel = m_clockPlacesCheck
                                  ? m_clockPlacesCheck()
                                  : QSystemTrayIcon::isSystemTrayAvailable() || DisplayHasDockPanel();
-    if (ClockCanBeSeen(m_doc->m_bDeskTop != 0, trayOrPanel, trayOrPanel)) {
+    if (ClockCanBeSeen(m_doc->m_bDeskTop, trayOrPanel, trayOrPanel)) {
         return;
     }
     m_frame->RestoreFromClock();
@@ -270,7 +282,8 @@ void CVarnoletApp::ExitInstance() {
     if (m_doc == nullptr && m_frame == nullptr) {
         return;
     }
-    // The frame and its view first: the desktop clock (and the pop-up) write their keys.
+    // The frame and its view first, then the reminders: the desktop clock and the pop-up write
+    // their keys, and a playing sound stops.
     if (m_router != nullptr) {
         m_router->SetTargets({});
     }
@@ -279,6 +292,7 @@ void CVarnoletApp::ExitInstance() {
     m_pView = nullptr;
     m_pMainFrame = nullptr;
     m_frame.reset();
+    m_reminders.reset();
     // Then the document: its settings file is written here rather than in its destructor, so
     // that a failure is reported while the program can still tell the user.
     m_pDoc = nullptr;
@@ -372,9 +386,9 @@ void CVarnoletApp::OnFileOpen() {
     }
     const std::string file = QFile::encodeName(*path).toStdString();
     std::string why;
-    m_doc->SetReportSink([&why](const std::string& line) { why = line; });
+    m_doc->SetReportSink([&why](const Report& report) { why = report.line; });
     const bool loaded = m_doc->LoadFrom(file);
-    m_doc->SetReportSink(TerminalText::Say);
+    m_doc->SetReportSink([this](const Report& report) { Route(report); });
     if (!loaded) {
         Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
                               MessageIcon::Exclamation);

@@ -17,10 +17,13 @@ class CProfile;
 class CVarnoletDoc;
 class CVarnoletView;
 class CZoneFollower;
+class ReminderService;
+struct Report;
 
 // The application object: starts the program as a clock and tears it down in order.
-// It owns the document and the frame (which owns the view); MainFrame() and Doc() are how
-// the program's parts reach them, null before start-up and after shutdown.
+// It owns the document, the frame (which owns the view) and the reminders with the heartbeat,
+// whose beat the view paints for; MainFrame(), Doc() and Reminders() are how the program's parts
+// reach them, null before start-up and after shutdown.
 class CVarnoletApp : public QObject, public ICommandTarget {
     Q_OBJECT
 public:
@@ -60,8 +63,7 @@ public:
 
     CCommandRouter* Router() const { return m_router.get(); }
     CVarnoletView* View() const { return m_pView; }
-    // Null when the program keeps the zone TZ names.
-    CZoneFollower* ZoneFollower() const { return m_zoneFollower.get(); }
+    ReminderService* Reminders() const { return m_reminders.get(); }
     // Whether a system tray or a panel can show the minimized clock (asked of the display
     // unless a test says).
     void SetClockPlacesCheck(std::function<bool()> check) { m_clockPlacesCheck = std::move(check); }
@@ -95,6 +97,7 @@ private:
     void AddToRecentFileList(const QString& path);
     void OnFileOpen();
     void OnFileSave();
+    void Route(const Report& report);
     void OnWriteFailed(const std::string& path, const std::string& reason);
     // The profile's calendar folder brought up to date with the list, after each write of the
     // settings file; a failure is said on stderr once until it is mended.
@@ -108,9 +111,10 @@ private:
     std::unique_ptr<CVarnoletDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CCommandRouter> m_router;
-    std::unique_ptr<CZoneFollower> m_zoneFollower;
-    CVarnoletView* m_pView = nullptr; // a Qt child of the frame
-    std::string m_strLastOpened;      // where Save writes
+    std::unique_ptr<ReminderService> m_reminders;
+    std::unique_ptr<CZoneFollower> m_zoneFollower; // null when the program keeps the zone TZ names
+    CVarnoletView* m_pView = nullptr;              // a Qt child of the frame
+    std::string m_strLastOpened;                   // where Save writes
     bool m_bShuttingDown = false;
     std::function<bool()> m_clockPlacesCheck;
     QString m_strCalendarProblem; // the last failure said of the calendar folder

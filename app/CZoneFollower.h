@@ -8,6 +8,7 @@
 class CMainFrame;
 class CVarnoletDoc;
 class CVarnoletView;
+class ReminderService;
 class TimeZoneWatcher;
 
 // Keeps the program in the system's time zone while it runs. When the zone changes, the
@@ -19,7 +20,8 @@ class CZoneFollower : public QObject {
 public:
     // zoneFile is TimeZoneWatcher::FollowedZoneFile(), not empty; the system bus is listened on
     // where there is one.
-    CZoneFollower(const QString& zoneFile, CVarnoletDoc& doc, CMainFrame& frame, CVarnoletView& view);
+    CZoneFollower(const QString& zoneFile, CVarnoletDoc& doc, CMainFrame& frame, CVarnoletView& view,
+                  ReminderService& reminders);
     ~CZoneFollower() override;
     CZoneFollower(const CZoneFollower&) = delete;
     CZoneFollower& operator=(const CZoneFollower&) = delete;
@@ -27,11 +29,10 @@ public:
     // What a change of zone does; the watcher calls it.
     void OnZoneChanged();
 
-    TimeZoneWatcher& Watcher() const { return *m_pWatcher; }
-
 private:
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
     CVarnoletView& m_view;
+    ReminderService& m_reminders;
     std::unique_ptr<TimeZoneWatcher> m_pWatcher;
 };

@@ -11,30 +11,6 @@ namespace {
 
 constexpr std::size_t kShortUnits = 2;
 
-std::vector<std::string> CountPieces(const std::string& count) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= count.size()) {
-        std::size_t end = count.find(", ", start);
-        if (end == std::string::npos) {
-            end = count.size();
-        }
-        std::string piece = count.substr(start, end - start);
-        if (piece.rfind("& ", 0) == 0) {
-            piece.erase(0, 2);
-        }
-        if (!piece.empty()) {
-            pieces.push_back(piece);
-        }
-        start = end + 2;
-    }
-    return pieces;
-}
-
-bool IsSeconds(const std::string& piece) {
-    return piece.ends_with(" Sec") || piece.ends_with(" Secs");
-}
-
 std::string NextReminderLine(const CVarnoletDoc& doc, CTimeValue now) {
     const CEvent* next = NextReminderDue(doc.m_events);
     if (next == nullptr) {
@@ -49,31 +25,30 @@ std::string NextReminderLine(const CVarnoletDoc& doc, CTimeValue now) {
     return line;
 }
 
-std::string ShortCountAt(const CVarnoletDoc& doc, CTimeValue now) {
-    const bool since = IsCountSince(now, doc.m_timeBigEvent);
-    const CTimeValue from = since ? doc.m_timeBigEvent : now;
-    const CTimeValue to = since ? now : doc.m_timeBigEvent;
-    return ShortCount(doc.m_bShowWeeks != 0 ? FormatCountWeeks(from, to) : FormatCountMonths(from, to));
+std::vector<CountUnit> ShortUnits(std::vector<CountUnit> units) {
+    if (units.size() > 1 && units.back().IsSeconds()) {
+        units.pop_back();
+    }
+    if (units.size() > kShortUnits) {
+        units.resize(kShortUnits);
+    }
+    return units;
 }
 
 std::string CountLine(const CVarnoletDoc& doc, CTimeValue now) {
-    if (!now.IsValid() && CTimeValue::ClockPastLastMoment()) {
-        return std::string(kCountPastLastMoment) + " since " + doc.m_strBigEventCaption;
+    const BigEventCount count = CountAt(now, doc.m_timeBigEvent, doc.m_bShowWeeks);
+    if (count.pastLastMoment) {
+        return count.Text() + " since " + doc.m_strBigEventCaption;
     }
-    const bool since = IsCountSince(now, doc.m_timeBigEvent);
-    return ShortCountAt(doc, now) + (since ? " since " : " till ") + doc.m_strBigEventCaption;
+    return ShortCount(count.units) + (count.since ? " since " : " till ") + doc.m_strBigEventCaption;
 }
 
 } // namespace
 
-std::string ShortCount(const std::string& count) {
-    std::vector<std::string> pieces = CountPieces(count);
-    if (pieces.size() > 1 && IsSeconds(pieces.back())) {
-        pieces.pop_back();
-    }
+std::string ShortCount(const std::vector<CountUnit>& units) {
     std::string text;
-    for (std::size_t i = 0; i < pieces.size() && i < kShortUnits; ++i) {
-        text += (i == 0 ? "" : ", ") + pieces[i];
+    for (const CountUnit& unit : ShortUnits(units)) {
+        text += (text.empty() ? "" : ", ") + unit.Text();
     }
     return text;
 }
@@ -83,14 +58,14 @@ CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now) {
         return now; // a clock past the last moment: the count no longer moves
     }
     const CTimeValue next = now + CTimeDelta(1);
-    const std::vector<std::string> pieces = CountPieces(ShortCountAt(doc, now));
-    if (pieces.empty() || IsSeconds(pieces.back())) {
+    const BigEventCount count = CountAt(now, doc.m_timeBigEvent, doc.m_bShowWeeks);
+    const std::vector<CountUnit> shown = ShortUnits(count.units);
+    if (shown.empty() || shown.back().IsSeconds()) {
         return next;
     }
     // Since: a minute more once a whole minute has gone by since the Big Event. Till: a minute
     // less one second after a whole number of minutes is left.
-    const bool since = IsCountSince(now, doc.m_timeBigEvent);
-    const std::int64_t phase = (doc.m_timeBigEvent.GetTime() + (since ? 0 : 1)) % 60;
+    const std::int64_t phase = (doc.m_timeBigEvent.GetTime() + (count.since ? 0 : 1)) % 60;
     return next + CTimeDelta((phase - next.GetTime() % 60 + 60) % 60);
 }
 

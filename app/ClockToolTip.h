@@ -1,8 +1,10 @@
 #pragma once
 
+#include "BigEventCount.h"
 #include "CTimeValue.h"
 
 #include <string>
+#include <vector>
 
 class CVarnoletDoc;
 
@@ -18,6 +20,6 @@ std::string ClockToolTip(const CVarnoletDoc& doc, CTimeValue now);
 // count's larger units turn only at such a moment.
 CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now);
 
-// "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs" in short: its two largest units, the
-// seconds only when there is nothing else ("3 Days, 4 Hrs", "6 Secs").
-std::string ShortCount(const std::string& count);
+// The count's units (CountUnits) in short: its two largest units, the seconds only when there is
+// nothing else ("3 Days, 4 Hrs" for "3 Days, 4 Hrs, 5 Mins, & 6 Secs"; "6 Secs").
+std::string ShortCount(const std::vector<CountUnit>& units);

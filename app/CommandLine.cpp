@@ -1,20 +1,13 @@
 #include "CommandLine.h"
 
-#include "Autostart.h"
-#include "Diagnostics.h"
-#include "SettingsLocation.h"
 #include "Snooze.h"
-#include "TerminalText.h"
 #include "VarnoletVersion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -300,11 +293,6 @@ CommandLine ParseReminderRequest(Parser& p, const QStringList& arguments) {
     return line;
 }
 
-void PrintTo(std::FILE* stream, const QString& text) {
-    const std::string bytes = TerminalText::Lines(text.toLocal8Bit().toStdString());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
 } // namespace
 
 QStringList ArgumentsOf(int argc, char** argv) {
@@ -373,46 +361,4 @@ QString CommandLineHelp() {
         }
     }
     return text;
-}
-
-int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
-    QCoreApplication::setApplicationName(QString::fromUtf8(kVarnoletTitle));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(kVarnoletVersion));
-    if (commandLine.action == CommandAction::Check) {
-        return RunDiagnostics(argc, argv); // makes its own application object: it may need a display
-    }
-    const QCoreApplication core(argc, argv);
-    switch (commandLine.action) {
-    case CommandAction::Help:
-        PrintTo(stdout, CommandLineHelp());
-        return 0;
-    case CommandAction::Version:
-        std::printf("%s %s\n", kVarnoletTitle, kVarnoletVersion);
-        return 0;
-    case CommandAction::AutostartOn:
-    case CommandAction::AutostartOff: {
-        const bool on = commandLine.action == CommandAction::AutostartOn;
-        const QString entry = AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-        QString message;
-        const bool ok = SetAutostart(on, QCoreApplication::applicationFilePath(), entry, message);
-        PrintTo(ok ? stdout : stderr, message + QLatin1Char('\n'));
-        return ok ? 0 : 1;
-    }
-    case CommandAction::Error:
-        PrintTo(stderr, QStringLiteral("varnolet: %1\nTry 'varnolet --help'.\n").arg(commandLine.error));
-        return 2;
-    case CommandAction::Reminders: {
-        const SettingsFileChoice settings =
-            ChooseSettingsFile(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                               std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-        if (!settings.note.empty()) {
-            PrintTo(stderr, QStringLiteral("varnolet: %1\n").arg(QString::fromStdString(settings.note)));
-        }
-        return RunReminderRequest(commandLine.reminders, settings.path);
-    }
-    case CommandAction::Run:
-    case CommandAction::Check:
-        break;
-    }
-    return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReminderCommands.h"
+#include "ReminderRequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +34,3 @@ QString CommandLineHelp();
 
 // The arguments of main() as Qt reads them.
 QStringList ArgumentsOf(int argc, char** argv);
-
-// Carries out everything but Run and gives the exit status: 0 done, 1 failed, 2 usage mistake.
-int RunCommandLine(const CommandLine& commandLine, int argc, char** argv);

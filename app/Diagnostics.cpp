@@ -4,10 +4,10 @@
 #include "CInstanceLock.h"
 #include "CTimeValue.h"
 #include "CVarnoletDoc.h"
+#include "CommandOutput.h"
 #include "DisplayChoice.h"
 #include "DockPanels.h"
 #include "SettingsLocation.h"
-#include "TerminalText.h"
 #include "WavePlayer.h"
 
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -296,7 +295,7 @@ int RunDiagnostics(int argc, char** argv) {
 
     const DiagnosticReport report = MakeDiagnosticReport(facts);
     for (const QString& line : report.lines) {
-        std::printf("%s\n", TerminalText::Line(line.toLocal8Bit().toStdString()).c_str());
+        CommandOutput::AnswerLine(line);
     }
     return report.allWell ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "CVerifyDlg.h"
 #include "CalendarFolder.h"
 #include "CommandLine.h"
+#include "CommandOutput.h"
 #include "IcsExport.h"
 #include "IcsImport.h"
 #include "ProgramLauncher.h"
@@ -52,17 +53,6 @@ QString Q(const std::string& utf8) {
 }
 QString FromFile(const std::string& win1252) {
     return QString::fromStdString(Win1252ToUtf8(win1252));
-}
-
-// Every line for a terminal: what the settings file holds is shown, never obeyed.
-void Print(std::FILE* stream, const QString& text) {
-    const std::string bytes = TerminalText::Lines(text.toStdString());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-// JSON escapes every control character itself; C1 controls and the rest stay for the reader.
-void PrintJson(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
 }
 
 // ISO 8601 with the local offset, for scripts: "2026-12-24T07:30:00+01:00".
@@ -205,18 +195,18 @@ std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& error) {
     }
     if (!Keepable(r.wav, "wave file's name", error) || !Keepable(r.run, "command", error))
         return nullptr;
-    e->m_bEnabled = 1;
-    e->m_bPopUp = r.popUp ? 1 : 0;
-    e->m_bBeep = r.beep ? 1 : 0;
+    e->m_bEnabled = true;
+    e->m_bPopUp = r.popUp;
+    e->m_bBeep = r.beep;
     if (!r.wav.isEmpty()) {
-        e->m_bPlayWav = 1;
+        e->m_bPlayWav = true;
         e->m_strWavFile = Utf8ToWin1252(r.wav.toStdString());
     }
     if (!r.run.isEmpty()) {
-        e->m_bLaunch = 1;
+        e->m_bLaunch = true;
         e->m_strProgram = Utf8ToWin1252(r.run.toStdString());
     }
-    if (e->m_bPopUp == 0 && e->m_bBeep == 0 && e->m_bPlayWav == 0 && e->m_bLaunch == 0) {
+    if (!e->m_bPopUp && !e->m_bBeep && !e->m_bPlayWav && !e->m_bLaunch) {
         error = QStringLiteral("the reminder would do nothing: give it a pop-up, --beep, --wav or --run");
         return nullptr;
     }
@@ -251,7 +241,11 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
 // the clock would start with (ReminderRealign::AtStart), so that what is listed is what fires; a
 // change writes them with it, a look leaves the file to the clock.
 bool ReadInto(CVarnoletDoc& doc, const std::string& path) {
-    doc.SetReportSink(TerminalText::Say);
+    // A write that failed is said in its line, and the exit status tells it.
+    doc.SetReportSink([](const Report& report) {
+        if (!report.line.empty())
+            CommandOutput::Say(QString::fromStdString(report.line));
+    });
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !doc.LoadFrom(path, SettingsFileIo::Owner::User))
         return false;
@@ -267,15 +261,15 @@ int ExportTo(const CVarnoletDoc& doc, const QString& file) {
         std::fwrite(ics.data(), 1, ics.size(), stdout);
         if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
             return 0;
-        Print(stderr, QStringLiteral("varnolet: cannot write the calendar: %1\n")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        CommandOutput::Say(QStringLiteral("cannot write the calendar: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     }
     std::string error;
     const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, error);
     if (result == SettingsFileIo::WriteResult::Written)
         return 0;
-    Print(stderr, QStringLiteral("varnolet: cannot write %1: %2\n").arg(file, QString::fromStdString(error)));
+    CommandOutput::Say(QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(error)));
     return result == SettingsFileIo::WriteResult::Refused ? 2 : 1;
 }
 
@@ -349,23 +343,23 @@ QString ListText(const CVarnoletDoc& doc, bool json) {
                 lines.append(FromFile(line));
             QJsonObject o{
                 {"number", i + 1},
-                {"enabled", e.m_bEnabled != 0},
+                {"enabled", e.m_bEnabled},
                 {"frequency", Q(ReminderText::FrequencyName(e.m_nFrequency))},
                 {"when", Q(ReminderText::When(e))},
                 {"next", valid ? QJsonValue(IsoLocal(e.m_time)) : QJsonValue()},
                 {"next_epoch", valid ? QJsonValue(static_cast<qint64>(e.m_time.GetTime())) : QJsonValue()},
                 {"actions", QJsonArray::fromStringList(actions)},
                 {"message", lines}};
-            if (e.m_bPlayWav != 0)
+            if (e.m_bPlayWav)
                 o.insert(QStringLiteral("wav"), FromFile(e.m_strWavFile));
-            if (e.m_bLaunch != 0)
+            if (e.m_bLaunch)
                 o.insert(QStringLiteral("run"), FromFile(e.m_strWorkDir + e.m_strProgram));
             all.append(o);
             continue;
         }
         text += QStringLiteral("%1  %2  %3  next %4  %5  %6\n")
                     .arg(i + 1, 2)
-                    .arg(e.m_bEnabled != 0 ? QStringLiteral("on ") : QStringLiteral("off"))
+                    .arg(e.m_bEnabled ? QStringLiteral("on ") : QStringLiteral("off"))
                     .arg(Q(ReminderText::When(e)), -21)
                     .arg(Q(ReminderText::LocalMoment(e.m_time)), -20)
                     .arg(actions.isEmpty() ? QStringLiteral("-") : actions.join(QLatin1Char(',')), -19)
@@ -475,10 +469,9 @@ Asked AskRunningCopy(const ReminderRequest& request, const std::string& canonica
         if (!sent)
             return Asked::NobodyListens;
         // It may have carried the change out and written it before it failed to answer.
-        Print(stderr,
-              QStringLiteral("varnolet: the running Varnolet that holds %1 took the change but gave no "
-                             "answer (%2); it may have been made: see varnolet --list\n")
-                  .arg(QString::fromStdString(canonicalPath), error));
+        CommandOutput::Say(QStringLiteral("the running Varnolet that holds %1 took the change but gave no "
+                                          "answer (%2); it may have been made: see varnolet --list")
+                               .arg(QString::fromStdString(canonicalPath), error));
         status = 1;
         return Asked::NoAnswer;
     }
@@ -487,13 +480,13 @@ Asked AskRunningCopy(const ReminderRequest& request, const std::string& canonica
     status = reply->left(space).toInt(&ok);
     const QString message = QString::fromUtf8(space < 0 ? QByteArray() : reply->mid(space + 1));
     if (!ok) {
-        Print(stderr,
-              QStringLiteral("varnolet: the running Varnolet answered: %1\n").arg(QString::fromUtf8(*reply)));
+        CommandOutput::Say(
+            QStringLiteral("the running Varnolet answered: %1").arg(QString::fromUtf8(*reply)));
         status = 1;
         return Asked::Answered;
     }
-    Print(status == 0 ? stdout : stderr, (status == 0 ? QString() : QStringLiteral("varnolet: ")) + message +
-                                             QStringLiteral(" (by the running Varnolet)\n"));
+    const QString said = message + QStringLiteral(" (by the running Varnolet)");
+    status == 0 ? CommandOutput::Answer(said + QLatin1Char('\n')) : CommandOutput::Say(said);
     return Asked::Answered;
 }
 
@@ -536,19 +529,19 @@ int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) 
     QString answer;
     const int status = ApplyReminderRequest(doc, request, answer);
     if (status != 0) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+        CommandOutput::Say(answer);
         return status;
     }
     doc.m_strCfgPath = settingsPath;
     if (!doc.WriteSettingsFile())
         return 1; // the document said why, in one line
-    Print(stdout, answer + QLatin1Char('\n'));
+    CommandOutput::Answer(answer + QLatin1Char('\n'));
     // The change is made: a calendar folder that cannot follow is said, not a failure of it.
     const CProfile profile(CProfile::DefaultPath());
     const QString folder = CalendarFolder::Configured(profile);
     QString error;
     if (!folder.isEmpty() && !CalendarFolder::Publish(doc, folder, error))
-        Print(stderr, QStringLiteral("varnolet: the calendar folder is not up to date: %1\n").arg(error));
+        CommandOutput::Say(QStringLiteral("the calendar folder is not up to date: %1").arg(error));
     return 0;
 }
 
@@ -570,11 +563,11 @@ int PublishFromFile(const ReminderRequest& request, const std::string& settingsP
             return 1; // the document said why, in one line
         QString error;
         if (!CalendarFolder::Publish(doc, request.folder, error)) {
-            Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+            CommandOutput::Say(error);
             return 1;
         }
     }
-    Print(stdout, PublishedMessage(request.folder) + QLatin1Char('\n'));
+    CommandOutput::Answer(PublishedMessage(request.folder) + QLatin1Char('\n'));
     return 0;
 }
 
@@ -636,13 +629,13 @@ bool ListLeftOut(const ReminderRequest& request) {
     std::vector<IcsImport::Item> items;
     QString error;
     if (!ReadCalendar(request.file, items, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        CommandOutput::Say(error);
         return false;
     }
     CVarnoletDoc none;
     for (const std::string& line : IcsImport::Apply(none, items, true).lines)
         if (line.rfind("left out ", 0) == 0)
-            Print(stdout, Q(line) + QLatin1Char('\n'));
+            CommandOutput::Answer(Q(line) + QLatin1Char('\n'));
     return true;
 }
 
@@ -652,7 +645,7 @@ bool ListLeftOut(const ReminderRequest& request) {
 int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
     QString error;
     if (!CheckedChange(request, error)) {
-        Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+        CommandOutput::Say(error);
         return 2;
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
@@ -664,17 +657,17 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
         switch (lock.Acquire(canonical, why)) {
         case CInstanceLock::Result::Acquired:
             if (request.NeedsTheRunningCopy()) {
-                Print(stderr, QStringLiteral("varnolet: no Varnolet runs for %1, so no pop-up is shown; "
-                                             "nothing to snooze\n")
-                                  .arg(QString::fromStdString(settingsPath)));
+                CommandOutput::Say(QStringLiteral("no Varnolet runs for %1, so no pop-up is shown; "
+                                                  "nothing to snooze")
+                                       .arg(QString::fromStdString(settingsPath)));
                 return 1;
             }
             if (request.kind == ReminderRequest::Kind::PublishVdir)
                 return PublishFromFile(request, settingsPath);
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::Unavailable:
-            Print(stderr, QStringLiteral("varnolet: cannot lock %1 (%2); nothing changed\n")
-                              .arg(QString::fromStdString(settingsPath), QString::fromStdString(why)));
+            CommandOutput::Say(QStringLiteral("cannot lock %1 (%2); nothing changed")
+                                   .arg(QString::fromStdString(settingsPath), QString::fromStdString(why)));
             return 1;
         case CInstanceLock::Result::HeldElsewhere:
             break;
@@ -694,12 +687,11 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
     }
     long pid = 0;
     CInstanceLock::IsHeld(canonical, pid);
-    Print(stderr,
-          QStringLiteral("varnolet: %1 is locked by %2, which does not answer (%3); nothing changed\n")
-              .arg(QString::fromStdString(canonical),
-                   pid > 0 ? QStringLiteral("another Varnolet (process %1)").arg(pid)
-                           : QStringLiteral("another Varnolet"),
-                   error));
+    CommandOutput::Say(QStringLiteral("%1 is locked by %2, which does not answer (%3); nothing changed")
+                           .arg(QString::fromStdString(canonical),
+                                pid > 0 ? QStringLiteral("another Varnolet (process %1)").arg(pid)
+                                        : QStringLiteral("another Varnolet"),
+                                error));
     return 1;
 }
 
@@ -712,11 +704,11 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
         QString error;
         QString note;
         if (!CheckNamedFiles(request, error, note)) {
-            Print(stderr, QStringLiteral("varnolet: %1\n").arg(error));
+            CommandOutput::Say(error);
             return 2;
         }
         if (!note.isEmpty())
-            Print(stderr, QStringLiteral("varnolet: %1\n").arg(note));
+            CommandOutput::Say(note);
     }
     if (settingsPath.empty()) {
         // No settings file, as the line before said: nothing is read or changed, though a
@@ -725,7 +717,7 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
         QString answer;
         if (request.kind == ReminderRequest::Kind::Add &&
             ApplyReminderRequest(scratch, request, answer) == 2) {
-            Print(stderr, QStringLiteral("varnolet: %1\n").arg(answer));
+            CommandOutput::Say(answer);
             return 2;
         }
         return 1;
@@ -736,7 +728,7 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
             QString error;
             request.folder = CalendarFolder::Prepare(request.folder, error);
             if (request.folder.isEmpty()) {
-                Print(stderr, QStringLiteral("varnolet: %1; nothing changed\n").arg(error));
+                CommandOutput::Say(QStringLiteral("%1; nothing changed").arg(error));
                 return 2;
             }
         }
@@ -750,21 +742,21 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
         return 1;
     switch (request.kind) {
     case ReminderRequest::Kind::List:
-        request.json ? PrintJson(ListText(doc, true)) : Print(stdout, ListText(doc, false));
+        request.json ? CommandOutput::AnswerJson(ListText(doc, true))
+                     : CommandOutput::Answer(ListText(doc, false));
         return 0;
     case ReminderRequest::Kind::Agenda:
         if (PrintAgenda(doc, request.days, request.json, stdout))
             return 0;
-        Print(stderr, QStringLiteral("varnolet: cannot write the agenda: %1\n")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        CommandOutput::Say(
+            QStringLiteral("cannot write the agenda: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     case ReminderRequest::Kind::ExportIcs:
         return ExportTo(doc, request.file);
     case ReminderRequest::Kind::ImportIcs: { // --dry-run: on a copy of the list, nothing written
         QString answer;
         const int status = ImportInto(doc, request, answer);
-        Print(status == 0 ? stdout : stderr,
-              (status == 0 ? QString() : QStringLiteral("varnolet: ")) + answer + QLatin1Char('\n'));
+        status == 0 ? CommandOutput::Answer(answer + QLatin1Char('\n')) : CommandOutput::Say(answer);
         return status;
     }
     default:

@@ -2,7 +2,7 @@
 
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -28,7 +28,7 @@ std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canon
         case CInstanceLock::Result::Acquired:
             return std::nullopt;
         case CInstanceLock::Result::Unavailable:
-            TerminalText::Say(error + "; another copy for this settings file is not kept out");
+            SayOnStderr(error + "; another copy for this settings file is not kept out");
             return std::nullopt;
         case CInstanceLock::Result::HeldElsewhere:
             break;
@@ -42,8 +42,8 @@ std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canon
             lastError = QString::fromUtf8(*reply);
         }
         if (deadline.hasExpired()) {
-            TerminalText::Say("a copy runs already for " + canonicalSettingsPath + " but does not answer (" +
-                              lastError.toStdString() + "); not started");
+            SayOnStderr("a copy runs already for " + canonicalSettingsPath + " but does not answer (" +
+                        lastError.toStdString() + "); not started");
             return 1;
         }
         QThread::msleep(kRetryMs);

@@ -19,13 +19,13 @@ constexpr std::int64_t kNow = 1'718'000'000; // a Monday in June 2024
 void FillReminders(CVarnoletDoc& doc) {
     for (int i = 0; i < kReminders; ++i) {
         auto e = std::make_unique<CEvent>();
-        e->m_nFrequency = static_cast<std::int16_t>(i % 5);
+        e->m_nFrequency = FrequencyOfWord(i % kFrequencyCount);
         e->m_nMonth = static_cast<std::int16_t>(1 + i % 12);
         e->m_nDay = static_cast<std::int16_t>(e->m_nFrequency == FREQ_WEEKLY ? 1 + i % 7 : 1 + i % 31);
         e->m_nHour = static_cast<std::int16_t>(i % 24);
         e->m_nMinute = static_cast<std::int16_t>(i % 60);
-        e->m_bEnabled = 1;
-        e->m_bPopUp = 1;
+        e->m_bEnabled = true;
+        e->m_bPopUp = true;
         e->m_strWavFile = "/usr/share/sounds/reminder.wav";
         for (int k = 0; k < 5; ++k) {
             e->m_astrMessage.push_back("Reminder " + std::to_string(i) + ", line " + std::to_string(k));
@@ -64,7 +64,6 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
         back.m_strCfgPath = scratch.Cfg();
         back.ReadSettingsFile();
         benchmark::DoNotOptimize(back.GetEventCount());
-        back.m_strCfgPath.clear();
     }
 }
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMillisecond);

@@ -75,8 +75,8 @@ bool CBigEventDlg::OnInitDialog() {
     m_nMinute = static_cast<std::int16_t>(tm.tm_min);
     m_nSecond = static_cast<std::int16_t>(tm.tm_sec);
 
-    m_bPM = IsAfternoon(hour) ? 1 : 0;
-    CheckRadioButton(IDC_BE_AM, IDC_BE_PM, m_bPM != 0 ? IDC_BE_PM : IDC_BE_AM);
+    m_bPM = IsAfternoon(hour);
+    CheckRadioButton(IDC_BE_AM, IDC_BE_PM, m_bPM ? IDC_BE_PM : IDC_BE_AM);
     m_nHour = static_cast<std::int16_t>(TwelveHour(hour));
 
     SelectEntry(m_pMonth, m_nMonth - 1);
@@ -127,7 +127,7 @@ void CBigEventDlg::OnOK() {
 }
 
 void CBigEventDlg::UpdateTarget() {
-    const int hour = TwentyFourHour(m_nHour, m_bPM != 0);
+    const int hour = TwentyFourHour(m_nHour, m_bPM);
     m_timeTarget = CTimeValue(m_nYear, m_nMonth, m_nDay, hour, m_nMinute, m_nSecond);
     if (m_pPreview == nullptr) {
         return;
@@ -158,7 +158,7 @@ void CBigEventDlg::OnCommand(int id, Notification code) {
     case IDC_BE_AM:
     case IDC_BE_PM:
         if (code == Notification::Clicked) {
-            m_bPM = id == IDC_BE_PM ? 1 : 0;
+            m_bPM = id == IDC_BE_PM;
             UpdateTarget();
         }
         return;

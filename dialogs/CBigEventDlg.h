@@ -66,7 +66,7 @@ private:
     std::int16_t m_nHour = 12; // 1-12 as shown
     std::int16_t m_nMinute = 0;
     std::int16_t m_nSecond = 0;
-    std::int16_t m_bPM = 0;
+    bool m_bPM = false;
 
     QComboBox* m_pMonth = nullptr;
     QComboBox* m_pDay = nullptr;

@@ -121,7 +121,7 @@ void CScheduleDlg::ShowEvent() {
     ShowWave();
     ShowProgram();
 
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         CheckDlgButton(IDC_SR_DISABLED, false);
     } else {
         CheckDlgButton(IDC_SR_DISABLED, true);
@@ -135,21 +135,21 @@ void CScheduleDlg::ShowEvent() {
 }
 
 void CScheduleDlg::ShowFrequency() {
-    const bool enabled = m_pEvent->m_bEnabled != 0;
+    const bool enabled = m_pEvent->m_bEnabled;
     if (enabled) {
         EnableDlgItem(IDC_SR_FREQUENCY, true);
     }
-    if (m_pEvent->m_nFrequency >= m_pFrequency->count()) {
+    if (FrequencyWord(m_pEvent->m_nFrequency) >= m_pFrequency->count()) {
         m_pEvent->m_nFrequency = FREQ_ONETIME;
     }
-    m_pFrequency->setCurrentIndex(m_pEvent->m_nFrequency);
+    m_pFrequency->setCurrentIndex(FrequencyWord(m_pEvent->m_nFrequency));
 }
 
 void CScheduleDlg::ShowMonth() {
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         EnableDlgItem(IDC_SR_MONTH, true);
     }
-    const std::int16_t frequency = m_pEvent->m_nFrequency;
+    const Frequency frequency = m_pEvent->m_nFrequency;
     if (frequency == FREQ_ONETIME || frequency == FREQ_YEARLY) {
         if (m_pEvent->m_nMonth < 1 || m_pEvent->m_nMonth > 12) {
             m_pEvent->m_nMonth = 1;
@@ -164,10 +164,10 @@ void CScheduleDlg::ShowMonth() {
 
 void CScheduleDlg::ShowDay() {
     m_pDay->clear();
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         EnableDlgItem(IDC_SR_DAY, true);
     }
-    const std::int16_t frequency = m_pEvent->m_nFrequency;
+    const Frequency frequency = m_pEvent->m_nFrequency;
     if (frequency == FREQ_DAILY) {
         EnableDlgItem(IDC_SR_DAY, false);
         return;
@@ -195,7 +195,7 @@ void CScheduleDlg::ShowDay() {
 }
 
 void CScheduleDlg::ShowTime() {
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         for (int id :
              {IDC_SR_HOUR, IDC_SR_MINUTE, IDC_SR_AM, IDC_SR_PM, IDC_SR_HOURSPIN, IDC_SR_MINUTESPIN}) {
             EnableDlgItem(id, true);
@@ -215,7 +215,7 @@ void CScheduleDlg::ShowTime() {
 }
 
 void CScheduleDlg::ShowMessage() {
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         EnableDlgItem(IDC_SR_POPUP, true);
         EnableDlgItem(IDC_SR_BEEP, true);
     }
@@ -224,17 +224,17 @@ void CScheduleDlg::ShowMessage() {
         lines.append(ToQString(line));
     }
     SetDlgItemTextQuiet(IDC_SR_MESSAGE, lines.join(QStringLiteral("\r\n")));
-    CheckDlgButton(IDC_SR_POPUP, m_pEvent->m_bPopUp != 0);
-    EnableDlgItem(IDC_SR_MESSAGE, m_pEvent->m_bPopUp != 0);
-    CheckDlgButton(IDC_SR_BEEP, m_pEvent->m_bBeep != 0);
+    CheckDlgButton(IDC_SR_POPUP, m_pEvent->m_bPopUp);
+    EnableDlgItem(IDC_SR_MESSAGE, m_pEvent->m_bPopUp);
+    CheckDlgButton(IDC_SR_BEEP, m_pEvent->m_bBeep);
 }
 
 void CScheduleDlg::ShowWave() {
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         EnableDlgItem(IDC_SR_PLAYWAV, true);
         EnableDlgItem(IDC_SR_BROWSEWAV, true);
     }
-    if (m_pEvent->m_bPlayWav != 0) {
+    if (m_pEvent->m_bPlayWav) {
         CheckDlgButton(IDC_SR_PLAYWAV, true);
         EnableDlgItem(IDC_SR_WAVFILE, true);
         SetDlgItemTextQuiet(IDC_SR_WAVFILE, ToQString(m_pEvent->m_strWavFile));
@@ -246,12 +246,12 @@ void CScheduleDlg::ShowWave() {
 }
 
 void CScheduleDlg::ShowProgram() {
-    if (m_pEvent->m_bEnabled != 0) {
+    if (m_pEvent->m_bEnabled) {
         EnableDlgItem(IDC_SR_LAUNCH, true);
         EnableDlgItem(IDC_SR_WORKDIRLABEL, true);
         EnableDlgItem(IDC_SR_BROWSEPGM, true);
     }
-    if (m_pEvent->m_bLaunch != 0) {
+    if (m_pEvent->m_bLaunch) {
         CheckDlgButton(IDC_SR_LAUNCH, true);
         EnableDlgItem(IDC_SR_PROGRAM, true);
         EnableDlgItem(IDC_SR_WORKDIR, true);
@@ -287,7 +287,7 @@ void CScheduleDlg::OnCommand(int id, Notification code) {
     }
     if (code == Notification::SelChange) {
         if (id == IDC_SR_FREQUENCY) {
-            m_pEvent->m_nFrequency = static_cast<std::int16_t>(m_pFrequency->currentIndex());
+            m_pEvent->m_nFrequency = FrequencyOfWord(m_pFrequency->currentIndex());
             ShowMonth();
             ShowDay();
         } else if (id == IDC_SR_MONTH) {
@@ -317,25 +317,25 @@ void CScheduleDlg::OnCommand(int id, Notification code) {
         ShowEvent();
         break;
     case IDC_SR_DISABLED:
-        m_pEvent->m_bEnabled = m_pEvent->m_bEnabled != 0 ? 0 : 1;
+        m_pEvent->m_bEnabled = !m_pEvent->m_bEnabled;
         ShowEvent();
         break;
     case IDC_SR_BEEP:
-        m_pEvent->m_bBeep = m_pEvent->m_bBeep != 0 ? 0 : 1;
+        m_pEvent->m_bBeep = !m_pEvent->m_bBeep;
         break;
     case IDC_SR_POPUP:
-        m_pEvent->m_bPopUp = m_pEvent->m_bPopUp != 0 ? 0 : 1;
+        m_pEvent->m_bPopUp = !m_pEvent->m_bPopUp;
         ShowMessage();
-        if (m_pEvent->m_bPopUp != 0) {
+        if (m_pEvent->m_bPopUp) {
             GetDlgItem(IDC_SR_MESSAGE)->setFocus(Qt::OtherFocusReason);
         }
         break;
     case IDC_SR_LAUNCH:
-        m_pEvent->m_bLaunch = m_pEvent->m_bLaunch != 0 ? 0 : 1;
+        m_pEvent->m_bLaunch = !m_pEvent->m_bLaunch;
         ShowProgram();
         break;
     case IDC_SR_PLAYWAV:
-        m_pEvent->m_bPlayWav = m_pEvent->m_bPlayWav != 0 ? 0 : 1;
+        m_pEvent->m_bPlayWav = !m_pEvent->m_bPlayWav;
         ShowWave();
         break;
     case IDC_SR_AM:

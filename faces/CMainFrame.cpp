@@ -34,7 +34,7 @@ CMainFrame::CMainFrame(CVarnoletDoc& doc, CProfile& profile)
         CTrayClock::MenuState state;
         state.frameShowing = IsFrameShowing();
         state.deskTop = m_pRouter != nullptr ? m_pRouter->QueryState(ID_SETUP_ICON_DESKTOP).IsChecked()
-                                             : m_doc.m_bDeskTop != 0;
+                                             : m_doc.m_bDeskTop;
         state.busy = QApplication::activeModalWidget() != nullptr;
         // As the main menu's Events > Browse: nothing to browse without reminders.
         state.browse = m_pRouter == nullptr || m_pRouter->QueryState(ID_EVENTS_BROWSE).IsEnabled();
@@ -62,7 +62,7 @@ void CMainFrame::SetView(QWidget* view) {
 
 void CMainFrame::MinimizeToClock() {
     m_pTrayClock->Start(); // from the first clock on, whatever the window does later
-    if (m_doc.m_bDeskTop == 0) {
+    if (!m_doc.m_bDeskTop) {
         // The icon is ready before the first map, so the taskbar never shows a blank.
         m_cxClient = kIconSize;
         m_cyClient = kIconSize;
@@ -159,7 +159,7 @@ QString CMainFrame::IconTitle(CTimeValue time) const {
 }
 
 QString CMainFrame::IconTitle(const FaceTexts& texts) const {
-    return m_doc.m_bIconDate != 0 ? texts.date : QStringLiteral(" ");
+    return m_doc.m_bIconDate ? texts.date : QStringLiteral(" ");
 }
 
 ClockLook CMainFrame::IconLook() const {
@@ -167,8 +167,8 @@ ClockLook CMainFrame::IconLook() const {
     look.crText = m_doc.GetIconTextColor();
     look.crBack = m_doc.GetIconBackColor();
     look.crBorder = m_doc.GetIconBorderColor();
-    look.bBorder = m_doc.m_bIconBorder != 0;
-    look.bDate = m_doc.m_bIconDate != 0;
+    look.bBorder = m_doc.m_bIconBorder;
+    look.bDate = m_doc.m_bIconDate;
     look.pFont = m_pIconFont.get();
     return look;
 }
@@ -206,7 +206,7 @@ void CMainFrame::changeEvent(QEvent* event) {
         return;
     }
     if (isMinimized()) {
-        if (m_doc.m_bDeskTop != 0 && isVisible()) {
+        if (m_doc.m_bDeskTop && isVisible()) {
             // With DeskTop the minimize button shows the desktop clock instead; the frame
             // stays restored behind it. Done once the window system's change has settled.
             // Qt keeps calling the hidden frame minimized until the desktop clock's

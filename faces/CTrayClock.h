@@ -54,7 +54,7 @@ public:
 
     // Shows the clock from now on (when there is a tray) and keeps it to the minute.
     void Start();
-    // The view's beat, once a second: the clock is repainted when the minute has turned, and the
+    // The program's beat, once a second: the clock is repainted when the minute has turned, and the
     // tool tip brought up to date when it reads differently, in the same wake-up, so that the tray
     // costs the program no wake-up of its own.
     void Tick();
@@ -67,7 +67,6 @@ public:
     std::vector<QSize> FaceSizes() const;
     // What the tray was last given, in the order of FaceSizes() then.
     const std::vector<QImage>& Faces() const { return m_faces; }
-    const QString& ToolTip() const { return m_toolTip; }
     // Null until a tray was there to show the clock.
     QSystemTrayIcon* Icon() const { return m_pIcon.get(); }
     QMenu* Menu() const { return m_pMenu.get(); }

@@ -335,13 +335,6 @@ FaceTexts ClockFaceTexts(CTimeValue time) {
     return {ClockTimeText(time), ClockDateText(time)};
 }
 
-bool SameLook(const ClockLook& a, const ClockLook& b) {
-    const bool sameFont =
-        a.pFont == b.pFont || (a.pFont != nullptr && b.pFont != nullptr && *a.pFont == *b.pFont);
-    return a.crText == b.crText && a.crBack == b.crBack && a.crBorder == b.crBorder &&
-           a.bBorder == b.bBorder && a.bDate == b.bDate && sameFont;
-}
-
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, CTimeValue time) {
     PaintIconFace(dc, look, w, h, ClockFaceTexts(time));
 }

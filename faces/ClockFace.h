@@ -26,10 +26,6 @@ QString ClockDateText(CTimeValue time);
 // The texts of both lines for a moment.
 FaceTexts ClockFaceTexts(CTimeValue time);
 
-// Whether two looks paint alike: the same colours and options, and the same font (compared by
-// what it is, not where it lives).
-bool SameLook(const ClockLook& a, const ClockLook& b);
-
 // The icon face on a w x h area: the border (outer ring with open corners) or the fill that
 // leaves the last column and row alone, and the time centred.
 void PaintIconFace(CDC& dc, const ClockLook& look, int w, int h, const FaceTexts& texts);

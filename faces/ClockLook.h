@@ -14,3 +14,7 @@ struct ClockLook {
     bool bDate = false;
     const QFont* pFont = nullptr;
 };
+
+// Whether two looks paint alike: the same colours and options, and the same font (compared by
+// what it is, not where it lives).
+bool SameLook(const ClockLook& a, const ClockLook& b);

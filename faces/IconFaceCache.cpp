@@ -1,7 +1,6 @@
 #include "IconFaceCache.h"
 
 #include "CDC.h"
-#include "ClockFace.h"
 
 IconFaceCache::IconFaceCache() : m_device(1, 1, QImage::Format_ARGB32) {}
 

@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (item.reminder == nullptr)
             continue;
         const CEvent& e = *item.reminder;
-        Check(e.m_nFrequency >= FREQ_ONETIME && e.m_nFrequency <= FREQ_YEARLY);
+        Check(IsKnownFrequency(e.m_nFrequency));
         Check(e.m_nHour >= 0 && e.m_nHour <= 23 && e.m_nMinute >= 0 && e.m_nMinute <= 59);
         Check(e.m_nMonth >= 1 && e.m_nMonth <= 12 && e.m_nDay >= 1 && e.m_nDay <= 31);
-        Check(!e.m_astrMessage.empty() && e.m_bPopUp == 1);
+        Check(!e.m_astrMessage.empty() && e.m_bPopUp);
     }
     CVarnoletDoc doc;
     const IcsImport::Outcome outcome = IcsImport::Apply(doc, items, false);

@@ -54,12 +54,13 @@ int main(int argc, char** argv) {
 
     CVarnoletDoc defaults;
     CVarnoletDoc reminders;
-    for (std::int16_t f = 0; f <= 5; ++f) {
+    // every frequency and one this program does not know
+    for (std::int16_t f = 0; f <= kFrequencyCount; ++f) {
         auto e = std::make_unique<CEvent>();
-        e->m_nFrequency = f;
+        e->m_nFrequency = FrequencyOfWord(f);
         e->m_nDay = static_cast<std::int16_t>(f + 1);
         e->m_nHour = 8;
-        e->m_bEnabled = 1;
+        e->m_bEnabled = true;
         e->m_strProgram = "xterm";
         e->m_astrMessage = {"a", ""};
         reminders.AddEvent(std::move(e));
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         const std::string calendars = argv[2];
         for (int i = 0; i < reminders.GetEventCount(); ++i) {
-            reminders.GetEvent(i)->m_nFrequency = static_cast<std::int16_t>(i % 5);
+            reminders.GetEvent(i)->m_nFrequency = FrequencyOfWord(i % kFrequencyCount);
             reminders.GetEvent(i)->ComputeNext();
         }
         if (!WriteText(calendars + "/export.ics",

@@ -57,22 +57,22 @@ bool COptionCommands::OnCommand(int id) {
 bool COptionCommands::OnUpdateCommand(int id, CCmdUI& ui) {
     switch (id) {
     case ID_SETUP_DISPLAY_SHOWWEEKS:
-        ui.SetCheck(m_doc.m_bShowWeeks != 0);
+        ui.SetCheck(m_doc.m_bShowWeeks);
         return true;
     case ID_SETUP_DISPLAY_SHOWMONTHS:
-        ui.SetCheck(m_doc.m_bShowWeeks == 0);
+        ui.SetCheck(!m_doc.m_bShowWeeks);
         return true;
     case ID_SETUP_ICON_DESKTOP:
-        ui.SetCheck(m_doc.m_bDeskTop != 0);
+        ui.SetCheck(m_doc.m_bDeskTop);
         return true;
     case ID_SETUP_ICON_BORDER:
-        ui.SetCheck(m_doc.m_bIconBorder != 0);
+        ui.SetCheck(m_doc.m_bIconBorder);
         return true;
     case ID_SETUP_ICON_DATE:
-        ui.SetCheck(m_doc.m_bIconDate != 0);
+        ui.SetCheck(m_doc.m_bIconDate);
         return true;
     case ID_SETUP_ICON_COLORS_BORDER:
-        ui.Enable(m_doc.m_bIconBorder != 0);
+        ui.Enable(m_doc.m_bIconBorder);
         return true;
     default:
         return false;
@@ -81,11 +81,10 @@ bool COptionCommands::OnUpdateCommand(int id, CCmdUI& ui) {
 
 // The count takes the chosen units at the next beat; nothing is repainted here.
 void COptionCommands::SetShowWeeks(bool weeks) {
-    const std::int16_t value = weeks ? 1 : 0;
-    if (m_doc.m_bShowWeeks == value) {
+    if (m_doc.m_bShowWeeks == weeks) {
         return;
     }
-    m_doc.m_bShowWeeks = value;
+    m_doc.m_bShowWeeks = weeks;
     m_doc.WriteSettingsFile();
 }
 
@@ -99,17 +98,17 @@ void COptionCommands::OnShowMonths() {
 
 // The clock faces read the switches when they next paint or the program next minimizes.
 void COptionCommands::OnIconDeskTop() {
-    m_doc.m_bDeskTop = m_doc.m_bDeskTop != 0 ? 0 : 1;
+    m_doc.m_bDeskTop = !m_doc.m_bDeskTop;
     m_doc.WriteSettingsFile();
 }
 
 void COptionCommands::OnIconBorder() {
-    m_doc.m_bIconBorder = m_doc.m_bIconBorder != 0 ? 0 : 1;
+    m_doc.m_bIconBorder = !m_doc.m_bIconBorder;
     m_doc.WriteSettingsFile();
 }
 
 void COptionCommands::OnIconDate() {
-    m_doc.m_bIconDate = m_doc.m_bIconDate != 0 ? 0 : 1;
+    m_doc.m_bIconDate = !m_doc.m_bIconDate;
     m_doc.WriteSettingsFile();
 }
 

@@ -2,7 +2,6 @@
 
 #include "CDC.h"
 #include "CVarnoletDoc.h"
-#include "CVarnoletView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,8 +13,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 } // namespace
 
-CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view)
-    : QWidget(&view), m_doc(doc), m_view(view) {
+CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, QWidget& parent) : QWidget(&parent), m_doc(doc) {
     setObjectName(QStringLiteral("countLine"));
     InstallAccessibleTextFactory();
     // Every paint fills the whole box itself, so nothing of the view beneath is repainted with it:
@@ -76,7 +74,7 @@ bool CTextLineWnd::FitText() {
     const QSize extent = m_line.Extent();
     m_cx = static_cast<std::int16_t>(extent.width());
     m_cy = static_cast<std::int16_t>(extent.height());
-    m_view.CenterCountLine();
+    emit placeNeeded();
     return true;
 }
 

@@ -14,12 +14,11 @@
 #include <optional>
 
 class CVarnoletDoc;
-class CVarnoletView;
 
 // One line of text centred in a white box of its own, in a font of its own. The box never
 // shrinks (so a shorter text does not make the middle of the view jump); when a text no longer
-// fits, the box takes the text's size and asks the view to place it anew. The view decides
-// where the box stands.
+// fits, the box takes the text's size and asks its parent to place it anew (placeNeeded). The
+// parent decides where the box stands.
 //
 // The line changes every second, mostly in its seconds: it is kept shaped in pieces and only
 // the part of the box from the first changed piece on is repainted, as long as the text stays
@@ -28,8 +27,8 @@ class CVarnoletView;
 class CTextLineWnd : public QWidget, public IAccessibleText {
     Q_OBJECT
 public:
-    // A visible child of the view at (0, 0), 1 x 1, with no font of its own yet.
-    CTextLineWnd(CVarnoletDoc& doc, CVarnoletView& view);
+    // A visible child of parent at (0, 0), 1 x 1, with no font of its own yet.
+    CTextLineWnd(CVarnoletDoc& doc, QWidget& parent);
     ~CTextLineWnd() override;
     CTextLineWnd(const CTextLineWnd&) = delete;
     CTextLineWnd& operator=(const CTextLineWnd&) = delete;
@@ -46,18 +45,22 @@ public:
     // How many paints drew the text.
     int GetTextPaints() const { return m_nTextPaints; }
 
-    // A text that does not fit the box makes the box exactly its size, and the view places the
-    // box anew (which repaints it); whether it had to. The box is sized when its text is set (or,
-    // after the view reset it, from the event loop), never while it paints.
+    // A text that does not fit the box makes the box exactly its size, and the parent places the
+    // box anew (placeNeeded, which repaints it); whether it had to. The box is sized when its text is set
+    // (or, after the parent reset it, from the event loop), never while it paints.
     bool FitText();
 
-    // The box's size, or the size the view is about to give it; set back to 1 x 1 only by the
-    // view's ResetCountLine.
+    // The box's size, or the size the parent is about to give it; set back to 1 x 1 only by the
+    // parent (the view's ResetCountLine).
     QSize BoxSize() const { return {m_cx, m_cy}; }
     void ResetBoxSize() {
         m_cx = 1;
         m_cy = 1;
     }
+
+signals:
+    // The box has a new size (BoxSize): the parent places it, at once, and repaints it.
+    void placeNeeded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,7 +77,6 @@ private:
     std::optional<QPoint> TextPlace() const;
 
     CVarnoletDoc& m_doc;
-    CVarnoletView& m_view;
     std::unique_ptr<QFont> m_pFont;
     ShapedLine m_line; // the text, shaped once for measuring and drawing
     int m_nDpi = 0;    // the screen resolution it was shaped for

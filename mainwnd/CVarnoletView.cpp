@@ -5,65 +5,33 @@
 #include "CEventCommands.h"
 #include "CMainFrame.h"
 #include "COptionCommands.h"
-#include "CProfile.h"
-#include "CReminderWnd.h"
 #include "CTargetDateCommand.h"
 #include "CTextLineWnd.h"
 #include "CTrayClock.h"
 #include "CVarnoletDoc.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
-#include "IClock.h"
-#include "LateNote.h"
 #include "Pictures.h"
-#include "ReminderActions.h"
-#include "ReminderFileStore.h"
-#include "ReminderNotifier.h"
-#include "ReminderPopupPair.h"
-#include "ReminderScheduler.h"
 #include "Resource.h"
-#include "Snooze.h"
 #include "Text.h"
 
-#include <QDBusConnection>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
-// A reminder is late once it fires more than one dispatch cycle after its minute.
-static_assert(CVarnoletView::kReminderCycle == LateNote::kDispatchCycle);
-
 namespace {
-constexpr int kBeatMs = 1000;
-// A beat lands this far after the boundary, so the second has surely turned.
-constexpr int kBeatLagMs = 5;
-// A beat whose phase wandered past this (clock steps, slewing) is set back on the boundary.
-constexpr int kBeatToleranceMs = 250;
-
-int MsIntoSecond() {
-    const std::int64_t ms = CurrentClock().NowMilliseconds() % kBeatMs;
-    return static_cast<int>(ms < 0 ? ms + kBeatMs : ms);
-}
-
 std::unique_ptr<QFont> MakeFont(const LOGFONT& lf) {
     return std::make_unique<QFont>(FontFromLogFont(lf));
 }
 } // namespace
 
-CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& profile)
-    : QWidget(nullptr), m_doc(doc), m_frame(frame), m_profile(profile),
-      m_pReminderWnd(std::make_unique<CReminderWnd>(profile)),
-      m_pReminderNotifier(std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus())),
-      m_pReminderPopups(std::make_unique<ReminderPopupPair>(*m_pReminderWnd, *m_pReminderNotifier)),
-      m_pReminderActions(std::make_unique<ReminderActions>()),
-      m_pReminderStore(std::make_unique<ReminderFileStore>(doc)),
-      m_pScheduler(std::make_unique<ReminderScheduler>(doc, *m_pReminderStore, *m_pReminderPopups,
-                                                       *m_pReminderActions)),
+CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame)
+    : QWidget(nullptr), m_doc(doc), m_frame(frame),
       m_pEventCommands(std::make_unique<CEventCommands>(doc, this)),
       m_pTargetDate(std::make_unique<CTargetDateCommand>(doc, *this, this)),
       m_pOptionCommands(std::make_unique<COptionCommands>(doc, *this, this)) {
@@ -73,21 +41,11 @@ CVarnoletView::CVarnoletView(CVarnoletDoc& doc, CMainFrame& frame, CProfile& pro
     setPalette(DialogPalette());
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
-    m_pReminderWnd->SetAcknowledgeCallback([this] { m_pScheduler->Acknowledge(); });
-    // The notification's Acknowledge is the window's own button.
-    m_pReminderNotifier->SetAcknowledgeCallback([this] { m_pReminderWnd->OnAcknowledge(); });
-    m_pReminderNotifier->SetSnoozeCallback([this] { SnoozeShownPopup(SnoozeMinutes()); });
 }
 
-// The label font, then the reminders (a playing sound stops, and the pop-up writes its size to
-// the profile); the count line goes with the view's children.
+// The label font first; the count line goes with the view's children.
 CVarnoletView::~CVarnoletView() {
     m_pLabelFont.reset();
-    m_pScheduler.reset();
-    m_pReminderActions.reset();
-    m_pReminderPopups.reset();
-    m_pReminderNotifier.reset();
-    m_pReminderWnd.reset();
 }
 
 void CVarnoletView::OnCreate() {
@@ -97,17 +55,12 @@ void CVarnoletView::OnCreate() {
     m_pLabelFont = MakeFont(*m_doc.GetLogFont(FONT_BACKGROUND));
     if (m_pCountLine == nullptr) {
         m_pCountLine = new CTextLineWnd(m_doc, *this);
+        connect(m_pCountLine, &CTextLineWnd::placeNeeded, this, &CVarnoletView::CenterCountLine);
     }
     m_pCountLine->SetLineFont(MakeFont(*m_doc.GetLogFont(FONT_TIME)));
-    AlignBeat();
 }
 
-void CVarnoletView::OnTimer() {
-    m_pScheduler->WatchClock(CTimeValue::GetCurrentTime());
-    if (++m_nReminderTicks >= kReminderCycle) {
-        m_nReminderTicks = 0;
-        DispatchReminders();
-    }
+void CVarnoletView::OnBeat() {
     if (m_frame.IsFrameShowing()) {
         UpdateCount();
     } else if (++m_nIconTicks >= kIconCycle) {
@@ -118,36 +71,25 @@ void CVarnoletView::OnTimer() {
 }
 
 void CVarnoletView::FirstDraw() {
-    if (m_bFirstDraw == 0) {
+    if (!m_bFirstDraw) {
         return;
     }
-    m_bFirstDraw = 0;
+    m_bFirstDraw = false;
     m_frame.MinimizeToClock();
 }
 
 void CVarnoletView::UpdateCount() {
-    const CTimeValue now = CTimeValue::GetCurrentTime();
-    const std::int16_t wasSince = m_bSince;
-    CTimeValue timeFrom = now;
-    CTimeValue timeTo = m_doc.m_timeBigEvent;
-    const bool pastLastMoment = !now.IsValid() && CTimeValue::ClockPastLastMoment();
-    m_bSince = pastLastMoment || IsCountSince(now, m_doc.m_timeBigEvent) ? 1 : 0;
-    if (m_bSince != 0) {
-        std::swap(timeFrom, timeTo);
-    }
+    const BigEventCount count =
+        CountAt(CTimeValue::GetCurrentTime(), m_doc.m_timeBigEvent, m_doc.m_bShowWeeks);
+    const bool wasSince = m_bSince;
+    m_bSince = count.since;
     if (m_bSince != wasSince) {
         update(); // both label lines change their wording
     }
-    const std::string text = pastLastMoment            ? std::string(kCountPastLastMoment)
-                             : m_doc.m_bShowWeeks != 0 ? FormatCountWeeks(timeFrom, timeTo)
-                                                       : FormatCountMonths(timeFrom, timeTo);
+    const std::string text = count.Text();
     if (m_pCountLine != nullptr) {
         m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }
-}
-
-void CVarnoletView::RestorePendingPopups(std::string& problem) {
-    m_pScheduler->Restore(m_pReminderStore->LoadPending(problem));
 }
 
 void CVarnoletView::CenterCountLine() {
@@ -231,11 +173,11 @@ bool CVarnoletView::OnUpdateCommand(int id, CCmdUI& ui) {
 }
 
 QString CVarnoletView::TopLine() const {
-    return m_bSince != 0 ? QStringLiteral("It's Been") : QStringLiteral("Only");
+    return m_bSince ? QStringLiteral("It's Been") : QStringLiteral("Only");
 }
 
 QString CVarnoletView::BottomLine() const {
-    return (m_bSince != 0 ? QStringLiteral("Since ") : QStringLiteral("Till ")) +
+    return (m_bSince ? QStringLiteral("Since ") : QStringLiteral("Till ")) +
            ToQString(m_doc.m_strBigEventCaption);
 }
 
@@ -261,49 +203,6 @@ void CVarnoletView::OnSize(int cx, int cy) {
     m_cxClient = static_cast<std::int16_t>(cx);
     m_cyClient = static_cast<std::int16_t>(cy);
     CenterCountLine();
-}
-
-void CVarnoletView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_align.timerId()) {
-        m_align.stop();
-        m_beat.start(kBeatMs, Qt::PreciseTimer, this);
-        OnTimer();
-        return;
-    }
-    if (event->timerId() != m_beat.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    const int phase = MsIntoSecond();
-    if (phase > kBeatToleranceMs) {
-        AlignBeat(); // fired early or late: this beat's second is counted at the boundary
-        return;
-    }
-    OnTimer();
-}
-
-void CVarnoletView::AlignBeat() {
-    m_beat.stop();
-    m_align.start(kBeatMs - MsIntoSecond() + kBeatLagMs, Qt::PreciseTimer, this);
-}
-
-int CVarnoletView::DispatchReminders() {
-    const int fired = m_pScheduler->Dispatch();
-    m_pReminderWnd->BringBack();
-    return fired;
-}
-
-bool CVarnoletView::SnoozeShownPopup(int minutes) {
-    return m_pScheduler->Snooze(minutes);
-}
-
-int CVarnoletView::SnoozeMinutes() const {
-    bool ok = false;
-    const long long minutes =
-        m_profile.GetProfileString(QStringLiteral("Reminder"), QStringLiteral("SnoozeMinutes"))
-            .trimmed()
-            .toLongLong(&ok);
-    return Snooze::MinutesOrDefault(ok ? minutes : 0);
 }
 
 void CVarnoletView::OnDraw(CDC& dc, const QRegion& region) {

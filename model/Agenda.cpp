@@ -28,11 +28,11 @@ std::vector<std::string> NotesFor(const CEvent& e, CTimeValue t, const std::tm& 
     const int year = tm.tm_year + 1900;
     const auto y16 = static_cast<std::int16_t>(year);
     if (e.m_nFrequency == FREQ_MONTHLY &&
-        e.m_nDay > CEvent::DaysInMonth(static_cast<std::int16_t>(tm.tm_mon + 1), y16))
+        e.m_nDay > CEvent::DaysInMonth(y16, static_cast<std::int16_t>(tm.tm_mon + 1)))
         notes.push_back("day " + std::to_string(e.m_nDay) + ": " + ReminderText::ShortMonth(tm.tm_mon + 1) +
                         " ends on the " + std::to_string(tm.tm_mday) + ", its last day stands in");
     if ((e.m_nFrequency == FREQ_YEARLY || e.m_nFrequency == FREQ_ONETIME) &&
-        e.m_nDay > CEvent::DaysInMonth(e.m_nMonth, y16)) {
+        e.m_nDay > CEvent::DaysInMonth(y16, e.m_nMonth)) {
         const std::string date = ReminderText::ShortMonth(e.m_nMonth) + " " + std::to_string(e.m_nDay);
         notes.push_back(e.m_nMonth == 2 && e.m_nDay == 29
                             ? date + " in a common year: due " + ReminderText::ShortMonth(tm.tm_mon + 1) +
@@ -58,8 +58,7 @@ AgendaStream::AgendaStream(const CVarnoletDoc& doc, CTimeValue from, int days) :
     m_end = from + CTimeDelta(days, 0, 0, 0);
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
-        if (e.m_bEnabled == 0 || !e.m_time.IsValid() || e.m_nFrequency < FREQ_ONETIME ||
-            e.m_nFrequency > FREQ_YEARLY)
+        if (!e.m_bEnabled || !e.m_time.IsValid() || !IsKnownFrequency(e.m_nFrequency))
             continue;
         // Due moments are whole minutes; the dispatcher tests the minute, not the second.
         const CTimeValue t = e.m_time - CTimeDelta(e.m_time.GetTime() % 60);
@@ -115,13 +114,13 @@ bool AgendaStream::Next(AgendaEntry& entry) {
                 ReminderText::LocalMoment(e->m_time - CTimeDelta(e->m_time.GetTime() % 60)) +
                 ": due at the next check");
             if (e->m_nFrequency != FREQ_ONETIME) {
-                e->ComputeNextAt(c.at, entry.local);
+                e->ComputeNextAfterLocalTm(c.at, entry.local);
                 more = true;
             }
         } else {
             entry.notes = NotesFor(*e, c.at, entry.local);
             if (e->m_nFrequency != FREQ_ONETIME) {
-                e->ComputeNextAt(c.at, entry.local);
+                e->ComputeNextAfterLocalTm(c.at, entry.local);
                 more = e->m_time > c.at; // no later occurrence can be held otherwise
             }
         }

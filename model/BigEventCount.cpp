@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -115,31 +116,6 @@ std::int16_t StepFixed(CTimeValue& timeFrom, CTimeValue timeTo, std::int64_t uni
     return static_cast<std::int16_t>(n);
 }
 
-void AppendPiece(std::string& text, std::int16_t value, const char* unit) {
-    if (value == 0) {
-        return;
-    }
-    text += std::to_string(value);
-    text += ' ';
-    text += unit;
-    if (value != 1) {
-        text += 's';
-    }
-    text += ", ";
-}
-
-void AppendSeconds(std::string& text, std::int16_t seconds) {
-    if (!text.empty()) {
-        text += "& ";
-    }
-    text += std::to_string(seconds);
-    text += seconds == 1 ? " Sec" : " Secs";
-}
-
-} // namespace
-
-namespace {
-
 // Whole years or months from timeFrom on (the unit is the caller's): estimated from the two
 // local breakdowns, then settled by the calendar's own candidates, the k-th built by nth.
 template <typename Estimate, typename Nth>
@@ -207,39 +183,78 @@ std::int16_t RemainingSeconds(CTimeValue timeFrom, CTimeValue timeTo) {
 
 namespace {
 
-// The pieces in their order: years, months or weeks, days, hours, minutes, the joint, seconds.
-std::string ComposeCount(std::int16_t years, std::int16_t middle, const char* middleUnit, std::int16_t days,
-                         std::int16_t hours, std::int16_t minutes, std::int16_t seconds) {
-    std::string text;
-    AppendPiece(text, years, "Year");
-    AppendPiece(text, middle, middleUnit);
-    AppendPiece(text, days, "Day");
-    AppendPiece(text, hours, "Hr");
-    AppendPiece(text, minutes, "Min");
-    AppendSeconds(text, seconds);
-    return text;
-}
+constexpr char kSecondsName[] = "Sec";
 
 } // namespace
 
-std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
+bool CountUnit::IsSeconds() const {
+    return std::string_view(name) == kSecondsName;
+}
+
+std::string CountUnit::Text() const {
+    return std::to_string(value) + ' ' + name + (value == 1 ? "" : "s");
+}
+
+std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks) {
     const std::int16_t years = StepYears(timeFrom, timeTo);
-    const std::int16_t months = StepMonths(timeFrom, timeTo);
-    const std::int16_t days = StepDays(timeFrom, timeTo);
+    std::int16_t middle = 0;
+    std::int16_t days = 0;
+    if (weeks) {
+        // Weeks are exact: 604,800 s each, counted with the days that are left over.
+        const auto totalDays =
+            static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() / kSecondsPerDay);
+        timeFrom += CTimeDelta(totalDays * kSecondsPerDay);
+        middle = static_cast<std::int16_t>(totalDays / 7);
+        days = static_cast<std::int16_t>(totalDays - 7 * middle);
+    } else {
+        middle = StepMonths(timeFrom, timeTo);
+        days = StepDays(timeFrom, timeTo);
+    }
     const std::int16_t hours = StepHours(timeFrom, timeTo);
     const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
     const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
-    return ComposeCount(years, months, "Month", days, hours, minutes, seconds);
+    std::vector<CountUnit> units;
+    for (const CountUnit& unit :
+         {CountUnit{years, "Year"}, CountUnit{middle, weeks ? "Week" : "Month"}, CountUnit{days, "Day"},
+          CountUnit{hours, "Hr"}, CountUnit{minutes, "Min"}}) {
+        if (unit.value != 0) {
+            units.push_back(unit);
+        }
+    }
+    units.push_back({seconds, kSecondsName});
+    return units;
+}
+
+std::string CountText(const std::vector<CountUnit>& units) {
+    std::string text;
+    for (const CountUnit& unit : units) {
+        if (!text.empty()) {
+            text += unit.IsSeconds() ? ", & " : ", ";
+        }
+        text += unit.Text();
+    }
+    return text;
+}
+
+std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
+    return CountText(CountUnits(timeFrom, timeTo, false));
 }
 
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
-    const std::int16_t years = StepYears(timeFrom, timeTo);
-    const auto totalDays = static_cast<std::int16_t>((timeTo - timeFrom).GetTotalSeconds() / kSecondsPerDay);
-    timeFrom += CTimeDelta(totalDays * kSecondsPerDay);
-    const auto weeks = static_cast<std::int16_t>(totalDays / 7);
-    const auto days = static_cast<std::int16_t>(totalDays - 7 * weeks);
-    const std::int16_t hours = StepHours(timeFrom, timeTo);
-    const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
-    const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
-    return ComposeCount(years, weeks, "Week", days, hours, minutes, seconds);
+    return CountText(CountUnits(timeFrom, timeTo, true));
+}
+
+std::string BigEventCount::Text() const {
+    return pastLastMoment ? std::string(kCountPastLastMoment) : CountText(units);
+}
+
+BigEventCount CountAt(CTimeValue now, CTimeValue bigEvent, bool weeks) {
+    BigEventCount count;
+    count.pastLastMoment = !now.IsValid() && CTimeValue::ClockPastLastMoment();
+    if (count.pastLastMoment) {
+        return count;
+    }
+    count.since = IsCountSince(now, bigEvent);
+    count.units = count.since ? CountUnits(bigEvent, now, weeks) : CountUnits(now, bigEvent, weeks);
+    return count;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The Big Event count: the span between two moments broken into calendar years and months (local
 // time) and exact days, hours and minutes, and its wording. No state; recomputed every second.
@@ -20,10 +21,26 @@ std::int16_t StepMinutes(CTimeValue& timeFrom, CTimeValue timeTo); // 60 s each
 // (timeTo - timeFrom) modulo 60, with the sign of the difference.
 std::int16_t RemainingSeconds(CTimeValue timeFrom, CTimeValue timeTo);
 
-// "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs"; timeFrom not later than timeTo. Units of 0
-// are left out except the seconds, which are always there.
+// One unit of the count as its text names it: its number and the unit's singular name ("Year",
+// "Month", "Week", "Day", "Hr", "Min", "Sec").
+struct CountUnit {
+    std::int16_t value = 0;
+    const char* name = "";
+
+    bool IsSeconds() const;
+    // "3 Days", "1 Hr", "0 Secs".
+    std::string Text() const;
+};
+
+// The units of the count from timeFrom to timeTo (timeFrom not later), largest first, in months
+// or with weeks in their place: units of 0 are left out except the seconds, which always close it.
+std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks);
+// "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs": the units joined, the seconds after "& "
+// when anything comes before them.
+std::string CountText(const std::vector<CountUnit>& units);
+
+// CountText of the units in months, and with weeks in place of months ("1 Year, 2 Weeks, 3 Days, ...").
 std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo);
-// The same with weeks in place of months: "1 Year, 2 Weeks, 3 Days, ...".
 std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo);
 
 // What the count reads once the clock is past the last moment that can be held (CTimeValue::kLast):
@@ -34,3 +51,15 @@ inline constexpr char kCountPastLastMoment[] = "More Than This Clock Can Count";
 constexpr bool IsCountSince(CTimeValue now, CTimeValue bigEvent) {
     return now > bigEvent;
 }
+
+// The Big Event count as the main window and the tool tip show it at now: its direction and its
+// units, in weeks or months as the document chooses.
+struct BigEventCount {
+    bool since = true;           // since the Big Event, else till it
+    bool pastLastMoment = false; // the clock is past kLast: no units, and since
+    std::vector<CountUnit> units;
+
+    // kCountPastLastMoment, or CountText of the units.
+    std::string Text() const;
+};
+BigEventCount CountAt(CTimeValue now, CTimeValue bigEvent, bool weeks);

@@ -28,7 +28,6 @@ public:
     static CArchive ForLoading(std::string_view bytes);
 
     bool IsStoring() const { return m_storing; }
-    bool IsLoading() const { return !m_storing; }
 
     // storing
     void WriteInt16(std::int16_t v);

@@ -65,42 +65,35 @@ CTimeValue ToMinute(CTimeValue t) {
     return CTimeValue(t.GetTime() - t.GetTime() % 60);
 }
 
-bool KnownFrequency(std::int16_t f) {
-    return f >= FREQ_ONETIME && f <= FREQ_YEARLY;
-}
-
 } // namespace
 
 bool CEvent::IsDue() const {
-    return IsDueAt(CTimeValue::GetCurrentTime());
+    const CTimeValue now = CTimeValue::GetCurrentTime();
+    return now.IsValid() && IsDueAsOfMinute(ToMinute(now));
 }
 
 void CEvent::TruncateToMinute() {
-    if (m_time.IsValid() && KnownFrequency(m_nFrequency)) {
+    if (m_time.IsValid() && IsKnownFrequency(m_nFrequency)) {
         m_time = ToMinute(m_time);
     }
 }
 
-bool CEvent::IsDueAt(CTimeValue now) const {
-    return now.IsValid() && IsDueAtMinute(ToMinute(now));
-}
-
-bool CEvent::IsDueAtMinute(CTimeValue nowMinute) const {
+bool CEvent::IsDueAsOfMinute(CTimeValue minute) const {
     // A moment of -1 has no minute, and a frequency this program does not know would never be
     // moved on after firing: either would fire on every test, so neither is ever due. The record
     // itself stays as it is, in the list and in the file.
-    if (!m_time.IsValid() || !KnownFrequency(m_nFrequency)) {
+    if (!m_time.IsValid() || !IsKnownFrequency(m_nFrequency)) {
         return false;
     }
-    return ToMinute(m_time) <= nowMinute;
+    return ToMinute(m_time) <= minute;
 }
 
 CTimeValue CEvent::MinuteOf(CTimeValue time) {
     return ToMinute(time);
 }
 
-std::int16_t CEvent::DaysInMonth(std::int16_t month, std::int16_t year) {
-    return static_cast<std::int16_t>(Calendar::DaysInMonth(month, year));
+std::int16_t CEvent::DaysInMonth(std::int16_t year, std::int16_t month) {
+    return static_cast<std::int16_t>(Calendar::DaysInMonth(year, month));
 }
 
 // Every candidate is a local calendar date and clock reading built through the component
@@ -115,38 +108,38 @@ void CEvent::ComputeNext() {
     ComputeNextAfter(CTimeValue::GetCurrentTime());
 }
 
-void CEvent::ComputeNextAfter(CTimeValue now) {
+void CEvent::ComputeNextAfter(CTimeValue moment) {
     std::tm tm{};
-    if (!KnownFrequency(m_nFrequency) || !now.GetLocalTm(tm)) {
+    if (!IsKnownFrequency(m_nFrequency) || !moment.GetLocalTm(tm)) {
         return;
     }
-    ComputeNextAt(now, tm);
+    ComputeNextAfterLocalTm(moment, tm);
 }
 
-void CEvent::ComputeNextAt(CTimeValue now, const std::tm& tm) {
-    m_time = NextAt(now, tm);
+void CEvent::ComputeNextAfterLocalTm(CTimeValue moment, const std::tm& localMoment) {
+    m_time = NextOccurrenceAfterLocalTm(moment, localMoment);
 }
 
-CTimeValue CEvent::NextAfter(CTimeValue t) const {
+CTimeValue CEvent::NextOccurrenceAfter(CTimeValue t) const {
     std::tm tm{};
-    if (!KnownFrequency(m_nFrequency) || !t.GetLocalTm(tm)) {
+    if (!IsKnownFrequency(m_nFrequency) || !t.GetLocalTm(tm)) {
         return m_time;
     }
-    return NextAt(t, tm);
+    return NextOccurrenceAfterLocalTm(t, tm);
 }
 
 // Every occurrence is the first one after the moment just before it, so a moment is an
 // occurrence exactly when the rule, asked a second earlier, answers with it.
 bool CEvent::OccursAt(CTimeValue t) const {
-    if (!t.IsValid() || !KnownFrequency(m_nFrequency)) {
+    if (!t.IsValid() || !IsKnownFrequency(m_nFrequency)) {
         return false;
     }
     const CTimeValue minute = ToMinute(t);
-    return minute.GetTime() > 0 && NextAfter(minute - CTimeDelta(1)) == minute;
+    return minute.GetTime() > 0 && NextOccurrenceAfter(minute - CTimeDelta(1)) == minute;
 }
 
-CTimeValue CEvent::NextAt(CTimeValue now, const std::tm& tm) const {
-    if (!KnownFrequency(m_nFrequency) || !now.IsValid()) {
+CTimeValue CEvent::NextOccurrenceAfterLocalTm(CTimeValue now, const std::tm& tm) const {
+    if (!IsKnownFrequency(m_nFrequency) || !now.IsValid()) {
         return m_time;
     }
     const int y = tm.tm_year + 1900;
@@ -177,7 +170,7 @@ CTimeValue CEvent::NextAt(CTimeValue now, const std::tm& tm) const {
     case FREQ_MONTHLY: {
         const auto year16 = static_cast<std::int16_t>(y);
         const CTimeValue c =
-            at(y, m, std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(m), year16)));
+            at(y, m, std::min<int>(m_nDay, DaysInMonth(year16, static_cast<std::int16_t>(m))));
         if (c > now) {
             return c;
         }
@@ -185,7 +178,7 @@ CTimeValue CEvent::NextAt(CTimeValue now, const std::tm& tm) const {
         const int ny = m == 12 ? y + 1 : y;
         return at(
             ny, nm,
-            std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(nm), static_cast<std::int16_t>(ny))));
+            std::min<int>(m_nDay, DaysInMonth(static_cast<std::int16_t>(ny), static_cast<std::int16_t>(nm))));
     }
     default:
         return m_time;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CTimeValue.h"
+#include "Frequency.h"
 
 #include <ctime>
 
@@ -11,12 +12,6 @@
 #include <vector>
 
 class CArchive;
-
-inline constexpr std::int16_t FREQ_ONETIME = 0;
-inline constexpr std::int16_t FREQ_DAILY = 1;
-inline constexpr std::int16_t FREQ_WEEKLY = 2;
-inline constexpr std::int16_t FREQ_MONTHLY = 3;
-inline constexpr std::int16_t FREQ_YEARLY = 4;
 
 // One scheduled reminder: when it recurs, what it does, and when it is next due.
 // Strings are Windows-1252 bytes, as the settings file stores them.
@@ -34,35 +29,34 @@ public:
     bool operator==(const CEvent& other) const;
     bool operator!=(const CEvent& other) const { return !(*this == other); }
 
-    // Due when the minute of m_time is not after the current minute. The test changes nothing:
-    // the scheduler takes m_time to its minute (TruncateToMinute) before it tests, so that a
-    // reminder fires, and is stored, at the minute it was due.
+    // Due when the minute of m_time is not after the clock's current minute. The test changes
+    // nothing: the scheduler takes m_time to its minute (TruncateToMinute) before it tests, so
+    // that a reminder fires, and is stored, at the minute it was due.
     bool IsDue() const;
-    // The same against a current moment the caller read once for a whole list.
-    bool IsDueAt(CTimeValue now) const;
-    // The same against that moment's minute, taken there once for the whole list (a valid
-    // moment at its minute: MinuteOf).
-    bool IsDueAtMinute(CTimeValue nowMinute) const;
+    // The same against a minute the caller took once for a whole list (MinuteOf of its now), so
+    // that every reminder of the list is tested against the same minute.
+    bool IsDueAsOfMinute(CTimeValue minute) const;
     // A valid moment taken to its minute, as the due test sees it.
     static CTimeValue MinuteOf(CTimeValue time);
     // Cuts the seconds off m_time; a moment of -1 or a frequency this program does not know
     // stays as it is.
     void TruncateToMinute();
-    // Moves m_time to the next occurrence after now.
+    // Moves m_time to the next occurrence after the clock's now.
     void ComputeNext();
-    // Moves m_time to the next occurrence after the given moment, as ComputeNext() would at it
-    // (the agenda looks ahead with it).
-    void ComputeNextAfter(CTimeValue now);
-    // The same from a current moment and its local breakdown that the caller made once for a
-    // whole list.
-    void ComputeNextAt(CTimeValue now, const std::tm& localNow);
+    // Moves m_time to the next occurrence after the given moment, as ComputeNext() would with the
+    // clock at it (the agenda looks ahead with it).
+    void ComputeNextAfter(CTimeValue moment);
+    // The same, given also the moment's local breakdown (CTimeValue::GetLocalTm), which a caller
+    // that walks a whole list makes once for all of it.
+    void ComputeNextAfterLocalTm(CTimeValue moment, const std::tm& localMoment);
     // The next occurrence after t, in the zone in force, leaving m_time as it is (m_time itself
     // for a rule this program does not know or a moment without a breakdown).
-    CTimeValue NextAfter(CTimeValue t) const;
+    CTimeValue NextOccurrenceAfter(CTimeValue t) const;
     // Whether t, taken to its minute, is an occurrence of the rule in the zone in force: its
     // hour and minute on a day the rule allows (as ComputeNext builds them).
     bool OccursAt(CTimeValue t) const;
-    static std::int16_t DaysInMonth(std::int16_t month, std::int16_t year);
+    // The days of a month (1-12) of a year (Calendar::DaysInMonth).
+    static std::int16_t DaysInMonth(std::int16_t year, std::int16_t month);
 
     void Serialize(CArchive& ar);
     // The bytes Serialize stores, or a few more (never fewer), for reserving room before a large
@@ -79,17 +73,22 @@ public:
     std::string m_strProgram;
     std::string m_strWorkDir;
     std::string m_strWavFile;
-    std::int16_t m_nFrequency = FREQ_ONETIME;
+    Frequency m_nFrequency = FREQ_ONETIME;
     std::int16_t m_nMonth = 1;
     std::int16_t m_nDay = 1;
     std::int16_t m_nHour = 0;
     std::int16_t m_nMinute = 0;
-    std::int16_t m_bEnabled = 0;
-    std::int16_t m_bPopUp = 0;
-    std::int16_t m_bBeep = 0;
-    std::int16_t m_bPlayWav = 0;
-    std::int16_t m_bLaunch = 0;
+    bool m_bEnabled = false;
+    bool m_bPopUp = false;
+    bool m_bBeep = false;
+    bool m_bPlayWav = false;
+    bool m_bLaunch = false;
     std::vector<std::string> m_astrMessage;
+    // Two words the record layout has always had room for, with no meaning of their own. Every
+    // reader keeps them as they are: they are copied, compared and stored with the rest, so that
+    // a record comes back to the file with the bytes it came with. A snoozed copy keeps in them
+    // when it was snoozed (a tag, and the minute of the day), for its "Snoozed at" line
+    // (Snooze.h); an older program reads them as any other words.
     std::int16_t m_nReserved1 = 0;
     std::int16_t m_nReserved2 = 0;
 
@@ -104,7 +103,7 @@ private:
     }
     auto Fields() { return FieldsOf(*this); }
     auto Fields() const { return FieldsOf(*this); }
-    CTimeValue NextAt(CTimeValue now, const std::tm& localNow) const;
+    CTimeValue NextOccurrenceAfterLocalTm(CTimeValue moment, const std::tm& localMoment) const;
 
     std::uint64_t m_nSerial;
 };

@@ -8,7 +8,12 @@
 
 namespace {
 
-// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12).
+// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12): H. Hinnant's
+// days_from_civil ("chrono-Compatible Low-Level Date Algorithms",
+// https://howardhinnant.github.io/date_algorithms.html#days_from_civil). The year is taken to
+// begin on 1 March, so that a leap day ends it; yoe is the year of its 400-year era (146,097
+// days), doy the day of that year from 1 March, doe the day of the era, and 719,468 the days from
+// 0000-03-01 to 1970-01-01.
 std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;

@@ -35,11 +35,11 @@ CVarnoletDoc::~CVarnoletDoc() = default;
 void CVarnoletDoc::SetDefaults() {
     m_strBigEventCaption = "Varnolet Startup";
     m_timeBigEvent = CTimeValue::GetCurrentTime();
-    m_bShowWeeks = 0;
-    m_bIconBorder = 1;
-    m_bDeskTop = 0;
+    m_bShowWeeks = false;
+    m_bIconBorder = true;
+    m_bDeskTop = false;
     m_nReserved = 2;
-    m_bIconDate = 1;
+    m_bIconDate = true;
     m_lf.fill(DefaultFont());
     m_clrIconBorder = RGB(0, 0, 0);
     m_clrIconBack = RGB(200, 200, 200);
@@ -192,7 +192,7 @@ void CVarnoletDoc::ReadSettingsFile() {
     if (copy.empty()) {
         RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
     } else {
-        Say("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
+        Tell("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
     }
 }
 
@@ -234,25 +234,25 @@ CVarnoletDoc::FileCheck CVarnoletDoc::CheckSettingsFile(const std::string& path)
         CVarnoletDoc scratch;
         check.reason = scratch.ReadWhatIsWhole(bytes);
         check.state = check.reason.empty() ? FileCheck::State::Whole : FileCheck::State::Damaged;
-        check.deskTop = scratch.m_bDeskTop != 0;
+        check.deskTop = scratch.m_bDeskTop;
     }
     return check;
 }
 
 void CVarnoletDoc::RefuseWrites(const std::string& reason) {
     m_strWriteRefusal = reason;
-    Say("settings file " + m_strCfgPath + ": " + reason +
-        "; it is left as it is, and changes made in this run " + "are not saved");
+    Tell("settings file " + m_strCfgPath + ": " + reason +
+         "; it is left as it is, and changes made in this run " + "are not saved");
 }
 
 bool CVarnoletDoc::WriteSettingsFile() const {
     if (m_strCfgPath.empty()) {
-        Say("no settings file to write");
+        Tell("no settings file to write");
         return false;
     }
     if (!m_strWriteRefusal.empty()) {
         // Said once at start; every refused write is still a failed one.
-        WriteFailed(m_strCfgPath, m_strWriteRefusal);
+        WriteFailed(m_strCfgPath, m_strWriteRefusal, {});
         return false;
     }
     if (!Write(m_strCfgPath, false)) {
@@ -272,20 +272,17 @@ void CVarnoletDoc::SetReportSink(ReportSink sink) {
     m_report = std::move(sink);
 }
 
-void CVarnoletDoc::Say(const std::string& line) const {
+void CVarnoletDoc::Tell(const std::string& line) const {
     if (m_report) {
-        m_report(line);
+        m_report(Report{line, {}, {}});
     }
 }
 
-void CVarnoletDoc::SetWriteFailureListener(WriteFailureListener listener) {
-    m_onWriteFailed = std::move(listener);
-}
-
-void CVarnoletDoc::WriteFailed(const std::string& path, const std::string& reason) const {
+void CVarnoletDoc::WriteFailed(const std::string& path, const std::string& reason,
+                               const std::string& line) const {
     m_bLastWriteFailed = true;
-    if (m_onWriteFailed) {
-        m_onWriteFailed(path, reason);
+    if (m_report) {
+        m_report(Report{line, path, reason});
     }
 }
 
@@ -305,8 +302,8 @@ bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner
     const auto result =
         SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
-        Say("cannot open " + path +
-            (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
+        Tell("cannot open " + path +
+             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
         return false;
     }
     CVarnoletDoc scratch;
@@ -314,14 +311,14 @@ bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner
     try {
         scratch.Serialize(ar);
     } catch (const CArchiveException& e) {
-        Say("cannot open " + path + ": damaged (" + e.what() + " at byte " + std::to_string(ar.Position()) +
-            "); nothing changed");
+        Tell("cannot open " + path + ": damaged (" + e.what() + " at byte " + std::to_string(ar.Position()) +
+             "); nothing changed");
         return false;
     }
     if (scratch.m_strFileVersion != m_strVersion) {
         m_strFileVersion = scratch.m_strFileVersion;
-        Say("cannot open " + path + ": format version \"" +
-            SettingsFileIo::Printable(scratch.m_strFileVersion) + "\" is not " + m_strVersion);
+        Tell("cannot open " + path + ": format version \"" +
+             SettingsFileIo::Printable(scratch.m_strFileVersion) + "\" is not " + m_strVersion);
         return false;
     }
     TakeSettingsFrom(scratch);
@@ -342,8 +339,8 @@ bool CVarnoletDoc::Write(const std::string& path, bool userNamed) const {
                                          SettingsFileIo::WriteResult::Written
                                    : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error);
     if (!written) {
-        Say("cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
-        WriteFailed(path, error);
+        WriteFailed(path, error,
+                    "cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
         return false;
     }
     m_bLastWriteFailed = false;

@@ -4,6 +4,7 @@
 #include "COLORREF.h"
 #include "CTimeValue.h"
 #include "LOGFONT.h"
+#include "Report.h"
 #include "SettingsFileIo.h"
 
 #include <array>
@@ -85,16 +86,14 @@ public:
     };
     static FileCheck CheckSettingsFile(const std::string& path);
 
-    // Where the document's one-line reports go: a damaged file kept aside, a file that cannot be
-    // read, opened or written. The document prints nothing itself; each front end routes them
-    // (the command line to stderr, the window to a message box). Without a sink nothing is said.
-    using ReportSink = std::function<void(const std::string& line)>;
+    // Where the document's reports go: a damaged file kept aside, a file that cannot be read or
+    // opened, and each write of the settings (the settings file, or a file Save picked) that
+    // failed, with its file and reason, so that the user can be told. The document prints nothing
+    // itself; each front end routes them (Report.h). Without a sink nothing is said.
     void SetReportSink(ReportSink sink);
-
-    // Called with the file and the reason each time a write of the settings (the settings file,
-    // or a file Save picked) fails, so that the user can be told.
-    using WriteFailureListener = std::function<void(const std::string& path, const std::string& reason)>;
-    void SetWriteFailureListener(WriteFailureListener listener);
+    // One line to the sink, from the document or from what keeps files beside it (the pending
+    // pop-ups' store).
+    void Tell(const std::string& line) const;
     // Called after each write of the settings file that succeeded, so that what follows the
     // settings (a calendar folder) can follow them.
     void SetWrittenListener(std::function<void()> listener);
@@ -108,11 +107,14 @@ public:
 
     std::string m_strBigEventCaption;
     CTimeValue m_timeBigEvent;
-    std::int16_t m_bShowWeeks = 0;
-    std::int16_t m_bIconBorder = 1;
-    std::int16_t m_bDeskTop = 0;
+    bool m_bShowWeeks = false;
+    bool m_bIconBorder = true;
+    bool m_bDeskTop = false;
+    // A word of the settings layout between the DeskTop and Icon Date flags that no part of the
+    // program reads. A new document writes 2 there, as the layout has always had it; a file read
+    // keeps its own word, written back as it came, so that the file's bytes stay what they were.
     std::int16_t m_nReserved = 2;
-    std::int16_t m_bIconDate = 1;
+    bool m_bIconDate = true;
     std::array<LOGFONT, 3> m_lf{};
     COLORREF m_clrIconBorder = 0;
     COLORREF m_clrIconBack = 0;
@@ -140,15 +142,13 @@ private:
     // The settings read over the defaults from bytes, as far as they are whole; the damage, or
     // empty when all of it was read.
     std::string ReadWhatIsWhole(const std::string& bytes);
-    void WriteFailed(const std::string& path, const std::string& reason) const;
+    // line: what the user is told now, empty when it was said before.
+    void WriteFailed(const std::string& path, const std::string& reason, const std::string& line) const;
     // Every persistent field and the reminders, and the version read, from a document read whole.
     void TakeSettingsFrom(CVarnoletDoc& other);
 
-    void Say(const std::string& line) const;
-
     std::string m_strWriteRefusal;
     ReportSink m_report;
-    WriteFailureListener m_onWriteFailed;
     std::function<void()> m_onWritten;
     mutable bool m_bLastWriteFailed = false;
 };

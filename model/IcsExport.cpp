@@ -167,7 +167,7 @@ bool Before(const Date& a, const Date& b) {
 }
 
 Date LastOfFebruary(int year) {
-    return {year, 2, Calendar::DaysInMonth(2, year)};
+    return {year, 2, Calendar::DaysInMonth(year, 2)};
 }
 
 // The events that fire on exactly the program's days, written so that calendars that leave the
@@ -385,8 +385,8 @@ std::string ContentKey(const CEvent& e) {
         for (char c : s)
             h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     };
-    mix(std::to_string(e.m_nFrequency) + ":" + std::to_string(e.m_nMonth) + ":" + std::to_string(e.m_nDay) +
-        ":" + std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
+    mix(std::to_string(FrequencyWord(e.m_nFrequency)) + ":" + std::to_string(e.m_nMonth) + ":" +
+        std::to_string(e.m_nDay) + ":" + std::to_string(e.m_nHour) + ":" + std::to_string(e.m_nMinute));
     for (const std::string& line : e.m_astrMessage)
         mix(line);
     char buf[32];
@@ -395,8 +395,7 @@ std::string ContentKey(const CEvent& e) {
 }
 
 bool IsExported(const CEvent& e) {
-    return e.m_bEnabled != 0 && e.m_time.IsValid() && e.m_nFrequency >= FREQ_ONETIME &&
-           e.m_nFrequency <= FREQ_YEARLY;
+    return e.m_bEnabled && e.m_time.IsValid() && IsKnownFrequency(e.m_nFrequency);
 }
 
 std::string StampOf(CTimeValue now) {

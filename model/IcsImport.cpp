@@ -184,7 +184,7 @@ bool ReadWhen(const Property& p, const IcsImport::Options& options, When& w, std
         }
     }
     if (!dateOk || r.year < 1970 || r.year > 2105 || r.month < 1 || r.month > 12 || r.day < 1 ||
-        r.day > Calendar::DaysInMonth(r.month, r.year) || r.hour > 23 || r.minute > 59 || r.second > 60) {
+        r.day > Calendar::DaysInMonth(r.year, r.month) || r.hour > 23 || r.minute > 59 || r.second > 60) {
         why = p.name + " is no date and time: " + v.substr(0, 40);
         return false;
     }
@@ -268,7 +268,7 @@ bool LocalReading(const When& w, std::int64_t seconds, std::tm& tm) {
 constexpr const char* kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 struct Rule {
-    std::int16_t frequency = FREQ_ONETIME;
+    Frequency frequency = FREQ_ONETIME;
     int weekday = -1;  // WEEKLY: 0 = Sunday
     int monthDay = 0;  // MONTHLY, YEARLY: 1-31 (31 also for -1)
     int month = 0;     // YEARLY
@@ -363,7 +363,7 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
         int m = 0;
         if ((!byMonth.empty() && (!Digits(byMonth, 0, byMonth.size(), m) || m < 1 || m > 12)) ||
             (!byMonthDay.empty() && (!Digits(byMonthDay, 0, byMonthDay.size(), number) || number < 1 ||
-                                     number > Calendar::DaysInMonth(m == 0 ? 1 : m, 2000)))) {
+                                     number > Calendar::LongestMonth(m == 0 ? 1 : m)))) {
             why = "its yearly RRULE is on no date the program can hold";
             return false;
         }
@@ -513,8 +513,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
     if (auto own = OwnReminder(c, start, options)) {
         if (!SetMessage(c, *own, why))
             return leave(why);
-        own->m_bEnabled = 1;
-        own->m_bPopUp = 1;
+        own->m_bEnabled = true;
+        own->m_bPopUp = true;
         item.reminder = std::move(own);
         return;
     }
@@ -639,8 +639,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
 
     if (!SetMessage(c, *e, why))
         return leave(why);
-    e->m_bEnabled = 1;
-    e->m_bPopUp = 1;
+    e->m_bEnabled = true;
+    e->m_bPopUp = true;
     item.reminder = std::move(e);
 }
 

@@ -33,7 +33,7 @@ LateNote LateNote::Assess(const CEvent& fired, CTimeValue now) {
         if (!from.GetLocalTm(local)) {
             break;
         }
-        walk->ComputeNextAt(from, local);
+        walk->ComputeNextAfterLocalTm(from, local);
         const CTimeValue next = walk->m_time;
         if (!next.IsValid() || next <= from || Minute(next) > Minute(now)) {
             break;

@@ -15,7 +15,7 @@ class CEvent;
 // was not running, or the machine slept. A reminder that fires at the first dispatch in its
 // minute, or at the next one, is on time and shows no line.
 struct LateNote {
-    // One dispatch cycle of the view's beat, in seconds.
+    // One dispatch cycle of the program's beat, in seconds.
     static constexpr std::int64_t kDispatchCycle = 30;
     // The count of missed occurrences stops here: a reminder left for years is not walked through
     // day by day at each dispatch.

@@ -34,7 +34,7 @@ namespace {
 // The first version's message: a pop-up whose actions are never run again.
 Entry MessageOnly(Message lines) {
     Entry entry{std::make_unique<CEvent>(), false, {}};
-    entry.reminder->m_bPopUp = 1;
+    entry.reminder->m_bPopUp = true;
     entry.reminder->m_astrMessage = std::move(lines);
     return entry;
 }

@@ -86,18 +86,18 @@ bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& messa
         message = "removed " + which;
         return true;
     case ReminderEdit::Kind::Enable:
-        if (e->m_bEnabled != 0) {
+        if (e->m_bEnabled) {
             // Already on: its moment stands, a due one included, which fires as it would have.
             message = which + " is already enabled, next " + ReminderText::LocalMoment(e->m_time);
             return true;
         }
         // A reminder switched back on is due at its next occurrence, not at one it missed while off.
-        e->m_bEnabled = 1;
+        e->m_bEnabled = true;
         e->ComputeNext();
         message = "enabled " + which + ", next " + ReminderText::LocalMoment(e->m_time);
         return true;
     case ReminderEdit::Kind::Disable:
-        e->m_bEnabled = 0;
+        e->m_bEnabled = false;
         message = "disabled " + which;
         return true;
     case ReminderEdit::Kind::Add:

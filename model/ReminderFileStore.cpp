@@ -1,9 +1,6 @@
 #include "ReminderFileStore.h"
 
 #include "CVarnoletDoc.h"
-#include "TerminalText.h"
-
-#include <cstdio>
 
 PendingPopups::Entries ReminderFileStore::LoadPending(std::string& problem) {
     problem.clear();
@@ -29,6 +26,6 @@ void ReminderFileStore::SavePending(std::span<const PendingPopups::Entry> waitin
     std::string error;
     // The pending file is as private as the settings file it comes from.
     if (!PendingPopups::Write(m_strPendingPath, waiting, error, m_doc.m_strCfgPath)) {
-        TerminalText::Say("cannot keep the pending pop-ups in " + m_strPendingPath + ": " + error);
+        m_doc.Tell("cannot keep the pending pop-ups in " + m_strPendingPath + ": " + error);
     }
 }

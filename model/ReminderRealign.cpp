@@ -10,17 +10,17 @@ bool RecomputeRunAhead(CEventArray& events, CTimeValue now) {
     }
     bool changed = false;
     for (const auto& e : events) {
-        if (e == nullptr || e->m_bEnabled == 0 || e->m_nFrequency <= FREQ_ONETIME ||
-            e->m_nFrequency > FREQ_YEARLY || !e->m_time.IsValid()) {
+        if (e == nullptr || !e->m_bEnabled || e->m_nFrequency == FREQ_ONETIME ||
+            !IsKnownFrequency(e->m_nFrequency) || !e->m_time.IsValid()) {
             continue;
         }
         const CTimeValue stored = CEvent::MinuteOf(e->m_time);
-        const CTimeValue next = e->NextAfter(now);
+        const CTimeValue next = e->NextOccurrenceAfter(now);
         // Most reminders wait for their next occurrence: one look at the rule settles them.
         if (!next.IsValid() || stored <= next) {
             continue;
         }
-        const CTimeValue afterNext = e->NextAfter(next);
+        const CTimeValue afterNext = e->NextOccurrenceAfter(next);
         if (afterNext.IsValid() && stored > afterNext) {
             e->m_time = next;
             changed = true;

@@ -43,7 +43,7 @@ int ReminderScheduler::Dispatch() {
         // From its first test on, a reminder's moment is its minute: it fires, and is stored
         // and said late, by that minute.
         e->TruncateToMinute();
-        if (!e->IsDueAtMinute(nowMinute)) {
+        if (!e->IsDueAsOfMinute(nowMinute)) {
             continue;
         }
         // The copy keeps the moment it was due at (taken to its minute above), which
@@ -60,7 +60,7 @@ int ReminderScheduler::Dispatch() {
             haveLocalNow = now.GetLocalTm(localNow);
         }
         if (haveLocalNow) {
-            e->ComputeNextAt(now, localNow);
+            e->ComputeNextAfterLocalTm(now, localNow);
         }
     }
     if (fired.empty()) {

@@ -16,7 +16,8 @@ constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday
 constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
                                                  "May",       "June",     "July",     "August",
                                                  "September", "October",  "November", "December"};
-constexpr std::array<const char*, 5> kFrequencies = {"once", "daily", "weekly", "monthly", "yearly"};
+constexpr std::array<const char*, kFrequencyCount> kFrequencies = {"once", "daily", "weekly", "monthly",
+                                                                   "yearly"};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -71,10 +72,10 @@ std::vector<std::string> Words(std::string_view s) {
 
 namespace ReminderText {
 
-std::string FrequencyName(std::int16_t frequency) {
-    if (frequency >= FREQ_ONETIME && frequency <= FREQ_YEARLY)
-        return kFrequencies[static_cast<std::size_t>(frequency)];
-    return "frequency " + std::to_string(frequency);
+std::string FrequencyName(Frequency frequency) {
+    if (IsKnownFrequency(frequency))
+        return kFrequencies[static_cast<std::size_t>(FrequencyWord(frequency))];
+    return "frequency " + std::to_string(FrequencyWord(frequency));
 }
 
 std::string ClockReading(int hour, int minute) {
@@ -124,7 +125,7 @@ bool ParseWhen(std::string_view when, CEvent& e, std::string& error) {
     int hour = 0;
     int minute = 0;
     const auto clockAt = [&](std::size_t i) { return w.size() == i + 1 && ParseClock(w[i], hour, minute); };
-    std::int16_t frequency = 0;
+    Frequency frequency = FREQ_ONETIME;
     int month = e.m_nMonth;
     int day = e.m_nDay;
 
@@ -169,13 +170,13 @@ bool ParseWhen(std::string_view when, CEvent& e, std::string& error) {
 
 std::vector<std::string> Actions(const CEvent& e) {
     std::vector<std::string> actions;
-    if (e.m_bPopUp != 0)
+    if (e.m_bPopUp)
         actions.emplace_back("popup");
-    if (e.m_bBeep != 0)
+    if (e.m_bBeep)
         actions.emplace_back("beep");
-    if (e.m_bPlayWav != 0)
+    if (e.m_bPlayWav)
         actions.emplace_back("wav");
-    if (e.m_bLaunch != 0)
+    if (e.m_bLaunch)
         actions.emplace_back("run");
     return actions;
 }

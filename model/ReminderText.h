@@ -16,7 +16,7 @@ namespace ReminderText {
 
 // "once", "daily", "weekly", "monthly", "yearly"; "frequency N" for a value the program does not
 // know (a foreign settings file).
-std::string FrequencyName(std::int16_t frequency);
+std::string FrequencyName(Frequency frequency);
 
 // The schedule of e in the form above.
 std::string When(const CEvent& e);

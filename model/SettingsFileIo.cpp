@@ -227,11 +227,6 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::str
     return ReadResult::Ok;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const ReadResult result = ReadRegularFile(path, bytes, error);
-    return result == ReadResult::NotRegular || result == ReadResult::TooLarge ? ReadResult::Failed : result;
-}
-
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          const std::string& modeFrom) {
     const std::string target = Target(path, error);

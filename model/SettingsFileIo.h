@@ -40,10 +40,6 @@ int OpenRegularFile(const std::string& path, ReadResult& result, std::string& er
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
                            std::size_t maxBytes = kMaxFileBytes, Owner owner = Owner::Anyone);
 
-// ReadRegularFile for callers that only tell "missing" from "cannot be read": NotRegular and
-// TooLarge come back as Failed, with the reason in error.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
-
 // Replaces path with bytes through a temporary file in the same directory (written, flushed,
 // synced, then renamed over path), so that path holds either its old or its new contents, never a
 // mix. A symbolic link to a regular file is followed, so the file it names is replaced and the

@@ -28,7 +28,7 @@ std::unique_ptr<CEvent> SnoozedCopy(const CEvent& shown, CTimeValue now, int min
     }
     std::unique_ptr<CEvent> copy = shown.Clone();
     copy->m_nFrequency = FREQ_ONETIME;
-    copy->m_bEnabled = 1;
+    copy->m_bEnabled = true;
     // The date and time it is due, as a One Time reminder keeps them; its moment is set straight,
     // not worked out from them, so that a copy due past midnight of 31 December is due next year
     // and one in the hour a clock change repeats is due in the right one of the two.

@@ -2,6 +2,7 @@
 
 #include "CArchive.h"
 #include "CTimeValue.h"
+#include "Frequency.h"
 #include "LOGFONT.h"
 
 #include <array>
@@ -21,6 +22,13 @@ inline void Write(CArchive& ar, const std::string& v) {
 }
 inline void Write(CArchive& ar, std::int16_t v) {
     ar.WriteInt16(v);
+}
+inline void Write(CArchive& ar, Frequency v) {
+    ar.WriteInt16(FrequencyWord(v));
+}
+// A flag is a 16-bit word in the file: 1 for set, 0 for clear.
+inline void Write(CArchive& ar, bool v) {
+    ar.WriteInt16(v ? 1 : 0);
 }
 inline void Write(CArchive& ar, std::uint32_t v) {
     ar.WriteUInt32(v);
@@ -46,6 +54,14 @@ inline void Read(CArchive& ar, std::string& v) {
 inline void Read(CArchive& ar, std::int16_t& v) {
     v = ar.ReadInt16();
 }
+// Every word is kept, one this program does not know as well.
+inline void Read(CArchive& ar, Frequency& v) {
+    v = FrequencyOfWord(ar.ReadInt16());
+}
+// Any word but 0 is a set flag, as a reader of this layout has always taken it.
+inline void Read(CArchive& ar, bool& v) {
+    v = ar.ReadInt16() != 0;
+}
 inline void Read(CArchive& ar, std::uint32_t& v) {
     v = ar.ReadUInt32();
 }
@@ -69,6 +85,12 @@ inline std::size_t Estimate(const std::string& v) {
     return 3 + v.size();
 }
 inline std::size_t Estimate(std::int16_t) {
+    return 2;
+}
+inline std::size_t Estimate(bool) {
+    return 2;
+}
+inline std::size_t Estimate(Frequency) {
     return 2;
 }
 inline std::size_t Estimate(CTimeValue) {

@@ -1,7 +1,5 @@
 #include "TerminalText.h"
 
-#include <cstdio>
-
 namespace TerminalText {
 
 namespace {
@@ -77,10 +75,6 @@ std::string Line(std::string_view utf8) {
 
 std::string Lines(std::string_view utf8) {
     return Safe(utf8, true);
-}
-
-void Say(std::string_view line) {
-    std::fprintf(stderr, "varnolet: %s\n", Line(line).c_str());
 }
 
 } // namespace TerminalText

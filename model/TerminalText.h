@@ -15,7 +15,4 @@ std::string Line(std::string_view utf8);
 // Lines: the newlines that end them are kept.
 std::string Lines(std::string_view utf8);
 
-// "varnolet: " and the line, made safe, on stderr.
-void Say(std::string_view line);
-
 } // namespace TerminalText

@@ -6,10 +6,6 @@
 
 namespace {
 
-bool KnownFrequency(std::int16_t f) {
-    return f >= FREQ_ONETIME && f <= FREQ_YEARLY;
-}
-
 // To the minute, as the due test takes moments (zone offsets are whole minutes).
 std::int64_t Minute(CTimeValue t) {
     const std::int64_t s = t.GetTime();
@@ -20,7 +16,7 @@ std::int64_t Minute(CTimeValue t) {
 // the reminders the due test would not fire now. The others keep their moments: a disabled one
 // is computed afresh when it is enabled, an unknown rule or an invalid moment is left as stored.
 bool IsComing(const CEvent& e, CTimeValue now) {
-    return e.m_bEnabled != 0 && KnownFrequency(e.m_nFrequency) && e.m_time.IsValid() &&
+    return e.m_bEnabled && IsKnownFrequency(e.m_nFrequency) && e.m_time.IsValid() &&
            Minute(e.m_time) > Minute(now);
 }
 
@@ -35,8 +31,8 @@ constexpr std::int64_t kDay = 86400;
 bool StoredReading(const CEvent& e, CTimeValue stored, int& year, int& month, int& day) {
     bool found = false;
     const std::int64_t from = std::max<std::int64_t>(0, stored.GetTime() - 2 * kDay);
-    for (CTimeValue t = e.NextAfter(CTimeValue(from)), last; t.IsValid() && t > last;
-         last = t, t = e.NextAfter(t)) {
+    for (CTimeValue t = e.NextOccurrenceAfter(CTimeValue(from)), last; t.IsValid() && t > last;
+         last = t, t = e.NextOccurrenceAfter(t)) {
         std::tm tm{};
         if (!t.GetLocalTm(tm)) {
             break;
@@ -62,8 +58,8 @@ bool StoredReading(const CEvent& e, CTimeValue stored, int& year, int& month, in
 ZoneChangeRecompute ZoneChangeRecompute::ForStoredMoments(const CEventArray& events) {
     ZoneChangeRecompute recompute;
     for (const auto& e : events) {
-        if (e == nullptr || e->m_bEnabled == 0 || e->m_nFrequency == FREQ_ONETIME ||
-            !KnownFrequency(e->m_nFrequency) || !e->m_time.IsValid() || e->OccursAt(e->m_time)) {
+        if (e == nullptr || !e->m_bEnabled || e->m_nFrequency == FREQ_ONETIME ||
+            !IsKnownFrequency(e->m_nFrequency) || !e->m_time.IsValid() || e->OccursAt(e->m_time)) {
             continue;
         }
         Reading r{e->Serial(), 0, 0, 0, e->m_nHour, e->m_nMinute, false};

@@ -90,17 +90,13 @@ void CCommandRouter::SetTargets(std::vector<ICommandTarget*> targets) {
     m_targets = std::move(targets);
 }
 
-void CCommandRouter::AddTarget(ICommandTarget* target) {
-    m_targets.push_back(target);
-}
-
 void CCommandRouter::RemoveTarget(ICommandTarget* target) {
     m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), target), m_targets.end());
 }
 
 CCmdUI CCommandRouter::QueryState(int id, bool* hasHandler) const {
     for (ICommandTarget* target : m_targets) {
-        CCmdUI ui(id);
+        CCmdUI ui;
         if (target->OnUpdateCommand(id, ui)) {
             if (hasHandler != nullptr)
                 *hasHandler = true;
@@ -109,7 +105,7 @@ CCmdUI CCommandRouter::QueryState(int id, bool* hasHandler) const {
     }
     if (hasHandler != nullptr)
         *hasHandler = false;
-    return CCmdUI(id);
+    return CCmdUI();
 }
 
 bool CCommandRouter::Route(int id) {

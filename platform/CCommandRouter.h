@@ -34,7 +34,6 @@ public:
 
     // The targets, first asked first. They are not owned; remove one before it is destroyed.
     void SetTargets(std::vector<ICommandTarget*> targets);
-    void AddTarget(ICommandTarget* target);
     void RemoveTarget(ICommandTarget* target);
 
     // Carries out a command as a menu choice would: true when a target handled it (false when
@@ -52,7 +51,6 @@ public:
     QAction* Action(int id) const;
     // The popup menu with this title path, e.g. {"&Setup", "&Icon "}; null when none.
     QMenu* Menu(const std::vector<QString>& path) const;
-    QMenuBar* MenuBar() const { return m_bar; }
 
 signals:
     // A command was carried out by a target.

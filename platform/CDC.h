@@ -28,8 +28,6 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    QPainter& Painter() { return m_painter; }
-
     void SelectPen(COLORREF color); // solid, width 1
     void SelectNullPen();
     void SelectBrush(COLORREF color); // solid

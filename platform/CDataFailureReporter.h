@@ -16,7 +16,6 @@ public:
     // While the session ends (a termination signal, logout) nobody may be there to answer a box:
     // the stderr line and the exit status say it then.
     void SetInteractive(bool interactive) { m_bInteractive = interactive; }
-    bool HasShown() const { return m_bShown; }
 
     static QString Caption();
 

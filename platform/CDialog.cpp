@@ -568,11 +568,6 @@ void CDialog::EnableDlgItem(int id, bool enabled) {
         widget->setEnabled(enabled);
 }
 
-void CDialog::ShowDlgItem(int id, bool shown) {
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setVisible(shown);
-}
-
 QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
     return ::MapDialogRect(x, y, cx, cy, m_units);
 }

@@ -71,13 +71,10 @@ public:
     // Checks check and clears the other radio buttons with ids first..last.
     void CheckRadioButton(int first, int last, int check);
     void EnableDlgItem(int id, bool enabled);
-    void ShowDlgItem(int id, bool shown);
 
     const DialogTemplate& Template() const { return m_template; }
     // The controls in table order, one for each row (labels with id -1 included).
     const std::vector<QWidget*>& Controls() const { return m_controls; }
-    const QFont& DialogFont() const { return m_font; }
-    const DialogBaseUnits& BaseUnits() const { return m_units; }
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
     // The first control of the table that is a tab stop, visible and enabled; null if none.
     QWidget* FirstTabStop() const;

@@ -2,7 +2,6 @@
 
 #include "DialogColors.h"
 #include "FontConversion.h"
-#include "IServices.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -129,7 +128,7 @@ bool CFontChooser::SizeAllowed() const {
 
 void CFontChooser::done(int result) {
     if (result == QDialog::Accepted && !SizeAllowed()) {
-        Services().MessageBox(this, SizeMessage(), QStringLiteral("Font"), MessageIcon::Exclamation);
+        emit sizeRefused(SizeMessage());
         if (QLineEdit* field = SizeField()) {
             field->setFocus(Qt::OtherFocusReason);
             field->selectAll();

@@ -12,8 +12,8 @@ class QListView;
 // size limits), opened on a font record, without the effects section (underline and strike-out
 // stay as the record has them), listing exactly the sizes it accepts (every size of
 // minPoints..maxPoints for a scalable face, a bitmap face's own sizes within them), refusing a size
-// outside minPoints..maxPoints with a message and staying open, as a size-limited chooser does.
-// Its "Sample" box shows the font as chosen.
+// outside minPoints..maxPoints and staying open, as a size-limited chooser does; whoever opened it
+// tells the user why (sizeRefused). Its "Sample" box shows the font as chosen.
 class CFontChooser : public QFontDialog {
     Q_OBJECT
 public:
@@ -28,6 +28,11 @@ public:
     QLineEdit* SizeField() const;
     // "Size must be between 4 and 60 points."
     QString SizeMessage() const;
+
+signals:
+    // OK with a size outside the limits: the chooser stays open with its size field selected;
+    // message is SizeMessage().
+    void sizeRefused(const QString& message);
 
 protected:
     void done(int result) override;

@@ -2,7 +2,7 @@
 
 #include "SettingsFileIo.h"
 #include "SettingsLocation.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 
 #include <QFile>
 #include <QSettings>
@@ -33,7 +33,7 @@ CProfile::CProfile(const QString& iniPath) {
     if (fd >= 0) {
         ::close(fd);
     } else if (result == SettingsFileIo::ReadResult::NotRegular) {
-        TerminalText::Say("profile " + path + ": " + error + ", not read; window places are not kept");
+        SayOnStderr("profile " + path + ": " + error + ", not read; window places are not kept");
         return;
     }
     m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
@@ -107,6 +107,6 @@ void CProfile::Sync() {
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError && !m_reportedFailure) {
         m_reportedFailure = true;
-        TerminalText::Say("cannot write the profile " + m_settings->fileName().toStdString());
+        SayOnStderr("cannot write the profile " + m_settings->fileName().toStdString());
     }
 }

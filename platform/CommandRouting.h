@@ -20,8 +20,6 @@ struct AcceleratorEntry {
 // The state an update handler sets before a menu opens.
 class CCmdUI {
 public:
-    explicit CCmdUI(int id) : m_id(id) {}
-    int GetID() const { return m_id; }
     void Enable(bool on = true) { m_enabled = on; }
     void SetCheck(bool on = true) {
         m_checked = on;
@@ -33,7 +31,6 @@ public:
     bool HasCheck() const { return m_checkSet; }
 
 private:
-    int m_id;
     bool m_enabled = true;
     bool m_checked = false;
     bool m_checkSet = false;

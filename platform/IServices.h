@@ -16,7 +16,7 @@ enum class MessageIcon { None, Exclamation, Information, Question, Stop };
 
 // Everything with an effect outside the program, behind one small interface, so that a test
 // can put a recorder in its place for its own scope (ServicesScope). The real implementation
-// (RealServices) is what the program runs with.
+// (RealServices) is made where the program starts, and handed in the same way.
 class IServices {
 public:
     virtual ~IServices() = default;
@@ -54,7 +54,9 @@ public:
     virtual bool OpenHelp(QWidget* owner) = 0;
 };
 
-// The services in force: the real ones unless a ServicesScope is active.
+// The services in force: those of the innermost ServicesScope. With none handed in (a tool
+// that paints faces, a test that sets none) nothing leaves the program: no bell, no sound, no
+// program started, no window; the message boxes answer OK unseen and the choosers Cancel.
 IServices& Services();
 
 class ServicesScope {

@@ -7,7 +7,7 @@
 #include "MessageBoxFit.h"
 #include "OwnerModal.h"
 #include "ProgramLauncher.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "WavePlayer.h"
 #include "WaveThread.h"
 
@@ -26,7 +26,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -100,7 +99,7 @@ bool RealServices::PlayWave(const QString& path) {
     if (WavePlayer::Play(QFile::encodeName(path).toStdString(), reason)) {
         return true;
     }
-    TerminalText::Say("cannot play " + path.toStdString() + ": " + reason);
+    SayOnStderr("cannot play " + path.toStdString() + ": " + reason);
     return false;
 }
 
@@ -114,7 +113,7 @@ void RealServices::PlayWaveInBackground(const QString& path, QObject* context,
     m_waves->Play(QFile::encodeName(path).toStdString(),
                   [path, guard, ended = std::move(ended)](bool played, const std::string& reason) {
                       if (!played) {
-                          TerminalText::Say("cannot play " + path.toStdString() + ": " + reason);
+                          SayOnStderr("cannot play " + path.toStdString() + ": " + reason);
                       }
                       QMetaObject::invokeMethod(
                           qApp,
@@ -138,7 +137,7 @@ bool RealServices::StartProgram(const QString& commandLine) {
     if (ProgramLauncher::Start(QFile::encodeName(commandLine).toStdString(), reason)) {
         return true;
     }
-    TerminalText::Say("cannot start " + commandLine.toStdString() + ": " + reason);
+    SayOnStderr("cannot start " + commandLine.toStdString() + ": " + reason);
     return false;
 }
 
@@ -163,6 +162,10 @@ std::optional<COLORREF> RealServices::ChooseColor(QWidget* owner, COLORREF initi
 bool RealServices::ChooseFont(QWidget* owner, LOGFONT& lf, int minPoints, int maxPoints) {
     // Every installed face, scalable or bitmap: the screen fonts. Only existing faces are listed.
     CFontChooser chooser(lf, minPoints, maxPoints, owner);
+    QObject::connect(&chooser, &CFontChooser::sizeRefused, &chooser,
+                     [this, &chooser](const QString& message) {
+                         MessageBox(&chooser, message, QStringLiteral("Font"), MessageIcon::Exclamation);
+                     });
     if (chooser.exec() != QDialog::Accepted) {
         return false;
     }
@@ -189,7 +192,7 @@ bool RealServices::OpenHelp(QWidget* owner) {
     if (m_help == nullptr) {
         const QString path = HelpFilePath();
         if (path.isEmpty()) {
-            std::fprintf(stderr, "varnolet: cannot open the user guide: it is not installed\n");
+            SayOnStderr("cannot open the user guide: it is not installed");
             return false;
         }
         // Owned by its owner's window, which takes it along when it goes.

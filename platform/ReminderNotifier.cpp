@@ -1,7 +1,7 @@
 #include "ReminderNotifier.h"
 
 #include "CEvent.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 #include "Text.h"
 
 #include <QDBusError>
@@ -191,5 +191,5 @@ void ReminderNotifier::Report(const QDBusError& error) {
         return;
     }
     m_bReported = true;
-    TerminalText::Say("desktop notifications are not shown: " + error.message().toStdString());
+    SayOnStderr("desktop notifications are not shown: " + error.message().toStdString());
 }

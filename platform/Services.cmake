@@ -23,6 +23,7 @@ set(_varnolet_services_sources
   ProgramScreen.h ProgramScreen.cpp
   WindowPlacement.h WindowPlacement.cpp
   MessageBoxFit.h MessageBoxFit.cpp
+  StderrLine.h StderrLine.cpp
 )
 list(TRANSFORM _varnolet_services_sources PREPEND "${_varnolet_services_dir}/")
 target_sources(varnolet_platform PRIVATE ${_varnolet_services_sources})

@@ -1,7 +1,7 @@
 #include "TimeZoneWatcher.h"
 
 #include "SettingsFileIo.h"
-#include "TerminalText.h"
+#include "StderrLine.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -162,8 +162,8 @@ std::optional<QByteArray> TimeZoneWatcher::ReadZone() {
     if (result == SettingsFileIo::ReadResult::NotRegular || result == SettingsFileIo::ReadResult::TooLarge) {
         if (!m_bSaidUnreadable) {
             m_bSaidUnreadable = true;
-            TerminalText::Say("zone file " + m_zoneFile.toStdString() + ": " + error +
-                              "; the clock keeps the zone it has");
+            SayOnStderr("zone file " + m_zoneFile.toStdString() + ": " + error +
+                        "; the clock keeps the zone it has");
         }
         return std::nullopt;
     }

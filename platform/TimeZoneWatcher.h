@@ -44,7 +44,6 @@ public:
     // false (and nothing else happens) when the bus is not there.
     bool ListenOnBus(const QDBusConnection& bus);
 
-    const QString& ZoneFile() const { return m_zoneFile; }
     // The folders and files watched now.
     QStringList WatchedPaths() const;
 

@@ -1,8 +1,8 @@
 #include "WaveThread.h"
 
+#include "StderrLine.h"
 #include "WavePlayer.h"
 
-#include <cstdio>
 #include <utility>
 
 WaveThread::WaveThread(Player player) : m_player(std::move(player)) {
@@ -44,8 +44,7 @@ void WaveThread::Stop() {
         if (ended) {
             m_thread.join();
         } else {
-            std::fputs("varnolet: the sound does not stop (its file does not answer); not waited for\n",
-                       stderr);
+            SayOnStderr("the sound does not stop (its file does not answer); not waited for");
             m_thread.detach();
         }
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the Release build (the package preset, in build-package/) and
 # checks it as a distribution would: lintian (an error fails; the warnings are printed), the
-# installed launcher and metainfo, no end-to-end test hook in the packaged program, and the
-# installed program, unpacked into a scratch root (dpkg -x), started once on a virtual X server:
-# --check, then a start that minimizes itself as a clock, ended by SIGTERM.
+# installed launcher and metainfo, varnolet as its one program with no end-to-end test hook in it,
+# and the installed program, unpacked into a scratch root (dpkg -x), started once on a virtual X
+# server: --check, then a start that minimizes itself as a clock, ended by SIGTERM.
 # Usage: scripts/check-package.sh [JOBS]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -70,6 +70,9 @@ appstream_rc=$?
 sed 's/^/  appstreamcli: /' "$tmp/appstream.txt"
 check "the metainfo passes appstreamcli validate without a warning" test "$appstream_rc" -eq 0
 check "the packaged program has no test hook" sh -c "! grep -qa VARNOLET_TEST_LOG '$exe'"
+programs=$(cd "$root" && find . -type f -perm /111 | sort | tr '\n' ' ')
+echo "  programs: $programs"
+check "its one program is usr/bin/varnolet" test "$programs" = "./usr/bin/varnolet "
 
 # The installed program on a virtual X server, with a home of its own.
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/runtime" && chmod 700 "$tmp/runtime"

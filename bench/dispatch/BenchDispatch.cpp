@@ -53,15 +53,15 @@ public:
 void FillDoc(CVarnoletDoc& doc, int count) {
     for (int i = 0; i < count; ++i) {
         auto e = std::make_unique<CEvent>();
-        e->m_bEnabled = 1;
-        e->m_nFrequency = static_cast<std::int16_t>(i % 5);
+        e->m_bEnabled = true;
+        e->m_nFrequency = FrequencyOfWord(i % kFrequencyCount);
         e->m_nMonth = static_cast<std::int16_t>(1 + i % 12);
         e->m_nDay = static_cast<std::int16_t>(1 + i % 28);
         e->m_nHour = static_cast<std::int16_t>(i % 24);
         e->m_nMinute = static_cast<std::int16_t>(i % 60);
         e->m_time = CTimeValue(2037, e->m_nMonth, e->m_nDay, e->m_nHour, e->m_nMinute, 0);
-        e->m_bPopUp = 1;
-        e->m_bBeep = static_cast<std::int16_t>(i % 2);
+        e->m_bPopUp = true;
+        e->m_bBeep = i % 2 == 1;
         e->m_astrMessage = {"Reminder " + std::to_string(i), "second line"};
         doc.AddEvent(std::move(e));
     }
@@ -127,9 +127,6 @@ template <typename MakeDue> void TimeDueDispatches(benchmark::State& state, int 
         if (scheduler.Dispatch() != count) {
             state.SkipWithError("not every pop-up fired");
         }
-        state.PauseTiming();
-        doc.m_strCfgPath.clear();
-        state.ResumeTiming();
     }
     ::unlink((dir + "/varnolet.cfg").c_str());
     ::unlink((dir + "/varnolet.pending").c_str());
@@ -159,7 +156,7 @@ void BM_DispatchLatePopups(benchmark::State& state) {
     const CTimeValue now = CTimeValue::GetCurrentTime();
     TimeDueDispatches(state, count, [&](CEvent& e) {
         e.m_nFrequency = FREQ_DAILY;
-        e.m_bPopUp = 1;
+        e.m_bPopUp = true;
         e.m_time =
             CTimeValue(now.GetYear(), now.GetMonth(), now.GetDay() - daysLate, e.m_nHour, e.m_nMinute, 0);
     });

@@ -1,11 +1,15 @@
 #include "CVarnoletApp.h"
 #include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
+#include "CEvent.h"
 #include "CMainFrame.h"
 #include "CProfile.h"
+#include "CTextLineWnd.h"
 #include "CVarnoletDoc.h"
+#include "CVarnoletView.h"
 #include "IClock.h"
 #include "RecordingServices.h"
+#include "ReminderService.h"
 #include "Resource.h"
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWhatsThis>
 
@@ -93,7 +98,7 @@ TEST_F(App, FirstStartAndShutdown) {
 
 TEST_F(App, DeskTopStartsAsTheDesktopClock) {
     CVarnoletDoc desk;
-    desk.m_bDeskTop = 1;
+    desk.m_bDeskTop = true;
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
     EXPECT_FALSE(app->MainFrame()->isVisible());
@@ -203,7 +208,6 @@ TEST_F(App, OpenSaveAndNew) {
         CVarnoletDoc reread;
         reread.m_strCfgPath = CfgPath().toStdString();
         reread.ReadSettingsFile();
-        reread.m_strCfgPath.clear();
         EXPECT_EQ(reread.m_strBigEventCaption, "Opened Event") << "the open was not committed";
     }
 
@@ -386,6 +390,56 @@ TEST_F(App, ShutdownFromTheSessionShowsNoBox) {
     EXPECT_TRUE(app->LastWriteFailed());
 }
 
+// The heartbeat as the program wires it: a due reminder fires on the 30th beat of each cycle and
+// not before, whatever the main window's state; the view counts on each beat while the window
+// shows, and only then.
+TEST_F(App, EveryThirtiethBeatDispatchesWhateverTheStateAndTheViewCountsWhileShown) {
+    Start();
+    CVarnoletDoc& doc = *app->Doc();
+    CMainFrame& frame = *app->MainFrame();
+    const CTextLineWnd& countLine = *app->View()->GetCountLine();
+    doc.m_timeBigEvent = CTimeValue::GetCurrentTime();
+    services.calls.clear();
+    int fired = 0;
+    for (const char* state : {"iconic", "shown", "hidden behind the desktop clock"}) {
+        SCOPED_TRACE(state);
+        if (std::string(state) == "shown") {
+            frame.showNormal();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        } else if (std::string(state) != "iconic") {
+            doc.m_bDeskTop = 1;
+            frame.MinimizeToClock();
+            ASSERT_TRUE(frame.DeskClock().isVisible());
+        }
+        auto e = std::make_unique<CEvent>();
+        e->m_astrMessage = {"due"};
+        e->m_time = CTimeValue::GetCurrentTime();
+        e->m_nFrequency = FREQ_ONETIME;
+        e->m_bEnabled = 1;
+        e->m_bBeep = 1;
+        doc.AddEvent(std::move(e));
+        clock.AdvanceSeconds(3);
+        const QString countBefore = countLine.GetText();
+        for (int beat = 1; beat < 30; ++beat) {
+            app->Reminders()->OnBeat();
+        }
+        EXPECT_EQ(CountCalls(services.calls, "Beep"), fired) << "fired before the 30th beat";
+        EXPECT_EQ(doc.GetEventCount(), 1);
+        if (frame.IsFrameShowing()) {
+            EXPECT_EQ(countLine.GetText().toStdString(), "1 Min, & 3 Secs")
+                << "the beat did not reach the view";
+        } else {
+            EXPECT_EQ(countLine.GetText(), countBefore) << "counted while not shown";
+        }
+        app->Reminders()->OnBeat();
+        ++fired;
+        EXPECT_EQ(CountCalls(services.calls, "Beep"), fired) << "not fired on the 30th beat";
+        EXPECT_EQ(doc.GetEventCount(), 0) << "the One Time reminder stayed";
+        clock.AdvanceSeconds(57);
+    }
+    Stop();
+}
+
 // A second start asks the running copy to come up: the main window, or the desktop clock when
 // that is what shows.
 TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
@@ -397,7 +451,7 @@ TEST_F(App, BringUpRestoresTheMainWindowOrRaisesTheDesktopClock) {
     Stop();
 
     CVarnoletDoc desk;
-    desk.m_bDeskTop = 1;
+    desk.m_bDeskTop = true;
     ASSERT_TRUE(desk.SaveTo(CfgPath().toStdString()));
     Start();
     app->BringUp();

@@ -8,21 +8,30 @@
 #include <memory>
 #include <vector>
 
-TEST(ShortCount, TheTwoLargestUnitsAndSecondsOnlyAlone) {
+// The tool tip's count is the main window's count (the same units) in short: its two largest
+// units, the seconds only when there is nothing else.
+TEST(ShortCount, TheTwoLargestUnitsOfTheWindowsCountAndSecondsOnlyAlone) {
     struct Case {
-        const char* count;
+        CTimeValue from, to;
+        bool weeks;
+        const char* count; // the main window's count
         const char* want;
     };
+    const CTimeValue t(2026, 1, 5, 9, 0, 0);
     const std::vector<Case> cases = {
-        {"1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs", "1 Year, 2 Months"},
-        {"3 Days, 4 Hrs, 5 Mins, & 6 Secs", "3 Days, 4 Hrs"},
-        {"2 Weeks, & 0 Secs", "2 Weeks"},
-        {"5 Mins, & 1 Sec", "5 Mins"},
-        {"6 Secs", "6 Secs"},
-        {"1 Sec", "1 Sec"},
+        {CTimeValue(2024, 11, 2, 4, 54, 54), t, false, "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs",
+         "1 Year, 2 Months"},
+        {CTimeValue(2026, 1, 2, 4, 54, 54), t, false, "3 Days, 4 Hrs, 5 Mins, & 6 Secs", "3 Days, 4 Hrs"},
+        {CTimeValue(2025, 12, 22, 9, 0, 0), t, true, "2 Weeks, & 0 Secs", "2 Weeks"},
+        {CTimeValue(2026, 1, 5, 8, 54, 59), t, false, "5 Mins, & 1 Sec", "5 Mins"},
+        {CTimeValue(2026, 1, 5, 8, 59, 54), t, false, "6 Secs", "6 Secs"},
+        {CTimeValue(2026, 1, 5, 8, 59, 59), t, true, "1 Sec", "1 Sec"},
+        {t, t, false, "0 Secs", "0 Secs"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ShortCount(c.count), c.want) << c.count;
+        const std::vector<CountUnit> units = CountUnits(c.from, c.to, c.weeks);
+        EXPECT_EQ(CountText(units), c.count);
+        EXPECT_EQ(ShortCount(units), c.want) << c.count;
     }
 }
 
@@ -36,21 +45,21 @@ TEST(ClockToolTip, DateNextReminderAndCount) {
     EXPECT_EQ(ClockToolTip(doc, now), "Mon Jan 05, 2026\nNo reminder due\n3 Days, 3 Hrs since Launch");
 
     auto later = std::make_unique<CEvent>();
-    later->m_bEnabled = 1;
+    later->m_bEnabled = true;
     later->m_time = CTimeValue(2026, 1, 6, 14, 0, 0);
     later->m_astrMessage = {"Call the dentist", "second line"};
     auto today = std::make_unique<CEvent>();
-    today->m_bEnabled = 1;
+    today->m_bEnabled = true;
     today->m_time = CTimeValue(2026, 1, 5, 9, 30, 0);
     today->m_astrMessage = {""};
     auto off = std::make_unique<CEvent>();
-    off->m_bEnabled = 0;
+    off->m_bEnabled = false;
     off->m_time = CTimeValue(2026, 1, 5, 9, 10, 0);
     off->m_astrMessage = {"disabled"};
     doc.m_events.push_back(std::move(later));
     doc.m_events.push_back(std::move(off));
     doc.m_timeBigEvent = CTimeValue(2026, 12, 25, 0, 0, 0);
-    doc.m_bShowWeeks = 1;
+    doc.m_bShowWeeks = true;
     EXPECT_EQ(
         ClockToolTip(doc, now),
         "Mon Jan 05, 2026\nNext reminder: 14:00 Tue Jan 06, Call the dentist\n50 Weeks, 3 Days till Launch");
@@ -85,7 +94,7 @@ TEST(NextToolTipCountChange, TheToolTipIsNeverBehind) {
         CVarnoletDoc doc;
         doc.m_strBigEventCaption = "Launch";
         doc.m_timeBigEvent = c.bigEvent;
-        doc.m_bShowWeeks = c.weeks ? 1 : 0;
+        doc.m_bShowWeeks = c.weeks;
         CTimeValue now = c.from;
         std::string shown = ClockToolTip(doc, now);
         CTimeValue due = NextToolTipCountChange(doc, now);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CVarnoletDoc.h"
+#include "ReminderCommands.h"
 
 #include <QDir>
 

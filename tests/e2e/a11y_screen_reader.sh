@@ -10,7 +10,6 @@ source "$(dirname "$0")/shell_lib.sh"
 faketime_env
 
 source "$(dirname "$0")/a11y_lib.sh"
-at() { date -d "$1" +%s; }
 
 # The desktop clock at 09:05 with its date.
 dir=$(copy_program desk)
@@ -28,12 +27,8 @@ dir=$(copy_program main)
 "$(tool make_settings)" "$dir/varnolet.cfg" --caption "Our Wedding" \
     --big-event "$(at '2026-01-02 05:00:00')" \
     --reminder "$(at '2026-01-05 09:00')" --line "Take the bins out" --line "before noon" --popup || exit 1
-start_program main "${FAKE_ENV[@]}" "${A11Y_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main "${A11Y_ENV[@]}"
+restore_main
 count='3 Days, 4 Hrs, 5 Mins, & [0-9]+ Secs?'
 check_within "the count line reads the count" 10 reads "static|label" "$count" "$count"
 check "the view reads its top and bottom lines" \

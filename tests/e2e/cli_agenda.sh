@@ -5,10 +5,7 @@
 XENV_NO_X=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program agenda)
-exe=$(prog_exe agenda)
+program_copy agenda
 mkdir -p "$CONFIG_DIR"
 # Each reminder's stored moment is its next occurrence after NOW, as a commit leaves it.
 NOW='2027-06-01 12:00:30'

@@ -9,26 +9,19 @@
 XENV_NO_X=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
+program_copy calendars
 for p in calcurse khal; do
     command -v "$p" >/dev/null || xenv_skip "$p is not installed (scripts/install-deps.sh)"
 done
 /usr/bin/python3 -c 'import icalendar, dateutil' 2>/dev/null ||
     xenv_skip "python3-icalendar and python3-dateutil are not installed (scripts/install-deps.sh)"
 
-dir=$(copy_program calendars)
-exe=$(prog_exe calendars)
-cfg=$XDG_CONFIG_HOME/varnolet/varnolet.cfg
+cfg=$CONFIG_DIR/varnolet.cfg
 # The program at a fixed moment in zone $ZONE: vn ARGS...; output in $WORK/out, status in $rc.
 # Before 1 March of a common year, so that a yearly 29 February is next due on 1 March.
 NOW='2027-01-10 12:00:00'
 DAYS=1200
-vn() {
-    rc=0
-    env TZ="$ZONE" "${FAKE_ENV[@]}" FAKETIME="@$NOW" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
-}
-settings() { if [ -e "$dir/varnolet.cfg" ]; then echo "$dir/varnolet.cfg"; else echo "$cfg"; fi; }
-out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
+vn() { TZ=$ZONE run_at "$NOW" "$@"; }
 compare() { TZ=$ZONE /usr/bin/python3 "$(tool ics_vs_agenda.py)" "$@" "$WORK/agenda.json" "$(TZ=$ZONE date -d "$NOW" +%s)" "$DAYS"; }
 
 # calcurse in its own folder, its data and configuration both there; the occurrences as

@@ -6,20 +6,12 @@
 XENV_NO_X=1
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program cli)
-exe=$(prog_exe cli)
-cfg=$XDG_CONFIG_HOME/varnolet/varnolet.cfg
+program_copy cli
+cfg=$CONFIG_DIR/varnolet.cfg
 # The program at a fixed moment in zone $ZONE: vn ARGS...; output in $WORK/out, status in $rc.
 ZONE=Europe/Berlin
 NOW='2027-06-01 12:00:00'
-vn() {
-    rc=0
-    env TZ="$ZONE" "${FAKE_ENV[@]}" FAKETIME="@$NOW" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
-}
-settings() { if [ -e "$dir/varnolet.cfg" ]; then echo "$dir/varnolet.cfg"; else echo "$cfg"; fi; }
-out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
+vn() { TZ=$ZONE run_at "$NOW" "$@"; }
 
 vn --list
 check_eq "an empty list to start with" "0 no reminders" sh -c "echo $rc \$(cat '$WORK/out')"

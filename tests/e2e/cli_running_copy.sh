@@ -10,7 +10,6 @@ faketime_env
 
 copy_program main >/dev/null
 exe=$(prog_exe main)
-hook=$WORK/log/main.hook
 start='2026-01-05 09:05:00'
 speed=10
 # The command line at the program's fake clock (roughly: its own clock runs on from the start).
@@ -41,8 +40,7 @@ keys "$(popup_window)" Return
 check_within "fired once, it leaves the list" 5 not_listed "Added while it runs"
 
 # A dialog that edits the list keeps its own copy of it: no change while it is open.
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 keys "$w" alt+e b
 check_within "Events > Browse opens" 5 dialog '^Scheduled Reminder$'
 cp "$XDG_CONFIG_HOME/varnolet/varnolet.cfg" "$WORK/before.cfg"

@@ -37,7 +37,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/ics_vs_agenda.py ${VARNOLET_E2E_T
 varnolet_add_e2e_test(NAME e2e_cli_reminders SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_reminders.sh TIMEOUT 120)
 # The export read by calcurse and khal, and calendars of theirs brought in with --import-ics.
 varnolet_add_e2e_test(NAME e2e_cli_calendars SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_calendars.sh TIMEOUT 240)
-varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120)
+varnolet_add_e2e_test(NAME e2e_cli_running_copy SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cli_running_copy.sh TIMEOUT 120 HOOK)
 # The reminders published as a vdir, synced by vdirsyncer to a Radicale server on 127.0.0.1 and
 # read back by khal through a second vdirsyncer pair.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tools/khal_vs_agenda.py ${VARNOLET_E2E_TOOLS}/khal_vs_agenda.py COPYONLY)

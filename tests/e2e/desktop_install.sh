@@ -18,6 +18,8 @@ for f in bin/varnolet share/applications/$id.desktop share/metainfo/$id.metainfo
     check "installed: $f" test -s "$prefix/$f"
 done
 check "installed program is executable" test -x "$prefix/bin/varnolet"
+# A build with tests has the tests' own executable beside the program: it is never installed.
+check_eq "the program alone is installed, without the tests' executable" "varnolet" ls "$prefix/bin"
 for size in 48 64 128; do
     icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     check_eq "icon ${size}x${size} is that size" "${size}x${size}" identify -format %wx%h "$icon"
@@ -78,8 +80,7 @@ pid=$(prog_pid inst)
 w=$(wait_window "$pid" 10 managed)
 check_within "installed program comes up iconic" 10 iconic "$w"
 check_eq "iconic title is the date" "Jan 05" window_title "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 guide_title=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$share/varnolet/help/index.html")
 keys "$w" F1
 check_within "F1 shows the guide in a window titled after the page" 5 dialog "^$guide_title\$"

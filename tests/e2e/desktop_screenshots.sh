@@ -55,8 +55,7 @@ w=$(wait_window "$pid" 10 managed)
 check_within "comes up iconic" 5 iconic "$w"
 sleep 1
 check "icon clock" icon_png "$w" "$out/icon-clock.png" 64x64
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 sleep 1.5
 check "the count, at the window's own size" shot_window "$w" "$out/count.png"
 check "Events > Target Date" dialog_shot "$w" big-event-dialog alt+e t

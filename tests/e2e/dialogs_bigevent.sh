@@ -10,10 +10,7 @@
 # boundary.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-hook=$WORK/log/main.hook
+program_copy main
 golden_settings old_times.cfg "$dir/varnolet.cfg" || exit 1
 
 speed=4
@@ -40,12 +37,8 @@ count_after_lines() { # count_after_lines LINES REGEX: a count matching REGEX pa
 }
 
 launched_ms=$(now_ms)
-start_program main "${FAKE_ENV[@]}" FAKETIME="@$start x$speed" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main FAKETIME="@$start x$speed" VARNOLET_TEST_LOG="$hook"
+restore_main
 check_within "titled by the old caption" 3 title_is "$w" "Old Times Clock"
 check_within "counting since the old Big Event" 3 lines_are "It's Been|Since Old Times"
 

@@ -6,27 +6,18 @@
 # reminder is still on 29 February.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-exe=$(prog_exe main)
-cfg=$dir/varnolet.cfg
-"$(tool make_settings)" "$cfg" || exit 1
+program_copy main
+portable_settings
 for when in "yearly Feb 29 08:00" "daily 07:30"; do
-    rc=0
-    env "${FAKE_ENV[@]}" "$exe" --add "$when" --message "at $when" >/dev/null || rc=$?
+    run_at "$SHELL_START_TIME" --add "$when" --message "at $when"
     check_eq "--add \"$when\"" 0 echo "$rc"
 done
 dump() { "$(tool make_settings)" --dump "$cfg"; }
 check "stored as 29 February" sh -c "'$(tool make_settings)' --dump '$cfg' | sed -n 2p | grep -q ' month=2 day=29 '"
 cp "$cfg" "$WORK/before.cfg"
 
-start_program main "${FAKE_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main
+restore_main
 
 keys "$w" alt+e b
 check_within "Events > Browse opens the dialog" 5 dialog '^Scheduled Reminder$'

@@ -15,12 +15,8 @@ THEME_ENV=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark GSETTINGS_BACKEND=me
 
 dir=$(copy_program main)
 golden_settings defaults.cfg "$dir/varnolet.cfg" || exit 1
-start_program main "${FAKE_ENV[@]}" "${THEME_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main "${THEME_ENV[@]}"
+restore_main
 
 # chooser_looks_right TITLE MAXW MAXH: the chooser is up, no larger than MAXWxMAXH, and its face and
 # fields are the program's grey and white (counted in its picture), not a dark theme's.

@@ -7,9 +7,7 @@
 # titled "Font") and the chooser stays open; 12 is taken, and only then does the file change.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
+program_copy main
 golden_settings defaults.cfg "$dir/varnolet.cfg" || exit 1
 cp "$dir/varnolet.cfg" "$WORK/original.cfg"
 same_file() { cmp "$WORK/original.cfg" "$dir/varnolet.cfg"; }
@@ -27,12 +25,8 @@ sample_shown() {
     return 1
 }
 
-start_program main "${FAKE_ENV[@]}" "${A11Y_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main "${A11Y_ENV[@]}"
+restore_main
 
 for menu in "i f:Icon > Font" "d f b:Display > Fonts > Background" "d f t:Display > Fonts > Time"; do
     path=${menu%%:*} name=${menu#*:}

@@ -22,8 +22,7 @@ start_program main
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 
 keys "$w" alt+e t
 check_within "Events > Target Date opens the dialog" 5 dialog '^The Big Event$'

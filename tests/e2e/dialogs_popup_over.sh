@@ -22,8 +22,6 @@ browse) title='^Scheduled Reminder$' menu=b ;;
 esac
 
 dir=$(copy_program main)
-hook=$WORK/log/main.hook
-at() { date -d "$1" +%s; }
 # The pop-up is due already; the second reminder (disabled) keeps Browse enabled once it has fired.
 "$(tool make_settings)" "$dir/varnolet.cfg" --caption "Old Times" --big-event "$(at '2025-12-04 08:00:00')" \
     --reminder "$(at '2026-01-05 09:00')" --line "Call the dentist" --line "before noon" --popup \
@@ -39,12 +37,8 @@ reminder_count_is() {
 popup_window() { dialog '^Reminder$'; }
 no_popup() { ! popup_window >/dev/null; }
 
-start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main VARNOLET_TEST_LOG="$hook"
+restore_main
 old_big_event=$(big_event)
 
 keys "$w" alt+e "$menu"

@@ -13,11 +13,8 @@
 # after the start) instead of minutes later; the beat stays on the second boundary.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-hook=$WORK/log/main.hook
-"$(tool make_settings)" "$dir/varnolet.cfg" || exit 1
+program_copy main
+portable_settings
 
 speed=10
 start='2026-03-04 14:28:00' # a Wednesday afternoon, local time
@@ -33,12 +30,8 @@ no_popup() { ! popup_window >/dev/null; }
 popup_shown() { grep -qx "POPUP $1" "$hook" 2>/dev/null; }
 
 launched_ms=$(now_ms)
-start_program main "${FAKE_ENV[@]}" FAKETIME="@$start x$speed" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+start_main FAKETIME="@$start x$speed" VARNOLET_TEST_LOG="$hook"
+restore_main
 
 # Two minutes ahead of the clock, on the minute: within the same afternoon hour by far.
 due=$(( ($(fake_now) / 60 + 2) * 60 ))

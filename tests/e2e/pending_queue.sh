@@ -7,7 +7,6 @@ source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 
 dir=$(copy_program main)
-hook=$WORK/log/main.hook
 marks=$WORK/marker.out
 past=$(($(date +%s) - 3600))
 # The dispatch goes from the last reminder to the first: "Shown" shows, "Waiting" waits.

@@ -8,21 +8,14 @@
 XENV_TZ=UTC
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-hook=$WORK/log/main.hook
-at() { date -u -d "$1" +%s; }
+program_copy main
 golden_settings new_year_2038.cfg "$dir/varnolet.cfg" || exit 1
 
 last_count() { sed -n 's/^COUNT \(..*\)/\1/p' "$hook" 2>/dev/null | tail -n 1; }
 counts_since() { last_count | grep -Eq '^18 Days, 3 Hrs, 1[45] Mins, & [0-9]+ Secs?$'; }
 lines_since() { [ "$(sed -n 's/^LINES //p' "$hook" 2>/dev/null | tail -n 1)" = "It's Been|Since New Year 2038" ]; }
 
-start_program main "${FAKE_ENV[@]}" FAKETIME="@2038-01-19 03:13:45" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main FAKETIME="@2038-01-19 03:13:45" VARNOLET_TEST_LOG="$hook"
 check_not "no pop-up before the first dispatch" popup_window "$pid"
 check_within "the pop-up shows at the first dispatch, past 03:14:07" 40 popup_window "$pid"
 p=$(popup_window "$pid")

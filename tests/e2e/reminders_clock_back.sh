@@ -8,11 +8,8 @@
 # test sets it back by rewriting the file; Qt's timers keep the real monotonic clock.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
+program_copy main
 cfg=$dir/varnolet.cfg
-hook=$WORK/log/main.hook
 offset_file=$WORK/faketime.rc
 set_offset() { if [ "$1" -lt 0 ]; then echo "${1}s"; else echo "+${1}s"; fi >"$offset_file"; }
 fake_now() { echo $(($(date +%s) + offset)); }

@@ -14,36 +14,28 @@
 XENV_TZ=UTC
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
 source "$(dirname "$0")/notify_lib.sh"
 notify_bus_start
 
-hook=$WORK/log/main.hook
-shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | tail -n 1; }
-shown_is() { [ "$(shown)" = "$1" ]; }
-late_is() { [ "$(sed -n 's/^LATE //p' "$hook" 2>/dev/null | tail -n 1)" = "$1" ]; }
-at() { date -u -d "$1" +%s; }
+# The pop-up showing now: the last message it painted.
+last_shown_is() { [ "$(sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | tail -n 1)" = "$1" ]; }
 
-dir=$(copy_program main)
+program_copy main
 big_event=$(at '2026-01-01 00:00')
-"$(tool make_settings)" "$dir/varnolet.cfg" --big-event "$big_event" \
+portable_settings --big-event "$big_event" \
     --reminder "$(at '2026-12-22 09:00')" --frequency daily --hour 9 --minute 0 --line "Take the pills" --popup \
     --reminder "$(at '2026-12-24 10:00')" --month 12 --day 24 --hour 10 --line "Call Anna & <Bob>" --popup \
-    --reminder "$(at '2026-12-24 10:00')" --month 12 --day 24 --hour 10 --line "Water the plants" --popup ||
-    exit 1
+    --reminder "$(at '2026-12-24 10:00')" --month 12 --day 24 --hour 10 --line "Water the plants" --popup
 late="Due 09:00, Tue Dec 22 (3 missed)"
 
-start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-12-24 09:59:50" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main FAKETIME="@2026-12-24 09:59:50" VARNOLET_TEST_LOG="$hook"
 check_within "the first pop-up shows at the first dispatch" 40 popup_window "$pid"
-check_within "the on-time one first" 3 shown_is "Water the plants"
+check_within "the on-time one first" 3 last_shown_is "Water the plants"
 check "no late line on it" test -z "$(sed -n 's/^LATE //p' "$hook")"
 
 notify_server_start
 keys "$(popup_window "$pid")" Return
-check_within "acknowledged: the next one shows" 3 shown_is "Call Anna & <Bob>"
+check_within "acknowledged: the next one shows" 3 last_shown_is "Call Anna & <Bob>"
 check_within "a server that came later is used: one notification" 5 notify_count_is 1
 check_eq "summary Reminder, the line escaped for a markup server, Acknowledge, never expiring" \
     'Notify "Varnolet" 0 "org.varnolet.Varnolet" "Reminder" "Call Anna &amp; &lt;Bob&gt;" ["acknowledge", "Acknowledge", "snooze", "Snooze"] {"desktop-entry": "org.varnolet.Varnolet", "urgency": 1} 0' \
@@ -53,9 +45,9 @@ check_eq "summary Reminder, the line escaped for a markup server, Acknowledge, n
 gdbus emit --session --object-path /org/freedesktop/Notifications \
     --signal org.freedesktop.Notifications.ActionInvoked 1 acknowledge >/dev/null
 sleep 1
-check "a stranger's ActionInvoked acknowledges nothing" shown_is "Call Anna & <Bob>"
+check "a stranger's ActionInvoked acknowledges nothing" last_shown_is "Call Anna & <Bob>"
 server_invokes 1 acknowledge
-check_within "the notification's Acknowledge acknowledges the pop-up" 3 shown_is "Take the pills"
+check_within "the notification's Acknowledge acknowledges the pop-up" 3 last_shown_is "Take the pills"
 check_within "the late one says when it was due and how often it was missed" 3 late_is "$late"
 check_within "and is notified with that line below its message" 5 notify_count_is 2
 body_is() { notify_call "$1" | grep -qF "\"Reminder\" \"Take the pills\\n$late\" [" || { notify_call "$1"; return 1; }; }
@@ -72,7 +64,7 @@ check "its notification is withdrawn at the end" closed 2
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-12-24 10:01:00" VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)
 check_within "the late pop-up is back at once" 10 popup_window "$pid"
-check_within "with its message" 3 shown_is "Take the pills"
+check_within "with its message" 3 last_shown_is "Take the pills"
 check_within "and the same late line" 3 late_is "$late"
 check_within "notified again" 5 notify_count_is 3
 check "with the same body" body_is 3

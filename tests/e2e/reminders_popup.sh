@@ -8,19 +8,14 @@
 XENV_TZ=America/New_York
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-hook=$WORK/log/main.hook
+program_copy main
 marks=$WORK/marker.out
 start='2026-01-05 09:05:00' # a Monday, local time of $TZ
-at() { date -d "$1" +%s; }
-"$(tool make_settings)" "$dir/varnolet.cfg" \
+portable_settings \
     --reminder "$(at '2026-01-05 09:00')" --line "Call the dentist" --line "before noon" --popup --beep \
     --reminder "$(at '2026-01-04 18:30')" --line "Water the plants" --line "all of them" --popup \
     --reminder "$(at '2026-01-05 08:00')" --frequency daily --hour 8 --minute 0 \
-    --launch "$(tool marker.sh) $marks alpha 'two words' \"x\\\"y\"" ||
-    exit 1
+    --launch "$(tool marker.sh) $marks alpha 'two words' \"x\\\"y\""
 check_eq "three reminders written" "reminders 3" sh -c "'$(tool make_settings)' --dump '$dir/varnolet.cfg' | head -n 1"
 bell_watch_start
 
@@ -40,10 +35,7 @@ ink_in_lines() {
 }
 marker_field() { sed -n "1s/.* $1=\([^ ]*\).*/\1/p" "$marks"; }
 
-start_program main "${FAKE_ENV[@]}" FAKETIME="@$start" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main FAKETIME="@$start" VARNOLET_TEST_LOG="$hook"
 check_not "no pop-up before the first dispatch" popup_window "$pid"
 check_within "the pop-up shows at the first dispatch" 40 popup_window "$pid"
 p=$(popup_window "$pid")

@@ -5,14 +5,10 @@
 # active, at the next dispatch, with the reminders still waiting; two Enters acknowledge them.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-at() { date -d "$1" +%s; }
-"$(tool make_settings)" "$dir/varnolet.cfg" \
+program_copy main
+portable_settings \
     --reminder "$(at '2026-01-05 09:00')" --line "Call the dentist" --popup \
-    --reminder "$(at '2026-01-05 09:01')" --line "Water the plants" --popup ||
-    exit 1
+    --reminder "$(at '2026-01-05 09:01')" --line "Water the plants" --popup
 write_profile '[REMINDER]\nWIDTH=100000\nHEIGHT=0\n'
 
 allowed() { xprop_value "$1" _NET_WM_ALLOWED_ACTIONS | tr -d ' ' | tr ',' '\n'; }
@@ -27,10 +23,7 @@ outer_fits() {
     return 1
 }
 
-start_program main "${FAKE_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main
 check_within "the pop-up shows at the first dispatch" 40 popup_window
 p=$(popup_window)
 check_within "it is active" 3 is_active "$p"

@@ -10,22 +10,14 @@
 XENV_TZ=America/New_York
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-exe=$(prog_exe main)
-cfg=$dir/varnolet.cfg
-hook=$WORK/log/main.hook
-"$(tool make_settings)" "$cfg" || exit 1
+program_copy main
+portable_settings
 # The program's command line at a moment (local time of the zone given): vn ZONE 'YYYY-MM-DD hh:mm:ss' ARGS...
 vn() {
-    local zone=$1 at=$2
-    shift 2
-    rc=0
-    env TZ="$zone" "${FAKE_ENV[@]}" FAKETIME="@$at" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
+    local zone=$1
+    shift
+    TZ=$zone run_at "$@"
 }
-out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
-out_lacks() { ! grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
 # start_at 'YYYY-MM-DD hh:mm:ss': the clock started at that moment, its window up ($pid, $w).
 start_at() {
     : >"$hook"

@@ -10,28 +10,15 @@
 XENV_TZ=UTC
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
 source "$(dirname "$0")/notify_lib.sh"
 notify_bus_start
 notify_server_start
 
-hook=$WORK/log/main.hook
-last_late_is() { [ "$(sed -n 's/^LATE //p' "$hook" 2>/dev/null | tail -n 1)" = "$1" ]; }
-at() { date -u -d "$1" +%s; }
-
-dir=$(copy_program main)
-exe=$(prog_exe main)
-"$(tool make_settings)" "$dir/varnolet.cfg" --big-event "$(at '2026-01-01 00:00')" \
+program_copy main
+portable_settings --big-event "$(at '2026-01-01 00:00')" \
     --reminder "$(at '2026-12-31 23:55')" --month 12 --day 31 --hour 23 --minute 55 --line "Stretch" \
-    --line "and breathe" --popup || exit 1
+    --line "and breathe" --popup
 printf '[Reminder]\nSnoozeMinutes=0\n' >"$XDG_CONFIG_HOME/varnolet.ini"
-# The command line at a moment of the faked clock.
-vn() { # vn WHEN ARGS...
-    local when=$1
-    shift
-    rc=0
-    env "${FAKE_ENV[@]}" FAKETIME="@$when" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
-}
 
 start_program main "${FAKE_ENV[@]}" FAKETIME="@2026-12-31 23:54:50" VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)
@@ -41,10 +28,10 @@ check "with Snooze beside Acknowledge" grep -qF '["acknowledge", "Acknowledge", 
 server_invokes 1 snooze
 check_within "Snooze acknowledges the pop-up" 5 no_popup "$pid"
 check_within "and closes its notification" 5 closed 1
-vn '2026-12-31 23:56:00' --list
+run_at '2026-12-31 23:56:00' --list
 check "the copy is listed, due ten minutes on, across the year's end" \
     grep -qE '^ 1  on   once Jan 1 00:05 +next Fri Jan 1 2027 00:05 ' "$WORK/out"
-vn '2026-12-31 23:56:00' --snooze 5
+run_at '2026-12-31 23:56:00' --snooze 5
 check_eq "--snooze with no pop-up shown: refused" 1 echo "$rc"
 check_eq "in one line" "varnolet: no pop-up is shown; nothing to snooze (by the running Varnolet)" cat "$WORK/err"
 check "SIGTERM ends the program" stop_program main
@@ -57,24 +44,24 @@ sleep 32 # the first dispatch, at 00:04:40
 check "not before 00:05" no_popup "$pid"
 check_within "it fires at 00:05" 35 popup_window "$pid"
 check_within "with the message" 3 grep -q '^POPUP Stretch' "$hook"
-check_within "saying when it was snoozed" 3 last_late_is "Snoozed at 23:55"
+check_within "saying when it was snoozed" 3 late_is "Snoozed at 23:55"
 notified_with() { calls | grep -qF "$1"; }
 check_within "notified with that line" 5 notified_with '"Reminder" "Stretch\nand breathe\nSnoozed at 23:55" ['
 
 
-vn '2027-01-01 00:05:20' --snooze 3
+run_at '2027-01-01 00:05:20' --snooze 3
 check_eq "--snooze through the running copy" 0 echo "$rc"
 check_eq "says so" "snoozed for 3 minutes (by the running Varnolet)" cat "$WORK/out"
 check_within "the pop-up is acknowledged" 5 no_popup "$pid"
-vn '2027-01-01 00:05:30' --list
+run_at '2027-01-01 00:05:30' --list
 check "the copy of the copy is listed at 00:08" grep -qE '^ 1  on   once Jan 1 00:08 +next Fri Jan 1 2027 00:08 ' "$WORK/out"
 check_eq "and nothing else" 1 sh -c "wc -l <'$WORK/out'"
 check "SIGTERM ends the program" stop_program main
 
-vn '2027-01-01 00:06:00' --snooze 3
+run_at '2027-01-01 00:06:00' --snooze 3
 check_eq "--snooze with no copy running: refused" 1 echo "$rc"
 check "in one line" grep -qx "varnolet: no Varnolet runs for .*, so no pop-up is shown; nothing to snooze" "$WORK/err"
-vn '2027-01-01 00:06:00' --snooze 0
+run_at '2027-01-01 00:06:00' --snooze 0
 check_eq "--snooze 0 is a usage mistake" 2 echo "$rc"
 check "nothing on stderr from the clock" test ! -s "$(prog_err main)"
 finish

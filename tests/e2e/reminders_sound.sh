@@ -12,7 +12,6 @@ source "$(dirname "$0")/pulse_lib.sh"
 pulse_start
 
 dir=$(copy_program main)
-hook=$WORK/log/main.hook
 marks=$WORK/marker.out
 wav_make "$WORK/tea.wav" 5 22050 1 >/dev/null || exit 1
 wav_make "$WORK/long.wav" 60 22050 1 >/dev/null || exit 1
@@ -43,8 +42,7 @@ start_program main VARNOLET_TEST_LOG="$hook"
 pid=$(prog_pid main)
 w=$(wait_window "$pid" 10 managed)
 check_within "main window iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 check_within "the count ticks" 5 sh -c "[ \$(sed -n 's/^COUNT ..*/x/p' '$hook' | uniq -c | wc -l) -ge 1 ]"
 
 # The sound's start is told by the device, whatever the windows show meanwhile.

@@ -5,28 +5,21 @@
 # runs on and the pop-up still shows and plays.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-hook=$WORK/log/main.hook
+program_copy main
 marks=$WORK/marker.out
 wav_make "$WORK/tone.wav" 1 22050 2 # 22050 frames >/dev/null || exit 1
 missing="$WORK/no such dir/gone.wav"
 past=$(date -d '2026-01-05 09:00' +%s)
 # The dispatch goes from the last reminder to the first: the missing wave file comes first.
-"$(tool make_settings)" "$dir/varnolet.cfg" \
+portable_settings \
     --reminder "$past" --line "Tea is ready" --popup --wave "$WORK/tone.wav" \
-    --reminder "$past" --wave "$missing" --launch "$(tool marker.sh) $marks after-the-wave" ||
-    exit 1
+    --reminder "$past" --wave "$missing" --launch "$(tool marker.sh) $marks after-the-wave"
 
 captured_bytes() { stat -c %s "$ALSA_CAPTURE_FILE" 2>/dev/null || echo 0; }
 # The capture is whole once it holds the 22050 frames of 4 bytes (a player may pad with zeros).
 capture_whole() { [ "$(captured_bytes)" -ge $((22050 * 4)) ]; }
 
-start_program main "${FAKE_ENV[@]}" FAKETIME="@$SHELL_START_TIME" VARNOLET_TEST_LOG="$hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main FAKETIME="@$SHELL_START_TIME" VARNOLET_TEST_LOG="$hook"
 sound_libraries() { grep -E 'libsndfile|libasound' "/proc/$pid/maps"; }
 check_not "no sound library loaded before the first sound" sound_libraries
 check_within "the pop-up shows at the first dispatch" 40 popup_window "$pid"

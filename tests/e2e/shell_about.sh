@@ -8,8 +8,7 @@ start_program about
 pid=$(prog_pid about)
 w=$(wait_window "$pid" 5 managed)
 check_within "iconic at start" 5 iconic "$w"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 keys "$w" alt+h a
 a=
 find_about() {

@@ -6,9 +6,7 @@
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 start_panel || exit 1 # the clock is seen: a first start says nothing of how to see it
-faketime_env
-
-dir=$(copy_program main)
+program_copy main
 first_start
 start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$WORK/log/main.hook"
 pid=$(prog_pid main)

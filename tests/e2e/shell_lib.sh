@@ -32,6 +32,49 @@ settings_size() { stat -c %s "$1/varnolet.cfg" 2>/dev/null; }
 # Where a program without a portable varnolet.cfg beside it keeps its settings.
 CONFIG_DIR=$XDG_CONFIG_HOME/varnolet
 
+# ---- a copy of the program on the faked clock, and its command line ----
+# program_copy NAME: the program copied to run as NAME on the faked clock: $dir is the copy's
+# folder, $exe the program, $FAKE_ENV the clock's environment.
+program_copy() {
+    faketime_env
+    dir=$(copy_program "$1")
+    exe=$(prog_exe "$1")
+}
+# portable_settings [ARGS...]: $cfg, the settings file beside the copy, written afresh by
+# make_settings with ARGS; the test goes no further if it cannot be written.
+portable_settings() {
+    cfg=$dir/varnolet.cfg
+    "$(tool make_settings)" "$cfg" "$@" || exit 1
+}
+# settings: the file the copy keeps its settings in, the portable one beside it if there is one.
+settings() { if [ -e "$dir/varnolet.cfg" ]; then echo "$dir/varnolet.cfg"; else echo "$CONFIG_DIR/varnolet.cfg"; fi; }
+# run_at WHEN ARGS...: the program's command line with the faked clock at WHEN ('YYYY-MM-DD
+# hh:mm:ss' in $TZ; TZ=ZONE run_at ... for another zone); its output in $WORK/out, its errors in
+# $WORK/err, its status in $rc.
+run_at() {
+    local when=$1
+    shift
+    rc=0
+    env "${FAKE_ENV[@]}" FAKETIME="@$when" "$exe" "$@" >"$WORK/out" 2>"$WORK/err" || rc=$?
+}
+out_has() { grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
+out_lacks() { ! grep -qF -- "$1" "$WORK/out" || { echo "output: $(cat "$WORK/out")" >&2; return 1; }; }
+# at 'YYYY-MM-DD hh:mm': that reading of the test's zone ($TZ) in seconds since 1970.
+at() { date -d "$1" +%s; }
+# start_main ENV...: the main copy started on the faked clock with ENV besides: $pid, and $w its
+# main window, which comes up as its icon.
+start_main() {
+    start_program main "${FAKE_ENV[@]}" "$@"
+    pid=$(prog_pid main)
+    w=$(wait_window "$pid" 10 managed)
+    check_within "main window iconic at start" 5 iconic "$w"
+}
+# restore_main: the main window ($w) restored from its icon.
+restore_main() {
+    restore "$w"
+    check_within "restored" 5 normal "$w"
+}
+
 # ---- a fast fake clock and the program's dialogs, for tests that drive the real dialogs ----
 # Set speed, start_s (the faked start, seconds since 1970) and launched_ms (now_ms at the
 # launch) first. fake_now estimates the program's clock from outside.
@@ -67,6 +110,8 @@ popup_window() {
     xdotool search --all --onlyvisible --pid "${1:-$pid}" --name '^Reminder$' 2>/dev/null | _hex_ids | head -n 1 | grep .
 }
 no_popup() { ! popup_window "$@" >/dev/null; }
+# The main copy's test log (its VARNOLET_TEST_LOG), where the pop-up writes what it paints.
+hook=$WORK/log/main.hook
 # The messages the pop-up painted ($hook: the program's VARNOLET_TEST_LOG), in order, joined by |.
 shown() { sed -n 's/^POPUP //p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
 shown_is() {
@@ -74,3 +119,5 @@ shown_is() {
     echo "the pop-up painted '$(shown)', want '$1'" >&2
     return 1
 }
+# late_is LINE: the last late line the pop-up painted is LINE.
+late_is() { [ "$(sed -n 's/^LATE //p' "$hook" 2>/dev/null | tail -n 1)" = "$1" ]; }

@@ -16,8 +16,7 @@ sleep 2 # a few turns of the event loop and two ticks have run
 image_plugins() { grep -c 'plugins/imageformats/' "/proc/$pid/maps" || true; }
 check_eq "iconic: no image plugin loaded" 0 image_plugins
 
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 check_within "the main window is painted" 5 painted_on_screen "$w"
 check_eq "shown: no image plugin loaded" 0 image_plugins
 check "SIGTERM ends it" stop_program light

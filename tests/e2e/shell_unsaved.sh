@@ -44,8 +44,7 @@ w=$(wait_window "$pid" 5 managed)
 check_within "comes up iconic" 5 iconic "$w"
 check "the interrupted write's temporary file is gone" test ! -e "$dir/varnolet.cfg.Ab12Cd"
 check "a file that only looks alike is kept" test -e "$dir/varnolet.cfg.orig"
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 keys "$w" alt+s i b # Setup > Icon > Border: committed at once
 check_within "the failed save is shown" 5 box "$pid"
 check "stderr names the file and the reason" grep -q "^varnolet: cannot write settings to $dir/varnolet.cfg (cannot write: File too large)" "$(prog_err main)"

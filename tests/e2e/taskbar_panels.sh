@@ -98,7 +98,6 @@ done
 
 # The desktop clock: no task button, above the others.
 "$(tool make_settings)" "$dir/varnolet.cfg" --desktop --no-date --icon-colors 000000 "$back" 000000
-hook=$WORK/log/main.hook
 start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$hook"
 desk_window() { sed -n 's/^WINID deskClock //p' "$hook" 2>/dev/null | head -n 1 | grep .; }
 check_within "the desktop clock shows" 10 sh -c "xwininfo -id \$(sed -n 's/^WINID deskClock //p' '$hook' | head -n 1) | grep -q IsViewable"

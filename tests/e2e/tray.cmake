@@ -5,7 +5,7 @@
 varnolet_e2e_tool(paint_icon ${CMAKE_CURRENT_LIST_DIR}/tools/paint_icon.cpp)
 target_link_libraries(paint_icon PRIVATE Qt6::Gui)
 
-varnolet_add_e2e_test(NAME e2e_tray_clock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_clock.sh TIMEOUT 90)
+varnolet_add_e2e_test(NAME e2e_tray_clock SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_clock.sh TIMEOUT 90 HOOK)
 
 # The tray clock's tool tip, read as a screen reader reads it, keeps up with the count.
 varnolet_add_e2e_test(NAME e2e_tray_tooltip SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tray_tooltip.sh TIMEOUT 90)

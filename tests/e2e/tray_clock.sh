@@ -23,10 +23,7 @@ trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel
 track_pid $!
 check_within "the tray is up" 5 sh -c "xdotool search --class trayer >/dev/null"
 sleep 1 # its panel shows as it takes the tray selection
-start_program main "${FAKE_ENV[@]}" VARNOLET_TEST_LOG="$WORK/log/main.hook"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main VARNOLET_TEST_LOG="$WORK/log/main.hook"
 check_within "a tray icon" 5 tray_icon "$pid"
 tray=$(tray_icon "$pid")
 

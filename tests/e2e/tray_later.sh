@@ -11,10 +11,7 @@ FAKE_ENV=("${FAKE_ENV[@]/#FAKETIME=*/FAKETIME=@2026-01-05 09:05:02}")
 
 dir=$(copy_program main)
 golden_settings defaults.cfg "$dir/varnolet.cfg" # not a first start: no word on how to see the clock
-start_program main "${FAKE_ENV[@]}"
-pid=$(prog_pid main)
-w=$(wait_window "$pid" 10 managed)
-check_within "main window iconic at start" 5 iconic "$w"
+start_main
 sleep 2 # the program has looked for a tray and found none
 check_not "no tray icon without a tray" tray_icon "$pid"
 

@@ -7,9 +7,7 @@ source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 command -v trayer >/dev/null || xenv_skip "trayer is not installed (scripts/install-deps.sh)"
 command -v tesseract >/dev/null || xenv_skip "tesseract is not installed (scripts/install-deps.sh)"
-faketime_env
-
-dir=$(copy_program main)
+program_copy main
 start_s=$(date -d "$SHELL_START_TIME" +%s)
 "$(tool make_settings)" "$dir/varnolet.cfg" --caption "Launch" --big-event $((start_s - 40)) || exit 1
 trayer --edge top --align right --widthtype pixel --width 100 --heighttype pixel --height 22 \

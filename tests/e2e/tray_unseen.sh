@@ -5,10 +5,7 @@
 # clock chosen, the clock is seen: no message, and --check is content.
 source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
-faketime_env
-
-dir=$(copy_program main)
-exe=$(prog_exe main)
+program_copy main
 cfg=$XDG_CONFIG_HOME/varnolet/varnolet.cfg
 clock_line() { (cd "$WORK" && "$exe" --check 2>>"$WORK/log/check.err") | grep '^clock: '; }
 check_status() { (cd "$WORK" && "$exe" --check >/dev/null 2>>"$WORK/log/check.err"); echo $?; }

@@ -7,7 +7,6 @@ source "${E2E_LIB:-$(dirname "$0")/lib}/xenv.sh"
 source "$(dirname "$0")/shell_lib.sh"
 faketime_env
 
-hook=$WORK/log/main.hook
 # The count texts in the order shown, each once (a paint before the first tick shows none).
 counts() { sed -n 's/^COUNT \(..*\)/\1/p' "$hook" 2>/dev/null | uniq | paste -sd '|'; }
 counts_match() { counts | grep -Eq -- "$1"; }

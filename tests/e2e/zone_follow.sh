@@ -70,8 +70,7 @@ want=$(next_0730 "$east")
 check_within "the daily 07:30 is then stored as the next 07:30 in $east" 2 due_at "$want"
 
 # The count in the restored window is worked out in the new zone as well.
-restore "$w"
-check_within "restored" 5 normal "$w"
+restore_main
 check_within "the count line paints" 3 grep -q '^COUNT ..' "$WORK/log/main.hook"
 # the hours of the count line's last text; the line leaves out a nought ("7 Days, 45 Mins")
 count_hours() {

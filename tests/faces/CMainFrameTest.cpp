@@ -1,9 +1,7 @@
 #include "CMainFrame.h"
 #include "CDeskClockWnd.h"
-#include "CProfile.h"
-#include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "IClock.h"
+#include "FrameFixture.h"
 #include "PixelCheck.h"
 #include "TestSupport.h"
 #include "WindowPlacement.h"
@@ -12,7 +10,6 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,16 +38,11 @@ TEST(CenteredPosition, CentresAndClampsToTheScreen) {
 
 namespace {
 
-class MainFrame : public testing::Test {
+class MainFrame : public FrameFixture {
 protected:
-    MainFrame() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
-        frame = std::make_unique<CMainFrame>(doc, *profile);
+        UsePlainFaceColours();
+        FrameFixture::SetUp();
     }
 
     QImage IconImage() const {
@@ -76,13 +68,6 @@ protected:
             .toImage()
             .convertToFormat(QImage::Format_ARGB32);
     }
-
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 } // namespace
@@ -92,9 +77,9 @@ TEST_F(MainFrame, TitleRules) {
     EXPECT_EQ(frame->CaptionTitle().toStdString(), "Varnolet Startup Clock");
     doc.m_strBigEventCaption = "Caf\xe9";
     EXPECT_EQ(frame->CaptionTitle(), QStringLiteral("Caf\u00e9 Clock")) << "the caption is Windows-1252";
-    doc.m_bIconDate = 1;
+    doc.m_bIconDate = true;
     EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), "Jan 05");
-    doc.m_bIconDate = 0;
+    doc.m_bIconDate = false;
     EXPECT_EQ(frame->IconTitle(CTimeValue::GetCurrentTime()).toStdString(), " ");
 }
 
@@ -104,7 +89,7 @@ TEST_F(MainFrame, IconClockWhileMinimizedAndCaptionWhenRestored) {
     QImage appIcon(64, 64, QImage::Format_ARGB32);
     appIcon.fill(QColor(0, 128, 0));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
-    doc.m_bDeskTop = 0;
+    doc.m_bDeskTop = false;
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->isMinimized());
     EXPECT_FALSE(frame->IsFrameShowing());
@@ -175,9 +160,9 @@ TEST_F(MainFrame, ANewLookPaintsTheIconAgainWithinTheMinute) {
 // With DeskTop the frame hides (it is not minimized) and the desktop clock shows, with the
 // look copied from the document and the frame's icon font.
 TEST_F(MainFrame, DeskTopHidesTheFrameAndShowsTheDesktopClock) {
-    doc.m_bDeskTop = 1;
-    doc.m_bIconBorder = 0;
-    doc.m_bIconDate = 1;
+    doc.m_bDeskTop = true;
+    doc.m_bIconBorder = false;
+    doc.m_bIconDate = true;
     frame->SetIconFont(std::make_unique<QFont>(QStringLiteral("DejaVu Sans"), 9));
     frame->show();
     frame->MinimizeToClock();

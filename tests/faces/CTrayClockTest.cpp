@@ -2,10 +2,9 @@
 #include "CCommandRouter.h"
 #include "CDeskClockWnd.h"
 #include "CMainFrame.h"
-#include "CProfile.h"
 #include "CVarnoletDoc.h"
 #include "ClockFace.h"
-#include "IClock.h"
+#include "FrameFixture.h"
 #include "PixelCheck.h"
 #include "Resource.h"
 
@@ -14,7 +13,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +36,7 @@ public:
         routed.push_back(id);
         frameShowingThen.push_back(m_frame.IsFrameShowing());
         if (id == ID_SETUP_ICON_DESKTOP) {
-            m_doc.m_bDeskTop = m_doc.m_bDeskTop != 0 ? 0 : 1;
+            m_doc.m_bDeskTop = !m_doc.m_bDeskTop;
         }
         return true;
     }
@@ -50,7 +48,7 @@ public:
         if (id != ID_SETUP_ICON_DESKTOP) {
             return false;
         }
-        ui.SetCheck(m_doc.m_bDeskTop != 0);
+        ui.SetCheck(m_doc.m_bDeskTop);
         return true;
     }
     std::vector<int> routed;
@@ -62,21 +60,19 @@ private:
     CMainFrame& m_frame;
 };
 
-class TrayClock : public testing::Test {
+class TrayClock : public FrameFixture {
 protected:
-    TrayClock() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        doc.m_clrIconText = RGB(0, 0, 0);
-        doc.m_clrIconBack = RGB(255, 255, 255);
-        doc.m_clrIconBorder = RGB(255, 0, 0);
-        frame = std::make_unique<CMainFrame>(doc, *profile);
+        UsePlainFaceColours();
+        FrameFixture::SetUp();
         view = std::make_unique<FakeView>(doc, *frame);
         router.SetTargets({view.get()});
         frame->SetCommandRouter(&router);
     }
-    void TearDown() override { router.SetTargets({}); }
+    void TearDown() override {
+        router.SetTargets({});
+        FrameFixture::TearDown();
+    }
     void PretendTray(bool present) {
         frame->TrayClock().SetTrayCheck([present] { return present; });
     }
@@ -95,12 +91,6 @@ protected:
     }
     void OpenMenu() { emit Tray().Menu()->aboutToShow(); }
 
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<FakeView> view;
     CCommandRouter router;
 };
@@ -165,7 +155,7 @@ TEST_F(TrayClock, StaysWhileRestoredAndBesideTheDesktopClock) {
     EXPECT_TRUE(
         ImagesEqual(TrayImage(22), RenderTrayFace(frame->IconLook(), 22, 22, CTimeValue::GetCurrentTime())))
         << "kept to the minute while restored";
-    doc.m_bDeskTop = 1;
+    doc.m_bDeskTop = true;
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->DeskClock().isVisible());
     EXPECT_TRUE(Tray().IsShowing());
@@ -270,14 +260,14 @@ TEST_F(TrayClock, DeskTopClockIsTheMenuCommandAndTheClockFollowsIt) {
     QAction* deskTop = MenuItem(QStringLiteral("&DeskTop Clock"));
     deskTop->trigger();
     EXPECT_EQ(view->routed, std::vector<int>{ID_SETUP_ICON_DESKTOP});
-    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(doc.m_bDeskTop);
     EXPECT_TRUE(frame->DeskClock().isVisible()) << "the desktop clock in place of the icon clock";
     EXPECT_FALSE(frame->isVisible());
     OpenMenu();
     EXPECT_TRUE(deskTop->isChecked());
 
     deskTop->trigger();
-    EXPECT_EQ(doc.m_bDeskTop, 0);
+    EXPECT_FALSE(doc.m_bDeskTop);
     EXPECT_FALSE(frame->DeskClock().isVisible());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMinimized()) << "back to the icon clock";
@@ -285,7 +275,7 @@ TEST_F(TrayClock, DeskTopClockIsTheMenuCommandAndTheClockFollowsIt) {
     // While the window shows, the choice is only made, as the main menu makes it.
     frame->showNormal();
     deskTop->trigger();
-    EXPECT_EQ(doc.m_bDeskTop, 1);
+    EXPECT_TRUE(doc.m_bDeskTop);
     EXPECT_TRUE(frame->IsFrameShowing());
     EXPECT_FALSE(frame->DeskClock().isVisible());
 }

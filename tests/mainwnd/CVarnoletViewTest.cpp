@@ -1,46 +1,23 @@
 #include "CVarnoletView.h"
-#include "CMainFrame.h"
-#include "CProfile.h"
-#include "CVarnoletDoc.h"
 #include "FontConversion.h"
-#include "IClock.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class View : public testing::Test {
+// The view made but not yet drawn: the tests draw it, or paint it, themselves.
+class View : public viewtest::ViewFixture {
 protected:
-    View() : scope(clock) {}
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame, *profile);
-        frame->SetView(view);
-        view->OnCreate();
+        FrameFixture::SetUp();
+        CreateView();
     }
 
     QImage Icon() const { return frame->windowIcon().pixmap(CMainFrame::kIconSize).toImage(); }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            view->OnTimer();
-        }
-    }
-
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope scope;
-    QTemporaryDir dir;
-    std::unique_ptr<CProfile> profile;
-    CVarnoletDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CVarnoletView* view = nullptr;
 };
 
 } // namespace
@@ -82,25 +59,12 @@ TEST_F(View, IconRefreshedEveryFifthTickWhileMinimized) {
     EXPECT_EQ(view->IconTicks(), 0);
 }
 
-// The icon count rests while the frame shows; the reminder count runs whatever the state and
-// wraps at 30.
-TEST_F(View, TickCountersFollowTheFrameState) {
+// The icon count rests while the frame shows.
+TEST_F(View, IconCountRestsWhileTheFrameShows) {
     view->FirstDraw();
     Ticks(3);
     frame->showNormal();
     ASSERT_TRUE(frame->IsFrameShowing());
     Ticks(10);
     EXPECT_EQ(view->IconTicks(), 3);
-    EXPECT_EQ(view->ReminderTicks(), 13);
-    Ticks(17);
-    EXPECT_EQ(view->ReminderTicks(), 0) << "the 30th tick starts a new cycle";
-}
-
-// The beat is armed on the next second boundary of the program's clock.
-TEST_F(View, BeatStartsOnTheSecondBoundary) {
-    clock.SetMilliseconds(clock.NowMilliseconds() + 800); // 200 ms before the next second
-    view->OnCreate();
-    view->RestartReminderCycle();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return view->ReminderTicks() == 1; }, 1000))
-        << "no beat within a second";
 }

@@ -337,7 +337,7 @@ TEST_F(Display, ShowWeeksPicksTheWeeksVariant) {
     EventAgo(14 * 86400);
     view->UpdateCount();
     EXPECT_EQ(Line().GetText().toStdString(), "14 Days, & 0 Secs");
-    doc.m_bShowWeeks = 1;
+    doc.m_bShowWeeks = true;
     view->UpdateCount();
     EXPECT_EQ(Line().GetText().toStdString(), "2 Weeks, & 0 Secs");
 }
@@ -410,7 +410,7 @@ TEST_F(Display, CountLineOnScreenIsTheBoxPaintedWhole) {
         int partial = 0;
         for (int tick = 0; tick < 9; ++tick) {
             paints.areas.clear();
-            view->OnTimer();
+            view->OnBeat();
             Settle();
             const QString text = Line().GetText();
             ASSERT_TRUE(text.startsWith(QStringLiteral("1 Year, 11 Months, "))) << text.toStdString();

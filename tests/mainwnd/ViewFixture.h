@@ -1,20 +1,14 @@
 #pragma once
 
 #include "CDC.h"
-#include "CMainFrame.h"
-#include "CProfile.h"
 #include "CTextLineWnd.h"
-#include "CVarnoletDoc.h"
 #include "CVarnoletView.h"
-#include "IClock.h"
-#include "IServices.h"
-#include "RecordingServices.h"
+#include "FrameFixture.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,28 +102,22 @@ inline std::string Str(const QRect& r) {
            "x" + std::to_string(r.height());
 }
 
-// The program's frame and view for real on the offscreen platform, under a settable clock and a
-// recording services double. The frame starts as the program does: minimized by the first draw.
-class ViewFixture : public testing::Test {
+// The program's frame and view for real (FrameFixture.h). The frame starts as the program does:
+// minimized by the first draw; the view's own tests that look at the first draw call
+// CreateView alone.
+class ViewFixture : public FrameFixture {
 protected:
-    static constexpr std::int64_t kStart = 1767603900; // 2026-01-05 09:05:00 UTC
-
-    ViewFixture() : clockScope(clock), servicesScope(services) {}
-
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        doc.m_strCfgPath = dir.filePath(QStringLiteral("varnolet.cfg")).toStdString();
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
-        frame = std::make_unique<CMainFrame>(doc, *profile);
-        view = new CVarnoletView(doc, *frame, *profile);
-        frame->SetView(view);
-        view->OnCreate();
+        FrameFixture::SetUp();
+        CreateView();
         view->FirstDraw();
     }
 
-    void TearDown() override {
-        frame.reset();
-        doc.m_strCfgPath.clear();
+    // The view made and created in the frame, as the application does.
+    void CreateView() {
+        view = new CVarnoletView(doc, *frame);
+        frame->SetView(view);
+        view->OnCreate();
     }
 
     // The main window restored with a client area of the given size.
@@ -151,7 +139,7 @@ protected:
 
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            view->OnTimer();
+            view->OnBeat();
         }
     }
 
@@ -160,14 +148,6 @@ protected:
     // The view as it shows, its children included.
     QImage Shot() const { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    ManualClock clock{kStart};
-    ClockScope clockScope;
-    RecordingServices services;
-    ServicesScope servicesScope;
-    QTemporaryDir dir;
-    CVarnoletDoc doc; // its Big Event is the fixture's start
-    std::unique_ptr<CProfile> profile;
-    std::unique_ptr<CMainFrame> frame;
     CVarnoletView* view = nullptr; // a Qt child of the frame
 };
 

@@ -31,11 +31,11 @@ TEST_F(Document, DefaultsOfAFirstStart) {
     CVarnoletDoc doc;
     EXPECT_EQ(doc.m_strBigEventCaption, "Varnolet Startup");
     EXPECT_EQ(doc.m_timeBigEvent.GetTime(), 1'700'000'000);
-    EXPECT_EQ(doc.m_bShowWeeks, 0);
-    EXPECT_EQ(doc.m_bIconBorder, 1);
-    EXPECT_EQ(doc.m_bDeskTop, 0);
+    EXPECT_FALSE(doc.m_bShowWeeks);
+    EXPECT_TRUE(doc.m_bIconBorder);
+    EXPECT_FALSE(doc.m_bDeskTop);
     EXPECT_EQ(doc.m_nReserved, 2);
-    EXPECT_EQ(doc.m_bIconDate, 1);
+    EXPECT_TRUE(doc.m_bIconDate);
     for (int i : {FONT_ICON, FONT_BACKGROUND, FONT_TIME}) {
         const LOGFONT* lf = doc.GetLogFont(i);
         ASSERT_NE(lf, nullptr);
@@ -64,13 +64,13 @@ TEST_F(Document, SetDefaultsKeepsTheReminders) {
     CVarnoletDoc doc;
     doc.AddEvent(std::make_unique<CEvent>());
     doc.m_strBigEventCaption = "Wedding";
-    doc.m_bDeskTop = 1;
+    doc.m_bDeskTop = true;
     doc.GetLogFont(FONT_TIME)->lfHeight = -40;
     now.Advance(60);
     doc.SetDefaults();
     EXPECT_EQ(doc.GetEventCount(), 1);
     EXPECT_EQ(doc.m_strBigEventCaption, "Varnolet Startup");
-    EXPECT_EQ(doc.m_bDeskTop, 0);
+    EXPECT_FALSE(doc.m_bDeskTop);
     EXPECT_EQ(doc.GetLogFont(FONT_TIME)->lfHeight, -13);
     EXPECT_EQ(doc.m_timeBigEvent.GetTime(), 1'700'000'060);
 }
@@ -135,12 +135,12 @@ TEST_F(Document, ReminderFieldOrder) {
     e.m_nDay = 2;
     e.m_nHour = 3;
     e.m_nMinute = 4;
-    e.m_nFrequency = 5;
-    e.m_bEnabled = 6;
-    e.m_bPopUp = 7;
-    e.m_bBeep = 8;
-    e.m_bPlayWav = 9;
-    e.m_bLaunch = 10;
+    e.m_nFrequency = FrequencyOfWord(5);
+    e.m_bEnabled = true;
+    e.m_bPopUp = false;
+    e.m_bBeep = true;
+    e.m_bPlayWav = true;
+    e.m_bLaunch = false;
     e.m_nReserved1 = 11;
     e.m_nReserved2 = -1;
     e.m_time = CTimeValue(-1);
@@ -148,7 +148,7 @@ TEST_F(Document, ReminderFieldOrder) {
     auto ar = CArchive::ForStoring();
     e.Serialize(ar);
     EXPECT_EQ(Hex(ar.Bytes()),
-              "01 70 01 77 01 76 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 00 0B "
+              "01 70 01 77 01 76 01 00 02 00 03 00 04 00 05 00 01 00 00 00 01 00 01 00 00 00 0B "
               "00 FF FF FF FF FF FF 02 00 01 61 00");
 
     CEvent back;
@@ -157,6 +157,56 @@ TEST_F(Document, ReminderFieldOrder) {
     EXPECT_TRUE(back == e);
     EXPECT_EQ(back.m_time.GetTime(), -1);
     EXPECT_EQ(in.Position(), ar.Bytes().size());
+}
+
+// Each flag of a reminder and of the document is a word of its own, 1 when set, at its place in
+// the layout (a byte offset from the start of the record or of the file).
+TEST_F(Document, EachFlagIsAWordOfItsOwn) {
+    struct EventFlag {
+        const char* name;
+        bool CEvent::*flag;
+        std::size_t offset; // after three empty strings and five words
+    };
+    for (const EventFlag& f : {EventFlag{"enabled", &CEvent::m_bEnabled, 13},
+                               {"pop-up", &CEvent::m_bPopUp, 15},
+                               {"beep", &CEvent::m_bBeep, 17},
+                               {"play wave", &CEvent::m_bPlayWav, 19},
+                               {"launch", &CEvent::m_bLaunch, 21}}) {
+        SCOPED_TRACE(f.name);
+        CEvent e;
+        e.*f.flag = true;
+        auto ar = CArchive::ForStoring();
+        e.Serialize(ar);
+        std::string flags(10, '\0');
+        flags[f.offset - 13] = 1;
+        const std::string bytes = ar.Bytes();
+        EXPECT_EQ(Hex(bytes.substr(13, 10)), Hex(flags));
+        CEvent back;
+        auto in = CArchive::ForLoading(bytes);
+        back.Serialize(in);
+        EXPECT_TRUE(back.*f.flag);
+        EXPECT_TRUE(back == e);
+    }
+    struct DocFlag {
+        const char* name;
+        bool CVarnoletDoc::*flag;
+        std::size_t offset; // after the version, the default caption and the Big Event
+    };
+    for (const DocFlag& f : {DocFlag{"show weeks", &CVarnoletDoc::m_bShowWeeks, 26},
+                             {"icon border", &CVarnoletDoc::m_bIconBorder, 28},
+                             {"desktop", &CVarnoletDoc::m_bDeskTop, 30},
+                             {"icon date", &CVarnoletDoc::m_bIconDate, 34}}) {
+        SCOPED_TRACE(f.name);
+        CVarnoletDoc doc;
+        doc.*f.flag = true;
+        EXPECT_EQ(Hex(Store(doc).substr(f.offset, 2)), "01 00");
+        doc.*f.flag = false;
+        EXPECT_EQ(Hex(Store(doc).substr(f.offset, 2)), "00 00");
+        CVarnoletDoc back;
+        back.*f.flag = true;
+        Load(back, Store(doc));
+        EXPECT_FALSE(back.*f.flag);
+    }
 }
 
 TEST_F(Document, CaptionsOf254And255Bytes) {
@@ -191,11 +241,11 @@ TEST_F(Document, WriteThenReadReproducesEveryField) {
     CVarnoletDoc doc;
     doc.m_strBigEventCaption = "Caf\xE9 opening";
     doc.m_timeBigEvent = CTimeValue(987654321);
-    doc.m_bShowWeeks = 1;
-    doc.m_bIconBorder = 0;
-    doc.m_bDeskTop = 1;
+    doc.m_bShowWeeks = true;
+    doc.m_bIconBorder = false;
+    doc.m_bDeskTop = true;
     doc.m_nReserved = -7;
-    doc.m_bIconDate = 0;
+    doc.m_bIconDate = false;
     doc.GetLogFont(FONT_TIME)->lfHeight = -40;
     std::strcpy(doc.GetLogFont(FONT_BACKGROUND)->lfFaceName, "Times New Roman");
     doc.GetLogFont(FONT_ICON)->lfWeight = 700;
@@ -205,7 +255,7 @@ TEST_F(Document, WriteThenReadReproducesEveryField) {
     doc.SetDisplayTextColor(RGB(1, 2, 3));
     for (int i = 0; i < 3; ++i) {
         auto e = std::make_unique<CEvent>();
-        e->m_nFrequency = static_cast<std::int16_t>(i + 1);
+        e->m_nFrequency = FrequencyOfWord(i + 1);
         e->m_nReserved1 = static_cast<std::int16_t>(100 + i);
         e->m_nReserved2 = static_cast<std::int16_t>(-100 - i);
         e->m_time = CTimeValue(1000 * i);
@@ -221,11 +271,11 @@ TEST_F(Document, WriteThenReadReproducesEveryField) {
     EXPECT_EQ(back.m_strFileVersion, "1.01");
     EXPECT_EQ(back.m_strBigEventCaption, doc.m_strBigEventCaption);
     EXPECT_EQ(back.m_timeBigEvent, doc.m_timeBigEvent);
-    EXPECT_EQ(back.m_bShowWeeks, 1);
-    EXPECT_EQ(back.m_bIconBorder, 0);
-    EXPECT_EQ(back.m_bDeskTop, 1);
+    EXPECT_TRUE(back.m_bShowWeeks);
+    EXPECT_FALSE(back.m_bIconBorder);
+    EXPECT_TRUE(back.m_bDeskTop);
     EXPECT_EQ(back.m_nReserved, -7);
-    EXPECT_EQ(back.m_bIconDate, 0);
+    EXPECT_FALSE(back.m_bIconDate);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(*back.GetLogFont(i) == *doc.GetLogFont(i)) << "font " << i;
     }
@@ -290,19 +340,28 @@ TEST_F(Document, ImpossibleValuesEnterAsStored) {
     CVarnoletDoc source;
     auto e = std::make_unique<CEvent>();
     e->m_nMonth = 13;
-    e->m_nFrequency = 9;
-    e->m_bEnabled = 5;
+    e->m_nFrequency = FrequencyOfWord(9);
     e->m_nHour = 99;
     source.AddEvent(std::move(e));
-    source.m_bShowWeeks = 5;
+    std::string bytes = Store(source);
+    // A flag word other than 0 or 1, which this program never writes: the enabled word of the
+    // reminder (20 bytes before the end of a record with no text) and Show Weeks.
+    const std::size_t enabledAt = bytes.size() - 20;
+    ASSERT_EQ(Hex(bytes.substr(enabledAt, 2)), "00 00");
+    bytes[enabledAt] = 5;
+    bytes[26] = 5;
     CVarnoletDoc doc;
-    Load(doc, Store(source));
+    Load(doc, bytes);
     ASSERT_EQ(doc.GetEventCount(), 1);
     EXPECT_EQ(doc.GetEvent(0)->m_nMonth, 13);
-    EXPECT_EQ(doc.GetEvent(0)->m_nFrequency, 9);
-    EXPECT_EQ(doc.GetEvent(0)->m_bEnabled, 5);
+    EXPECT_EQ(FrequencyWord(doc.GetEvent(0)->m_nFrequency), 9);
     EXPECT_EQ(doc.GetEvent(0)->m_nHour, 99);
-    EXPECT_EQ(doc.m_bShowWeeks, 5);
+    // Any word but 0 is a set flag; it is written back as the 1 this program writes.
+    EXPECT_TRUE(doc.GetEvent(0)->m_bEnabled);
+    EXPECT_TRUE(doc.m_bShowWeeks);
+    const std::string again = Store(doc);
+    EXPECT_EQ(Hex(again.substr(enabledAt, 2)), "01 00");
+    EXPECT_EQ(Hex(again.substr(26, 2)), "01 00");
 }
 
 } // namespace

@@ -8,12 +8,12 @@ using testsupport::Utc;
 
 namespace {
 
-std::unique_ptr<CEvent> Reminder(const char* line, std::int16_t frequency, std::int16_t hour) {
+std::unique_ptr<CEvent> Reminder(const char* line, Frequency frequency, std::int16_t hour) {
     auto e = std::make_unique<CEvent>();
     e->m_astrMessage = {line};
     e->m_nFrequency = frequency;
     e->m_nHour = hour;
-    e->m_bEnabled = 1;
+    e->m_bEnabled = true;
     return e;
 }
 

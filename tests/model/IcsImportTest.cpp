@@ -143,8 +143,8 @@ TEST_F(IcsImportTest, EachEventBecomesTheReminderItsScheduleSaysOrIsLeftOutWithI
         }
         ASSERT_NE(item.reminder, nullptr) << row.lines << " -> " << item.reason;
         EXPECT_EQ(ReminderText::When(*item.reminder), row.want) << row.lines;
-        EXPECT_EQ(item.reminder->m_bPopUp, 1);
-        EXPECT_EQ(item.reminder->m_bEnabled, 1);
+        EXPECT_TRUE(item.reminder->m_bPopUp);
+        EXPECT_TRUE(item.reminder->m_bEnabled);
         EXPECT_EQ(Message(*item.reminder), "Dentist");
     }
 }

@@ -1,5 +1,6 @@
 #include "LateNote.h"
 #include "CEvent.h"
+#include "ReminderRecords.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +9,11 @@
 #include <string>
 #include <vector>
 
+using remtest::MakeReminder;
+using remtest::Rule;
 using testsupport::LibcLocal;
 
 namespace {
-
-struct Recurrence {
-    std::int16_t frequency = FREQ_DAILY;
-    std::int16_t month = 1;
-    std::int16_t day = 1;
-    std::int16_t hour = 9;
-    std::int16_t minute = 0;
-};
-
-// A reminder as it came due: its moment is the due one, taken to the minute.
-std::unique_ptr<CEvent> Fired(const Recurrence& r, std::int64_t due) {
-    auto e = std::make_unique<CEvent>();
-    e->m_nFrequency = r.frequency;
-    e->m_nMonth = r.month;
-    e->m_nDay = r.day;
-    e->m_nHour = r.hour;
-    e->m_nMinute = r.minute;
-    e->m_time = CTimeValue(due);
-    return e;
-}
 
 class LateNoteTest : public ::testing::Test {
 protected:
@@ -39,7 +22,7 @@ protected:
 
 struct AssessCase {
     const char* what;
-    Recurrence recurrence;
+    Rule recurrence;
     std::int64_t due;
     std::int64_t now;
     std::uint32_t missed; // 0: on time
@@ -88,7 +71,7 @@ TEST_F(LateNoteTest, LateAfterOneDispatchCycleAndCountsTheOccurrencesThatWentBy)
     };
     for (const AssessCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto fired = Fired(c.recurrence, c.due);
+        const auto fired = MakeReminder(c.recurrence, c.due);
         const LateNote note = LateNote::Assess(*fired, CTimeValue(c.now));
         EXPECT_EQ(note.missed, c.missed);
         EXPECT_EQ(note.IsLate(), c.missed > 0);

@@ -18,7 +18,7 @@ CEventArray List(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         auto e = std::make_unique<CEvent>();
         e->m_astrMessage = {row.line};
-        e->m_bEnabled = row.enabled ? 1 : 0;
+        e->m_bEnabled = row.enabled;
         e->m_time = CTimeValue(row.due);
         events.push_back(std::move(e));
     }

@@ -34,7 +34,7 @@ PendingPopups::Entries Popups(const std::vector<Message>& messages) {
     PendingPopups::Entries entries;
     for (const Message& lines : messages) {
         PendingPopups::Entry entry{std::make_unique<CEvent>(), true, {}};
-        entry.reminder->m_bPopUp = 1;
+        entry.reminder->m_bPopUp = true;
         entry.reminder->m_astrMessage = lines;
         entries.push_back(std::move(entry));
     }
@@ -87,7 +87,7 @@ TEST(PendingPopupsFormat, VersionTagCountThenFlagAndSettingsRecordEach) {
     whole.m_strWorkDir = "/usr/bin/";
     whole.m_strProgram = "xmessage hi";
     whole.m_nFrequency = FREQ_WEEKLY;
-    whole.m_bBeep = whole.m_bPlayWav = whole.m_bLaunch = 1;
+    whole.m_bBeep = whole.m_bPlayWav = whole.m_bLaunch = true;
     whole.m_nReserved2 = -7;
     entries[1].late = LateNote{whole.m_time, 0x0102};
     const auto record = [](CEvent& e) {
@@ -121,7 +121,7 @@ TEST(PendingPopupsFormat, TheFirstVersionReadsAsMessagesWithoutActions) {
     EXPECT_EQ(MessagesOf(entries), (std::vector<Message>{{"Hi", ""}, {}}));
     for (const PendingPopups::Entry& e : entries) {
         EXPECT_FALSE(e.actionsDue);
-        EXPECT_EQ(e.reminder->m_bPopUp, 1);
+        EXPECT_TRUE(e.reminder->m_bPopUp);
         EXPECT_EQ(e.reminder->m_bBeep + e.reminder->m_bPlayWav + e.reminder->m_bLaunch, 0);
     }
     // A cut first-version file is damage like any other.
@@ -142,7 +142,7 @@ TEST(PendingPopupsFormat, WholeRemindersComeBackWithTheirFlags) {
     e.m_nDay = 31;
     e.m_nHour = 23;
     e.m_nMinute = 59;
-    e.m_bEnabled = e.m_bBeep = e.m_bPlayWav = e.m_bLaunch = 1;
+    e.m_bEnabled = e.m_bBeep = e.m_bPlayWav = e.m_bLaunch = true;
     e.m_nReserved1 = 1234;
     entries[1].actionsDue = false;
     PendingPopups::Entries back;

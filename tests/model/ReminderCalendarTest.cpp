@@ -18,15 +18,15 @@ using testsupport::TzScope;
 
 namespace {
 
-std::unique_ptr<CEvent> Reminder(std::int16_t frequency, int month, int day, int hour, int minute) {
+std::unique_ptr<CEvent> Reminder(Frequency frequency, int month, int day, int hour, int minute) {
     auto e = std::make_unique<CEvent>();
     e->m_nFrequency = frequency;
     e->m_nMonth = static_cast<std::int16_t>(month);
     e->m_nDay = static_cast<std::int16_t>(day);
     e->m_nHour = static_cast<std::int16_t>(hour);
     e->m_nMinute = static_cast<std::int16_t>(minute);
-    e->m_bEnabled = 1;
-    e->m_bPopUp = 1;
+    e->m_bEnabled = true;
+    e->m_bPopUp = true;
     e->m_astrMessage = {"Take the bins out"};
     return e;
 }
@@ -52,7 +52,7 @@ std::string Joined(const std::vector<std::string>& notes) {
 TEST(ReminderText, EveryFrequencyReadsBackAsItWasWritten) {
     struct Row {
         const char* text;
-        std::int16_t frequency;
+        Frequency frequency;
         int month, day, hour, minute;
     };
     const std::vector<Row> rows = {
@@ -164,7 +164,7 @@ TEST(Agenda, OccurrencesFollowTheProgramsCalendarRules) {
         auto e = std::make_unique<CEvent>();
         std::string error;
         ASSERT_TRUE(ReminderText::ParseWhen(row.when, *e, error)) << error;
-        e->m_bEnabled = 1;
+        e->m_bEnabled = true;
         const auto doc = DocWith(std::move(e), row.from);
         std::vector<std::string> got;
         for (const AgendaEntry& entry : BuildAgenda(*doc, row.from, row.days))
@@ -182,7 +182,7 @@ TEST(Agenda, OverdueDisabledAndTheBigEventInTimeOrder) {
     overdue->m_time = CTimeValue(2026, 12, 22, 7, 0, 0); // the program was off for two days
     doc.AddEvent(std::move(overdue));
     auto disabled = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-    disabled->m_bEnabled = 0;
+    disabled->m_bEnabled = false;
     disabled->ComputeNextAfter(from);
     doc.AddEvent(std::move(disabled));
     const std::vector<AgendaEntry> agenda = BuildAgenda(doc, from, 1);
@@ -222,7 +222,7 @@ TEST(IcsExport, EachReminderIsAnEventWithItsRuleAlarmAndZone) {
         doc.AddEvent(std::move(e));
     }
     auto disabled = Reminder(FREQ_DAILY, 1, 1, 6, 0);
-    disabled->m_bEnabled = 0;
+    disabled->m_bEnabled = false;
     disabled->m_astrMessage = {"never fires"};
     disabled->ComputeNextAfter(now);
     doc.AddEvent(std::move(disabled));
@@ -265,7 +265,8 @@ TEST(IcsExport, DaysSomeMonthsLackTakeASecondEventOfPlainRules) {
     const CTimeValue now(2026, 12, 24, 6, 0, 0);
     const IcsExport::Zone zone = IcsExport::LocalZone("America/New_York", now);
     struct Row {
-        std::int16_t frequency, month, day;
+        Frequency frequency;
+        std::int16_t month, day;
         std::vector<std::string> events; // each event's DTSTART, RRULE and EXDATE lines (the start of each)
     };
     const std::vector<Row> rows = {

@@ -28,7 +28,7 @@ TEST(ReminderEdits, EnableChangesOnlyAReminderThatWasOff) {
     FixedNow now(LibcLocal(2026, 6, 10, 9, 0, 10));
     struct Case {
         const char* name;
-        std::int16_t frequency;
+        Frequency frequency;
         std::int16_t enabled;
         std::int64_t due;
         std::int64_t want;
@@ -60,7 +60,7 @@ TEST(ReminderEdits, EnableChangesOnlyAReminderThatWasOff) {
         std::string message;
         EXPECT_TRUE(ApplyReminderEdit(doc, edit, message));
         EXPECT_EQ(message, c.message);
-        EXPECT_EQ(doc.GetEvent(0)->m_bEnabled, 1);
+        EXPECT_TRUE(doc.GetEvent(0)->m_bEnabled);
         EXPECT_EQ(doc.GetEvent(0)->m_time.GetTime(), c.want)
             << "due " << LocalReading(doc.GetEvent(0)->m_time.GetTime()) << ", want " << LocalReading(c.want);
         EXPECT_EQ(doc.GetEvent(0)->IsDue(), c.enabled != 0);
@@ -75,8 +75,8 @@ std::unique_ptr<CEvent> Daily() {
     auto e = std::make_unique<CEvent>();
     e->m_nFrequency = FREQ_DAILY;
     e->m_nHour = 7;
-    e->m_bEnabled = 1;
-    e->m_bPopUp = 1;
+    e->m_bEnabled = true;
+    e->m_bPopUp = true;
     e->m_astrMessage = {"Tea"};
     return e;
 }

@@ -3,6 +3,7 @@
 #include "ReminderRealign.h"
 
 #include "CEvent.h"
+#include "ReminderRecords.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <ostream>
 #include <string>
 
+using remtest::MakeReminder;
+using remtest::Rule;
 using testsupport::FixedNow;
 using testsupport::LibcLocal;
 using testsupport::LocalReading;
@@ -18,25 +21,6 @@ using testsupport::TzScope;
 using testsupport::Utc;
 
 namespace {
-
-struct Rule {
-    std::int16_t frequency;
-    std::int16_t month;
-    std::int16_t day; // the weekday for Weekly, 1 = Sunday
-    std::int16_t hour;
-    std::int16_t minute;
-};
-
-std::unique_ptr<CEvent> MakeReminder(const Rule& r) {
-    auto e = std::make_unique<CEvent>();
-    e->m_nFrequency = r.frequency;
-    e->m_nMonth = r.month;
-    e->m_nDay = r.day;
-    e->m_nHour = r.hour;
-    e->m_nMinute = r.minute;
-    e->m_bEnabled = 1;
-    return e;
-}
 
 struct Reading {
     int y, mo, d, h, mi;
@@ -195,8 +179,7 @@ TEST(ReminderRealign, MomentsThatAreOccurrencesInTheZoneInForceStayAsStored) {
     ASSERT_EQ(LocalReading(events[0]->m_time.GetTime()), "2026-03-29 03:30:00 CEST");
     ASSERT_EQ(LocalReading(events[3]->m_time.GetTime()), "2027-03-01 08:00:00 CET");
     // Missed while the program was off: still an occurrence, so it fires late as it always has.
-    events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
-    events.back()->m_time = CTimeValue(LibcLocal(2026, 3, 20, 7, 30, 0));
+    events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, LibcLocal(2026, 3, 20, 7, 30, 0)));
     std::vector<std::int64_t> before;
     for (const auto& e : events) {
         before.push_back(e->m_time.GetTime());
@@ -218,11 +201,9 @@ TEST(ReminderRealign, LeavesAloneWhatHasNoRuleToCheckAgainst) {
         events.back()->ComputeNext();
         events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
         events.back()->ComputeNext();
-        events.back()->m_bEnabled = 0;
-        events.push_back(MakeReminder({9, 1, 1, 7, 30}));
-        events.back()->m_time = CTimeValue(Utc(2026, 11, 2, 6, 30, 0));
-        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
-        events.back()->m_time = CTimeValue(CTimeValue::kInvalid);
+        events.back()->m_bEnabled = false;
+        events.push_back(MakeReminder({FrequencyOfWord(9), 1, 1, 7, 30}, Utc(2026, 11, 2, 6, 30, 0)));
+        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, CTimeValue::kInvalid));
     }
     std::vector<std::int64_t> before;
     for (const auto& e : events) {

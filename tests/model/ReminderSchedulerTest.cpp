@@ -44,7 +44,6 @@ private:
 // One run of the program's reminder story: a document, its store and the two sinks.
 struct ProgramRun {
     explicit ProgramRun(const std::string& cfgPath) { doc.m_strCfgPath = cfgPath; }
-    ~ProgramRun() { doc.m_strCfgPath.clear(); }
 
     // The actions only, in order.
     Calls Actions() const {
@@ -95,7 +94,6 @@ protected:
         auto doc = std::make_unique<CVarnoletDoc>();
         doc->m_strCfgPath = m_cfg;
         doc->ReadSettingsFile();
-        doc->m_strCfgPath.clear();
         return doc;
     }
 };
@@ -122,7 +120,7 @@ TEST_F(ReminderSchedulerTest, DisabledReminderIsNeitherTestedNorChanged) {
     e->m_nDay = 12;
     e->m_nHour = 10;
     e->m_nMinute = 20;
-    e->m_bBeep = 1;
+    e->m_bBeep = true;
     e->ComputeNext();
     Doc().AddEvent(std::move(e));
     Add({.name = "past", .due = m_now - 3 * 86400 + 17, .enabled = false, .beep = true});
@@ -153,10 +151,13 @@ TEST_F(ReminderSchedulerTest, ReminderDueDaysAgoFiresAtTheFirstTestAndOnlyThen) 
 
 // Every recurrence moved on in one dispatch from the same reading of the clock, as one by one.
 TEST_F(ReminderSchedulerTest, RecurringRemindersMoveOnAsComputeNextMovesThem) {
-    const std::int16_t frequencies[] = {FREQ_DAILY, FREQ_WEEKLY, FREQ_MONTHLY, FREQ_YEARLY};
-    for (std::int16_t f : frequencies) {
-        auto e = Make(
-            {.name = "r" + std::to_string(f), .due = m_now - 600, .frequency = f, .hour = 10, .minute = 5});
+    const Frequency frequencies[] = {FREQ_DAILY, FREQ_WEEKLY, FREQ_MONTHLY, FREQ_YEARLY};
+    for (Frequency f : frequencies) {
+        auto e = Make({.name = "r" + std::to_string(FrequencyWord(f)),
+                       .due = m_now - 600,
+                       .frequency = f,
+                       .hour = 10,
+                       .minute = 5});
         e->m_nDay = 31;
         e->m_nMonth = 3;
         Doc().AddEvent(std::move(e));

@@ -32,11 +32,11 @@ int CountLines(const std::string& s) {
 void FillDocument(CVarnoletDoc& doc) {
     doc.m_strBigEventCaption = "Our anniversary";
     doc.m_timeBigEvent = CTimeValue(1'600'000'000);
-    doc.m_bShowWeeks = 1;
-    doc.m_bIconBorder = 0;
-    doc.m_bDeskTop = 1;
+    doc.m_bShowWeeks = true;
+    doc.m_bIconBorder = false;
+    doc.m_bDeskTop = true;
     doc.m_nReserved = 9;
-    doc.m_bIconDate = 0;
+    doc.m_bIconDate = false;
     for (LOGFONT& lf : doc.m_lf) {
         lf.lfHeight = -20;
         std::strcpy(lf.lfFaceName, "Helvetica");
@@ -48,9 +48,9 @@ void FillDocument(CVarnoletDoc& doc) {
     for (int i = 0; i < 3; ++i) {
         auto e = std::make_unique<CEvent>();
         e->m_strProgram = "run" + std::to_string(i);
-        e->m_nFrequency = static_cast<std::int16_t>(i + 1);
+        e->m_nFrequency = FrequencyOfWord(i + 1);
         e->m_nHour = static_cast<std::int16_t>(7 + i);
-        e->m_bEnabled = 1;
+        e->m_bEnabled = true;
         e->m_time = CTimeValue(1'700'000'000 + i);
         for (int k = 0; k <= i; ++k) {
             e->m_astrMessage.push_back("line " + std::to_string(k));
@@ -71,9 +71,19 @@ std::size_t RecordSize(const CEvent& e) {
     return ar.Bytes().size();
 }
 
-// The command line's routing of the document's reports: one line each on stderr.
-void ReportOnStderr(CVarnoletDoc& doc) {
-    doc.SetReportSink([](const std::string& line) { std::fprintf(stderr, "varnolet: %s\n", line.c_str()); });
+// The command line's routing of the document's reports: one line each on stderr; each failed
+// write's file and reason go to failedWrite too, as the window takes them for its box.
+void ReportOnStderr(
+    CVarnoletDoc& doc,
+    std::function<void(const std::string& path, const std::string& reason)> failedWrite = {}) {
+    doc.SetReportSink([failedWrite](const Report& report) {
+        if (!report.line.empty()) {
+            std::fprintf(stderr, "varnolet: %s\n", report.line.c_str());
+        }
+        if (report.WriteFailed() && failedWrite) {
+            failedWrite(report.failedWrite, report.reason);
+        }
+    });
 }
 
 class SettingsFile : public ::testing::Test {
@@ -106,7 +116,6 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsQuietly) {
     EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000);
     EXPECT_EQ(doc->GetEventCount(), 0);
     EXPECT_EQ(dir.Listing(), "");
-    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
@@ -125,11 +134,39 @@ TEST_F(SettingsFile, FirstExitCreatesTheFileAndTheSecondStartReadsIt) {
     EXPECT_EQ(doc->m_timeBigEvent.GetTime(), 1'750'000'000) << "the first start's moment";
     EXPECT_EQ(doc->GetEventCount(), 1);
     EXPECT_EQ(doc->m_strFileVersion, "1.01");
-    doc->m_strCfgPath.clear();
 }
 
 // A moment is stored as four bytes of unsigned seconds since 1970, 0xFFFFFFFF for none: every
 // moment of the signed range (1970 to 2038, and -1) keeps its bytes, and the clock goes on to 2106.
+// The settings files under tests/data, written byte by byte from the layout by write_golden.py:
+// read at start-up and written back at exit, each is the same file to the byte (every_flag.cfg
+// sets each flag of the document and of a reminder the other way from its default).
+class FixtureFile : public SettingsFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FixtureFile, ReadsWholeAndWritesBackTheSameBytes) {
+    const std::string fixture = ReadFile(std::string(VARNOLET_TEST_DATA_DIR "/settings/") + GetParam());
+    ASSERT_FALSE(fixture.empty());
+    WriteFile(cfg, fixture);
+    std::string err;
+    auto doc = Start(&err);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(doc->m_strFileVersion, "1.01");
+    ASSERT_TRUE(doc->WriteSettingsFile());
+    const std::string written = ReadFile(cfg);
+    EXPECT_EQ(written, fixture) << FirstDifference(written, fixture);
+    EXPECT_EQ(dir.Listing(), "varnolet.cfg");
+}
+
+INSTANTIATE_TEST_SUITE_P(TestData, FixtureFile,
+                         ::testing::Values("defaults.cfg", "desktop.cfg", "old_times.cfg",
+                                           "new_year_2038.cfg", "every_flag.cfg"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             std::string name = row.param;
+                             name = name.substr(0, name.find('.'));
+                             std::erase(name, '_');
+                             return name;
+                         });
+
 TEST_F(SettingsFile, MomentsAround2038And2106ThroughTheFile) {
     constexpr std::size_t kBigEventAt = 5 + 17;  // after the version and the default caption
     constexpr std::size_t kDueAt = 204 + 3 + 24; // the first reminder's moment
@@ -171,7 +208,6 @@ TEST_F(SettingsFile, MomentsAround2038And2106ThroughTheFile) {
         ASSERT_EQ(doc->GetEventCount(), 1) << c.name;
         EXPECT_EQ(testsupport::LocalReading(doc->GetEvent(0)->m_time.GetTime()), c.reading) << c.name;
         EXPECT_EQ(Bytes(*doc), written) << c.name << ": written again byte for byte";
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -192,7 +228,6 @@ TEST_F(SettingsFile, OtherVersionGivesDefaultsAndIsKeptAside) {
     EXPECT_EQ(CountLines(err), 1) << err;
     EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
     EXPECT_EQ(ReadFile(cfg + ".bad"), bytes);
-    doc->m_strCfgPath.clear();
 }
 
 // Cut the file at every byte: each start gives a usable document holding whatever was whole before
@@ -259,7 +294,6 @@ TEST_F(SettingsFile, FileTruncatedAtEveryByte) {
         auto ar = CArchive::ForLoading(rewritten);
         again.Serialize(ar);
         EXPECT_EQ(Bytes(again), rewritten) << FirstDifference(Bytes(again), rewritten);
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -279,7 +313,6 @@ TEST_F(SettingsFile, DamagedCopiesAreNumberedAndNeverReplaced) {
                                                     "ab",
                                                     8));
     EXPECT_NE(err.find(cfg + ".bad.2"), std::string::npos) << err;
-    doc->m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
@@ -338,7 +371,6 @@ TEST_F(SettingsFile, CorruptedFilesGiveAUsableDocument) {
         }
         EXPECT_EQ(CountLines(err), c.damaged ? 1 : 0) << c.name << ": " << err;
         EXPECT_TRUE(doc->WriteSettingsFile()) << c.name;
-        doc->m_strCfgPath.clear();
     }
 }
 
@@ -352,12 +384,11 @@ TEST_F(SettingsFile, TheDocumentReportsToItsSinkAndPrintsNothing) {
     testing::internal::CaptureStderr();
     doc.ReadSettingsFile();
     EXPECT_FALSE(doc.LoadFrom(dir / "missing.cfg"));
-    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    doc.SetReportSink([&said](const Report& report) { said.push_back(report.line); });
     EXPECT_FALSE(doc.LoadFrom(cfg + ".bad"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("cannot open " + cfg + ".bad: damaged"), std::string::npos) << said[0];
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
@@ -372,7 +403,6 @@ TEST_F(SettingsFile, AtomicWriteReplacesTheFileAndKeepsItsMode) {
     struct stat st {};
     ASSERT_EQ(::stat(cfg.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
@@ -385,7 +415,6 @@ TEST_F(SettingsFile, WriteThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(doc.WriteSettingsFile());
     EXPECT_TRUE(fs::is_symlink(cfg));
     EXPECT_EQ(ReadFile(real), Bytes(doc));
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
@@ -399,7 +428,6 @@ TEST_F(SettingsFile, FailedWriteWhenTheDirectoryIsAFile) {
     EXPECT_EQ(CountLines(err), 1) << err;
     EXPECT_EQ(err.rfind("varnolet: ", 0), 0u) << err;
     EXPECT_EQ(ReadFile(dir / "notadir"), "x");
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(SettingsFile, FailedWriteOntoADirectoryLeavesNoTemporaryFile) {
@@ -419,7 +447,6 @@ TEST_F(SettingsFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     CVarnoletDoc old;
     old.m_strCfgPath = cfg;
     ASSERT_TRUE(old.WriteSettingsFile());
-    old.m_strCfgPath.clear();
     const std::string before = ReadFile(cfg);
 
     TempDir elsewhere;
@@ -478,7 +505,7 @@ TEST_F(OpenAndSave, SaveWritesThroughAFifoAndRefusesADanglingLink) {
 
     fs::create_symlink(dir / "nowhere", dir / "dangling");
     std::vector<std::string> said;
-    doc.SetReportSink([&said](const std::string& line) { said.push_back(line); });
+    doc.SetReportSink([&said](const Report& report) { said.push_back(report.line); });
     EXPECT_FALSE(doc.SaveTo(dir / "dangling"));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("link to a missing file"), std::string::npos) << said[0];
@@ -496,7 +523,6 @@ TEST_F(OpenAndSave, WholeFileReplacesSettingsAndReminders) {
     ASSERT_TRUE(doc.LoadFrom(dir / "picked.cfg"));
     EXPECT_EQ(Bytes(doc), Bytes(source));
     EXPECT_EQ(doc.m_strCfgPath, cfg) << "Open does not move the settings file";
-    doc.m_strCfgPath.clear();
 }
 
 TEST_F(OpenAndSave, DamagedOrForeignFileChangesNothing) {
@@ -583,7 +609,7 @@ TEST_F(SettingsFile, NoRegularFileIsReadOrReplaced) {
         EXPECT_EQ(doc->m_strBigEventCaption, "Varnolet Startup");
         EXPECT_NE(doc->WriteRefusal(), "");
         std::vector<std::string> failures;
-        doc->SetWriteFailureListener([&](const std::string& path, const std::string& reason) {
+        ReportOnStderr(*doc, [&](const std::string& path, const std::string& reason) {
             failures.push_back(path + ": " + reason);
         });
         testing::internal::CaptureStderr();
@@ -719,15 +745,14 @@ TEST_F(SettingsFile, VersionStringOnStderrIsEscapedAndCut) {
     EXPECT_NE(err.find("\"1.0\\x0A\\x1B[31mred\\\\vvv"), std::string::npos) << err;
     EXPECT_NE(err.find("...\""), std::string::npos) << err;
     EXPECT_LT(err.size(), 300u) << err;
-    doc->m_strCfgPath.clear();
 }
 
-TEST_F(SettingsFile, FailedWritesReachTheListenerAndTheLastOneCounts) {
+TEST_F(SettingsFile, FailedWritesReachTheSinkAndTheLastOneCounts) {
     CVarnoletDoc doc;
-    ReportOnStderr(doc);
     std::vector<std::string> failures;
-    doc.SetWriteFailureListener(
-        [&](const std::string& path, const std::string& reason) { failures.push_back(path + "|" + reason); });
+    ReportOnStderr(doc, [&](const std::string& path, const std::string& reason) {
+        failures.push_back(path + "|" + reason);
+    });
     WriteFile(dir / "notadir", "x");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.SaveTo(dir / "notadir/picked.cfg"));
@@ -758,7 +783,6 @@ TEST_F(SettingsFile, OnlyAWriteOfTheSettingsFileThatWorkedIsHeardOf) {
     EXPECT_FALSE(doc.WriteSettingsFile());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, 1) << "a failed write";
-    doc.m_strCfgPath.clear();
 }
 
 // What an interrupted write leaves (the writer's temporary name) goes at the next start; nothing

@@ -24,12 +24,12 @@ std::unique_ptr<CEvent> Daily(std::string line) {
     auto e = std::make_unique<CEvent>();
     e->m_nFrequency = FREQ_DAILY;
     e->m_nHour = 9;
-    e->m_bEnabled = 1;
-    e->m_bPopUp = 1;
-    e->m_bBeep = 1;
-    e->m_bPlayWav = 1;
+    e->m_bEnabled = true;
+    e->m_bPopUp = true;
+    e->m_bBeep = true;
+    e->m_bPlayWav = true;
     e->m_strWavFile = "/snd/tea.wav";
-    e->m_bLaunch = 1;
+    e->m_bLaunch = true;
     e->m_strWorkDir = "/opt/";
     e->m_strProgram = "kettle --boil";
     e->m_astrMessage = {std::move(line), "second line"};
@@ -78,7 +78,7 @@ TEST_F(SnoozeTest, TheCopyIsDueOnceAtTheMinuteTheSnoozeEndsWhereverThatFalls) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(LocalReading(copy->m_time.GetTime()), c.due);
         EXPECT_EQ(copy->m_nFrequency, FREQ_ONETIME);
-        EXPECT_EQ(copy->m_bEnabled, 1);
+        EXPECT_TRUE(copy->m_bEnabled);
         EXPECT_EQ((std::tuple{copy->m_nMonth, copy->m_nDay, copy->m_nHour, copy->m_nMinute}),
                   (std::tuple{c.month, c.day, c.hour, c.minute}))
             << "what the settings file keeps of a One Time reminder";

@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -84,6 +85,33 @@ inline std::int64_t Utc(int y, int mo, int d, int h, int mi, int s) {
     tm.tm_sec = s;
     return static_cast<std::int64_t>(::timegm(&tm));
 }
+
+// A row's description as a test name ("daily before its time: today" reads
+// "daily_before_its_time_today"): letters and digits kept, every run of anything else one
+// underscore. Each row of a table is then a test of its own, run and reported by that name.
+inline std::string RowName(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (kept) {
+            name += c;
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    while (!name.empty() && name.back() == '_') {
+        name.pop_back();
+    }
+    return name;
+}
+
+// The name generator of INSTANTIATE_TEST_SUITE_P for rows that carry their description in a
+// member `name`.
+struct RowNamed {
+    template <class Row> std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        return RowName(row.param.name);
+    }
+};
 
 // "2024-03-10 08:00:00 EDT": how a moment reads on the local clock.
 inline std::string LocalReading(std::int64_t t) {

@@ -48,7 +48,7 @@ protected:
     testsupport::TempDir m_dir;
     CVarnoletDoc m_doc;
 
-    void Add(const std::string& name, std::int16_t frequency = FREQ_DAILY, bool enabled = true) {
+    void Add(const std::string& name, Frequency frequency = FREQ_DAILY, bool enabled = true) {
         m_doc.AddEvent(remtest::Make({.name = name,
                                       .due = m_now + 3600,
                                       .frequency = frequency,

@@ -2,6 +2,7 @@
 #include "ZoneChangeRecompute.h"
 #include "CEvent.h"
 
+#include "ReminderRecords.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+using remtest::MakeReminder;
+using remtest::Rule;
 using testsupport::FixedNow;
 using testsupport::LibcLocal;
 using testsupport::LocalReading;
@@ -18,31 +21,12 @@ using testsupport::Utc;
 
 namespace {
 
-struct Reminder {
-    std::int16_t frequency;
-    std::int16_t month;
-    std::int16_t day;
-    std::int16_t hour;
-    std::int16_t minute;
-};
-
-std::unique_ptr<CEvent> MakeReminder(const Reminder& r, std::int16_t enabled = 1) {
-    auto e = std::make_unique<CEvent>();
-    e->m_nFrequency = r.frequency;
-    e->m_nMonth = r.month;
-    e->m_nDay = r.day;
-    e->m_nHour = r.hour;
-    e->m_nMinute = r.minute;
-    e->m_bEnabled = enabled;
-    return e;
-}
-
 struct ZoneCase {
     const char* name;
     const char* oldZone;
     const char* newZone;
     std::int64_t now; // UTC
-    Reminder reminder;
+    Rule reminder;
     // the local reading in the new zone the reminder is due at
     int y, mo, d, h, mi;
 };
@@ -186,14 +170,12 @@ TEST(ZoneChangeRecompute, LeavesAloneWhatIsNotComing) {
     std::unique_ptr<ZoneChangeRecompute> recompute;
     {
         TzScope berlin("Europe/Berlin");
-        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, /*enabled=*/0));
+        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
+        events.back()->m_bEnabled = false;
         events.back()->ComputeNext();
-        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
-        events.back()->m_time = CTimeValue(static_cast<std::int32_t>(t0 - 120)); // due, not yet dispatched
-        events.push_back(MakeReminder({7, 1, 1, 7, 30}));
-        events.back()->m_time = CTimeValue(static_cast<std::int32_t>(t0 + 3600)); // a rule not ours
-        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}));
-        events.back()->m_time = CTimeValue(CTimeValue::kInvalid);
+        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, t0 - 120)); // due, not yet dispatched
+        events.push_back(MakeReminder({FrequencyOfWord(7), 1, 1, 7, 30}, t0 + 3600)); // a rule not ours
+        events.push_back(MakeReminder({FREQ_DAILY, 1, 1, 7, 30}, CTimeValue::kInvalid));
         recompute = std::make_unique<ZoneChangeRecompute>(events);
         EXPECT_EQ(recompute->Size(), 0U);
     }

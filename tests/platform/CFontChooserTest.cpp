@@ -2,7 +2,6 @@
 // limits and stays open, and writes back only what was changed.
 #include "CFontChooser.h"
 #include "FontConversion.h"
-#include "RecordingServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,8 +90,12 @@ const std::vector<Opened>& Records() {
 
 class CFontChooserTest : public testing::Test {
 protected:
-    RecordingServices m_services;
-    ServicesScope m_scope{m_services};
+    // What the choosers handed to Watch asked to be told to the user, in order.
+    std::vector<std::string> m_refusals;
+    void Watch(CFontChooser& chooser) {
+        QObject::connect(&chooser, &CFontChooser::sizeRefused,
+                         [this](const QString& message) { m_refusals.push_back(message.toStdString()); });
+    }
 };
 
 TEST_F(CFontChooserTest, OpensOnTheRecordsFaceSizeAndStyle) {
@@ -114,12 +117,13 @@ TEST_F(CFontChooserTest, OkWithNothingChangedKeepsEveryByte) {
     for (const Opened& c : Records()) {
         SCOPED_TRACE(c.name);
         CFontChooser chooser(c.record, 4, 60);
+        Watch(chooser);
         ASSERT_EQ(RunChooser(chooser, [](CFontChooser& shown) { shown.accept(); }), QDialog::Accepted);
         LOGFONT lf = c.record;
         chooser.ApplyTo(lf);
         EXPECT_EQ(Bytes(lf), Bytes(c.record));
     }
-    EXPECT_TRUE(m_services.calls.empty());
+    EXPECT_TRUE(m_refusals.empty());
 }
 
 TEST_F(CFontChooserTest, ShowsNoEffectsAndKeepsTheRecordsOwn) {
@@ -265,7 +269,7 @@ TEST_F(CFontChooserTest, WritesOnlyWhatWasChanged) {
 }
 
 TEST_F(CFontChooserTest, SizesOutsideTheLimitsAreRefusedAndTheChooserStaysOpen) {
-    const std::string message = "MessageBox Font|Size must be between 4 and 60 points.|Exclamation";
+    const std::string message = "Size must be between 4 and 60 points.";
     struct Case {
         const char* typed;
         bool refused;
@@ -275,8 +279,9 @@ TEST_F(CFontChooserTest, SizesOutsideTheLimitsAreRefusedAndTheChooserStaysOpen) 
     const LOGFONT courier = Records().front().record;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
-        m_services.calls.clear();
+        m_refusals.clear();
         CFontChooser chooser(courier, 4, 60);
+        Watch(chooser);
         bool stayedOpen = false;
         bool focusOnSize = false;
         const int result = RunChooser(chooser, [&](CFontChooser& shown) {
@@ -294,10 +299,10 @@ TEST_F(CFontChooserTest, SizesOutsideTheLimitsAreRefusedAndTheChooserStaysOpen) 
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(stayedOpen, c.refused);
         if (c.refused) {
-            EXPECT_EQ(m_services.calls, std::vector<std::string>{message});
+            EXPECT_EQ(m_refusals, std::vector<std::string>{message});
             EXPECT_TRUE(focusOnSize) << "the size field has the focus again, its text selected";
         } else {
-            EXPECT_TRUE(m_services.calls.empty());
+            EXPECT_TRUE(m_refusals.empty());
         }
         QFont taken(chooser.currentFont().family());
         taken.setPointSize(c.refused ? 60 : std::atoi(c.typed));

@@ -1,3 +1,4 @@
+#include "CFontChooser.h"
 #include "DialogColors.h"
 #include "FontConversion.h"
 #include "MessageBoxFit.h"
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -152,6 +154,45 @@ TEST(RealServicesDialog, FontChooserEditsTheRecordOnOkOnly) {
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_STREQ(lf.lfFaceName, "DejaVu Serif");
     EXPECT_EQ(lf.lfEscapement, 123);
+}
+
+// A size outside the limits is refused in a warning over the chooser, which stays open.
+TEST(RealServicesDialog, FontChooserRefusesASizeInAWarningOverIt) {
+    RealServices services;
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    const LOGFONT original = lf;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    const QWidget* parent = nullptr;
+    const QWidget* chooser = nullptr;
+    bool stayedOpen = false;
+    WhenModal<QFontDialog>([&](QFontDialog* dialog) {
+        chooser = dialog;
+        auto* fonts = qobject_cast<CFontChooser*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        ASSERT_NE(fonts->SizeField(), nullptr);
+        fonts->SizeField()->setText(QStringLiteral("72"));
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        dialog->accept();
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    EXPECT_FALSE(services.ChooseFont(nullptr, lf, 8, 36));
+    EXPECT_TRUE(lf == original);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(title, QStringLiteral("Font"));
+    EXPECT_EQ(text, QStringLiteral("Size must be between 8 and 36 points."));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(parent, chooser);
 }
 
 // The colour and file choosers are Qt's own whatever the desktop's theme (whose own ones come up

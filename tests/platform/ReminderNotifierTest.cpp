@@ -31,7 +31,7 @@ using testsupport::WaitFor;
 
 std::unique_ptr<CEvent> Reminder(std::vector<std::string> lines) {
     auto e = std::make_unique<CEvent>();
-    e->m_bPopUp = 1;
+    e->m_bPopUp = true;
     e->m_astrMessage = std::move(lines);
     return e;
 }

@@ -6,21 +6,41 @@
 
 namespace {
 
-TEST(Services, RealUnlessAScopeReplacesThem) {
-    IServices& real = Services();
-    EXPECT_NE(dynamic_cast<RealServices*>(&real), nullptr);
-    RecordingServices outer;
+TEST(Services, TheInnermostScopesServicesAreInForce) {
+    IServices& none = Services();
+    RealServices real;
     {
-        const ServicesScope scope(outer);
-        EXPECT_EQ(&Services(), &outer);
+        const ServicesScope program(real);
+        EXPECT_EQ(&Services(), &real);
         RecordingServices inner;
         {
             const ServicesScope nested(inner);
             EXPECT_EQ(&Services(), &inner);
         }
-        EXPECT_EQ(&Services(), &outer);
+        EXPECT_EQ(&Services(), &real);
     }
-    EXPECT_EQ(&Services(), &real);
+    EXPECT_EQ(&Services(), &none);
+}
+
+// Code that runs without the program's start (a tool, a test that hands in nothing) shows,
+// plays and starts nothing: every request is refused or cancelled at once.
+TEST(Services, NoneHandedInDoNothing) {
+    IServices& none = Services();
+    EXPECT_EQ(dynamic_cast<RealServices*>(&none), nullptr);
+    EXPECT_EQ(dynamic_cast<RecordingServices*>(&none), nullptr);
+    none.Beep();
+    EXPECT_FALSE(none.PlayWave(QStringLiteral("/x.wav")));
+    EXPECT_FALSE(none.StartProgram(QStringLiteral("/bin/true")));
+    EXPECT_EQ(none.MessageBox(nullptr, QStringLiteral("text"), QStringLiteral("caption"), MessageIcon::Stop),
+              IDOK);
+    EXPECT_EQ(none.ChooseColor(nullptr, RGB(1, 2, 3)), std::nullopt);
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    EXPECT_FALSE(none.ChooseFont(nullptr, lf, 8, 36));
+    EXPECT_EQ(lf.lfHeight, -13);
+    EXPECT_EQ(none.ChooseOpenFile(nullptr, QStringLiteral("*.wav")), std::nullopt);
+    EXPECT_EQ(none.ChooseSaveFile(nullptr), std::nullopt);
+    EXPECT_FALSE(none.OpenHelp(nullptr));
 }
 
 TEST(RecordingServicesDouble, RecordsInOrderAndAnswersFromItsScript) {

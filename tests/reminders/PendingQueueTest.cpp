@@ -29,7 +29,7 @@ PendingPopups::Entries FromLastRun(const Messages& messages) {
     PendingPopups::Entries entries;
     for (const auto& lines : messages) {
         PendingPopups::Entry entry{std::make_unique<CEvent>(), false, {}};
-        entry.reminder->m_bPopUp = 1;
+        entry.reminder->m_bPopUp = true;
         entry.reminder->m_astrMessage = lines;
         entries.push_back(std::move(entry));
     }
@@ -58,10 +58,6 @@ protected:
         m_doc.m_strCfgPath = m_dir / "varnolet.cfg";
         m_wnd.CreatePopup();
         m_wnd.SetAcknowledgeCallback([this] { m_scheduler->Acknowledge(); });
-    }
-    ~PendingQueueTest() override {
-        m_scheduler.reset();
-        m_doc.m_strCfgPath.clear();
     }
     // A pop-up reminder with every action on fires.
     void Fire(const std::string& name) {

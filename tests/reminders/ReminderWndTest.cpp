@@ -71,8 +71,6 @@ protected:
             m_actions.push_back(call + " while showing " + Shown(*m_wnd));
         };
     }
-    ~ReminderWndTest() override { m_doc.m_strCfgPath.clear(); }
-
     void Create() {
         m_wnd = std::make_unique<CReminderWnd>(*m_profile);
         m_wnd->CreatePopup();

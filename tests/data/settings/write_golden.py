@@ -51,13 +51,17 @@ def rgb(r, g, b):
     return struct.pack("<I", r | g << 8 | b << 16)
 
 
-def reminder(due, lines, month=1, day=1, hour=0, minute=0, frequency=0, popup=0):
-    return (string("") * 3 + words(month, day, hour, minute, frequency, 1, popup, 0, 0, 0, 0, 0) +
+def reminder(due, lines, month=1, day=1, hour=0, minute=0, frequency=0, enabled=1, popup=0, beep=0, wav=0,
+             launch=0, program="", work_dir="", wav_file="", reserved=(0, 0)):
+    return (string(program) + string(work_dir) + string(wav_file) +
+            words(month, day, hour, minute, frequency, enabled, popup, beep, wav, launch, *reserved) +
             moment(due) + words(len(lines)) + b"".join(string(line) for line in lines))
 
 
-def settings(caption="Varnolet Startup", big_event=1767225600, desktop=0, reminders=()):
-    return (string("1.01") + string(caption) + moment(big_event) + words(0, 1, desktop, 2, 1) +
+def settings(caption="Varnolet Startup", big_event=1767225600, show_weeks=0, icon_border=1, desktop=0,
+             icon_date=1, reminders=()):
+    return (string("1.01") + string(caption) + moment(big_event) +
+            words(show_weeks, icon_border, desktop, 2, icon_date) +
             font() * 3 + rgb(0, 0, 0) + rgb(200, 200, 200) + rgb(0, 0, 0) + rgb(0, 0, 0) +
             words(len(reminders)) + b"".join(reminders))
 
@@ -74,6 +78,13 @@ FILES = {
     "new_year_2038.cfg": settings(caption="New Year 2038", big_event=2145916800,
                                   reminders=[reminder(2147483640, ["Past 2038"], hour=3, minute=14,
                                                       frequency=1, popup=1)]),
+    # every flag the other way from the defaults, and each action flag of a reminder set once
+    "every_flag.cfg": settings(caption="Flags", show_weeks=1, icon_border=0, desktop=1, icon_date=0,
+                               reminders=[reminder(1767225600, [], enabled=0),
+                                          reminder(1767229200, ["Pop"], frequency=2, day=5, popup=1, beep=1),
+                                          reminder(1767232800, [], frequency=3, day=31, wav=1, wav_file="a.wav"),
+                                          reminder(1767236400, [], frequency=4, month=2, day=29, launch=1,
+                                                   program="run", work_dir="/tmp/", reserved=(0x534E, 540))]),
 }
 
 if __name__ == "__main__":

@@ -165,11 +165,6 @@ protected:
         m_doc->m_strCfgPath = CfgPath();
     }
 
-    void TearDown() override {
-        // Shutdown would write the file again; the tests look only at what the commands wrote.
-        m_doc->m_strCfgPath.clear();
-    }
-
     std::string CfgPath() const { return m_dir.filePath(QStringLiteral("varnolet.cfg")).toStdString(); }
     bool CfgWritten() const { return std::filesystem::exists(CfgPath()); }
 

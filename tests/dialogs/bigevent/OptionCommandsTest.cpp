@@ -36,7 +36,7 @@ protected:
     }
 
     CCmdUI Update(int id) {
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_TRUE(m_commands->OnUpdateCommand(id, ui)) << "no update handler for " << id;
         return ui;
     }
@@ -54,7 +54,7 @@ TEST_F(OptionCommandsTest, IconSwitchesInvertTheirFlagWithTheirCheckMark) {
     struct Case {
         const char* name;
         int id;
-        std::int16_t CVarnoletDoc::*flag;
+        bool CVarnoletDoc::*flag;
     };
     const std::vector<Case> cases = {
         {"DeskTop", ID_SETUP_ICON_DESKTOP, &CVarnoletDoc::m_bDeskTop},
@@ -63,16 +63,16 @@ TEST_F(OptionCommandsTest, IconSwitchesInvertTheirFlagWithTheirCheckMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int16_t before = (*m_doc).*c.flag;
-        EXPECT_EQ(Update(c.id).IsChecked(), before != 0);
+        const bool before = (*m_doc).*c.flag;
+        EXPECT_EQ(Update(c.id).IsChecked(), before);
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
             Command(c.id);
-            const std::int16_t expected = (round % 2 == 1) == (before != 0) ? 0 : 1;
+            const bool expected = (round % 2 == 1) != before;
             EXPECT_EQ((*m_doc).*c.flag, expected);
             const CCmdUI ui = Update(c.id);
             EXPECT_TRUE(ui.HasCheck());
-            EXPECT_EQ(ui.IsChecked(), expected != 0);
+            EXPECT_EQ(ui.IsChecked(), expected);
             EXPECT_TRUE(ui.IsEnabled());
             const auto written = ReadBack();
             ASSERT_NE(written, nullptr);
@@ -86,24 +86,24 @@ TEST_F(OptionCommandsTest, IconSwitchesInvertTheirFlagWithTheirCheckMark) {
 TEST_F(OptionCommandsTest, UnitsAreWeeksOrMonthsWithOneCheckMark) {
     struct Step {
         int id;
-        std::int16_t weeks; // m_bShowWeeks afterwards
+        bool weeks; // m_bShowWeeks afterwards
         bool writes;
     };
     // Choosing the checked item again changes nothing and writes nothing.
     const std::vector<Step> steps = {
-        {ID_SETUP_DISPLAY_SHOWMONTHS, 0, false},
-        {ID_SETUP_DISPLAY_SHOWWEEKS, 1, true},
-        {ID_SETUP_DISPLAY_SHOWWEEKS, 1, false},
-        {ID_SETUP_DISPLAY_SHOWMONTHS, 0, true},
+        {ID_SETUP_DISPLAY_SHOWMONTHS, false, false},
+        {ID_SETUP_DISPLAY_SHOWWEEKS, true, true},
+        {ID_SETUP_DISPLAY_SHOWWEEKS, true, false},
+        {ID_SETUP_DISPLAY_SHOWMONTHS, false, true},
     };
-    ASSERT_EQ(m_doc->m_bShowWeeks, 0);
+    ASSERT_FALSE(m_doc->m_bShowWeeks);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         std::filesystem::remove(CfgPath());
         Command(steps[i].id);
         EXPECT_EQ(m_doc->m_bShowWeeks, steps[i].weeks);
-        EXPECT_EQ(Update(ID_SETUP_DISPLAY_SHOWWEEKS).IsChecked(), steps[i].weeks != 0);
-        EXPECT_EQ(Update(ID_SETUP_DISPLAY_SHOWMONTHS).IsChecked(), steps[i].weeks == 0);
+        EXPECT_EQ(Update(ID_SETUP_DISPLAY_SHOWWEEKS).IsChecked(), steps[i].weeks);
+        EXPECT_EQ(Update(ID_SETUP_DISPLAY_SHOWMONTHS).IsChecked(), !steps[i].weeks);
         EXPECT_EQ(CfgWritten(), steps[i].writes);
         if (steps[i].writes) {
             const auto written = ReadBack();
@@ -115,7 +115,7 @@ TEST_F(OptionCommandsTest, UnitsAreWeeksOrMonthsWithOneCheckMark) {
 }
 
 TEST_F(OptionCommandsTest, BorderColourCanBeChosenOnlyWithTheBorderOn) {
-    ASSERT_EQ(m_doc->m_bIconBorder, 1);
+    ASSERT_TRUE(m_doc->m_bIconBorder);
     EXPECT_TRUE(Update(ID_SETUP_ICON_COLORS_BORDER).IsEnabled());
     EXPECT_FALSE(Update(ID_SETUP_ICON_COLORS_BORDER).HasCheck());
     Command(ID_SETUP_ICON_BORDER);
@@ -127,7 +127,7 @@ TEST_F(OptionCommandsTest, BorderColourCanBeChosenOnlyWithTheBorderOn) {
 TEST_F(OptionCommandsTest, ChoosersHaveNoUpdateHandler) {
     for (int id : {ID_SETUP_DISPLAY_TEXTCOLOR, ID_SETUP_DISPLAY_FONTS_BACKGROUND, ID_SETUP_DISPLAY_FONTS_TIME,
                    ID_SETUP_ICON_FONT, ID_SETUP_ICON_COLORS_BACKGROUND, ID_SETUP_ICON_COLORS_TEXT}) {
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_FALSE(m_commands->OnUpdateCommand(id, ui)) << id;
     }
 }
@@ -340,7 +340,7 @@ TEST_F(OptionCommandsTest, FontOkWithNothingTouchedKeepsTheSettingsFileByteForBy
 TEST_F(OptionCommandsTest, OtherCommandsPassOn) {
     for (int id : {ID_EVENTS_TARGETDATE, ID_EVENTS_BROWSE, ID_APP_EXIT}) {
         EXPECT_FALSE(m_commands->OnCommand(id)) << id;
-        CCmdUI ui(id);
+        CCmdUI ui;
         EXPECT_FALSE(m_commands->OnUpdateCommand(id, ui)) << id;
     }
     EXPECT_TRUE(m_services.calls.empty());

@@ -143,7 +143,7 @@ TEST_F(EventCommands, ScheduleNewFinishedAddsTheReminderWithItsFirstDueMomentAnd
     m_commands.OnScheduleNew();
     ASSERT_EQ(m_doc.GetEventCount(), 2);
     const CEvent& added = *m_doc.GetEvent(1);
-    EXPECT_EQ(added.m_bEnabled, 1);
+    EXPECT_TRUE(added.m_bEnabled);
     EXPECT_EQ(added.m_nMonth, 3);
     EXPECT_EQ(added.m_nDay, 15);
     EXPECT_EQ(added.m_nHour, 14);
@@ -161,7 +161,7 @@ TEST_F(EventCommands, ScheduleNewFinishedAtOnceAddsADisabledReminderForNextFirst
     Step([](Ui& ui) { ui.Click(IDOK); });
     m_commands.OnScheduleNew();
     ASSERT_EQ(m_doc.GetEventCount(), 1);
-    EXPECT_EQ(m_doc.GetEvent(0)->m_bEnabled, 0);
+    EXPECT_FALSE(m_doc.GetEvent(0)->m_bEnabled);
     EXPECT_EQ(m_doc.GetEvent(0)->m_time, CTimeValue(2025, 1, 1, 0, 0, 0));
     EXPECT_TRUE(FileWritten());
 }
@@ -221,11 +221,11 @@ TEST_F(EventCommands, ScheduleNewFinishedPastWhatTheFileTakesSaysSoAndAddsNothin
 }
 
 TEST_F(EventCommands, BrowseIsEnabledOnlyWithReminders) {
-    CCmdUI empty(ID_EVENTS_BROWSE);
+    CCmdUI empty;
     m_commands.OnUpdateBrowse(empty);
     EXPECT_FALSE(empty.IsEnabled());
     m_doc.AddEvent(Reminder(FREQ_DAILY, 1, 1, 7, 0));
-    CCmdUI one(ID_EVENTS_BROWSE);
+    CCmdUI one;
     m_commands.OnUpdateBrowse(one);
     EXPECT_TRUE(one.IsEnabled());
 }
@@ -343,7 +343,7 @@ TEST_F(EventCommands, DeletingEveryReminderClosesTheDialogAndYesEmptiesTheList) 
     Prompt([](Ui& ui) { ui.Click(IDOK); });
     m_commands.OnBrowse();
     EXPECT_EQ(m_doc.GetEventCount(), 0);
-    CCmdUI browse(ID_EVENTS_BROWSE);
+    CCmdUI browse;
     m_commands.OnUpdateBrowse(browse);
     EXPECT_FALSE(browse.IsEnabled());
     ASSERT_TRUE(FileWritten());
@@ -367,9 +367,9 @@ protected:
         Add("noon", FREQ_DAILY, 12, 1);
     }
 
-    void Add(const char* line, std::int16_t frequency, std::int16_t hour, std::int16_t minute) {
+    void Add(const char* line, Frequency frequency, std::int16_t hour, std::int16_t minute) {
         auto e = Reminder(frequency, 3, 10, hour, minute);
-        e->m_bPopUp = 1;
+        e->m_bPopUp = true;
         e->m_astrMessage = {line};
         e->ComputeNext();
         m_doc.AddEvent(std::move(e));

@@ -114,18 +114,18 @@ TEST_F(ScheduleDlg, UncheckingDisabledEnablesTheFieldsAndEachCheckBoxItsEdits) {
     });
     EXPECT_EQ(result, IDOK);
     const CEvent& e = Copy();
-    EXPECT_EQ(e.m_bEnabled, 0);
-    EXPECT_EQ(e.m_bPopUp, 1);
-    EXPECT_EQ(e.m_bBeep, 1);
-    EXPECT_EQ(e.m_bPlayWav, 1);
-    EXPECT_EQ(e.m_bLaunch, 1);
+    EXPECT_FALSE(e.m_bEnabled);
+    EXPECT_TRUE(e.m_bPopUp);
+    EXPECT_TRUE(e.m_bBeep);
+    EXPECT_TRUE(e.m_bPlayWav);
+    EXPECT_TRUE(e.m_bLaunch);
 }
 
 TEST_F(ScheduleDlg, FrequencyDecidesTheMonthAndDaySections) {
     struct Case {
         const char* name;
-        std::int16_t from;
-        int chosen;
+        Frequency from;
+        Frequency chosen;
         QStringList days;
         bool dayEnabled;
         QString dayShown;
@@ -148,7 +148,7 @@ TEST_F(ScheduleDlg, FrequencyDecidesTheMonthAndDaySections) {
         dlg.AddCopy(Reminder(c.from, 3, 9, 8, 0));
         m_driver.Then([&](CDialog& dialog) {
             Ui ui(dialog);
-            ui.Choose(IDC_SR_FREQUENCY, c.chosen);
+            ui.Choose(IDC_SR_FREQUENCY, FrequencyWord(c.chosen));
             EXPECT_EQ(Entries(ui.Combo(IDC_SR_DAY)), c.days);
             EXPECT_EQ(ui.Enabled(IDC_SR_DAY), c.dayEnabled);
             EXPECT_EQ(ui.Text(IDC_SR_DAY), c.dayShown);
@@ -167,7 +167,8 @@ TEST_F(ScheduleDlg, FrequencyDecidesTheMonthAndDaySections) {
 
 TEST_F(ScheduleDlg, DayListFollowsTheMonthWhenShown) {
     struct Case {
-        std::int16_t frequency, month, day;
+        Frequency frequency;
+        std::int16_t month, day;
         int entries;
         std::int16_t dayStored;
     };
@@ -423,7 +424,7 @@ TEST_F(ScheduleDlg, ProgramBrowseSplitsThePathAtItsLastSlash) {
         m_services.openFileAnswers = {c.chosen};
         CScheduleDlg dlg;
         auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-        e->m_bLaunch = 1;
+        e->m_bLaunch = true;
         e->m_strProgram = "old";
         e->m_strWorkDir = "/was/";
         dlg.AddCopy(std::move(e));
@@ -478,7 +479,7 @@ TEST_F(ScheduleDlg, WaveBrowsePlaysTheChoiceOnceAndKeepsOnlyAPlayableOne) {
         m_services.playWaveResults = {c.plays};
         CScheduleDlg dlg;
         auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-        e->m_bPlayWav = 1;
+        e->m_bPlayWav = true;
         e->m_strWavFile = "/old.wav";
         dlg.AddCopy(std::move(e));
         m_driver.Then([&](CDialog& dialog) {
@@ -530,7 +531,7 @@ TEST_F(ScheduleDlg, MessageLinesRoundTripThroughTheEdit) {
 // names it; the edit and what is stored keep the rest. A path edit the same.
 TEST_F(ScheduleDlg, CharactersWindows1252CannotHoldAreRefusedAsTheyAreTyped) {
     auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-    e->m_bPopUp = e->m_bPlayWav = 1;
+    e->m_bPopUp = e->m_bPlayWav = true;
     m_dlg.AddCopy(std::move(e));
     const std::string refusal =
         "MessageBox Scheduled Reminder|These characters cannot be kept: \u2603\n\nVarnolet "
@@ -554,7 +555,7 @@ TEST_F(ScheduleDlg, CharactersWindows1252CannotHoldAreRefusedAsTheyAreTyped) {
 
 TEST_F(ScheduleDlg, TextsAreCutToTheirLimitsInSettingsFileBytes) {
     auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-    e->m_bPopUp = e->m_bPlayWav = e->m_bLaunch = 1;
+    e->m_bPopUp = e->m_bPlayWav = e->m_bLaunch = true;
     m_dlg.AddCopy(std::move(e));
     const QString accented(120, QChar(0xE9)); // one byte each in the file, two in UTF-8
     Run([&](Ui& ui) {
@@ -588,7 +589,7 @@ TEST_F(ScheduleDlg, TypingIsKeptWhenTheDialogEndsWithoutLeavingTheEdit) {
         SCOPED_TRACE(c.id);
         CScheduleDlg dlg;
         auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-        e->m_bPlayWav = e->m_bLaunch = 1;
+        e->m_bPlayWav = e->m_bLaunch = true;
         dlg.AddCopy(std::move(e));
         m_driver.Then([&](CDialog& dialog) {
             Ui ui(dialog);
@@ -602,7 +603,7 @@ TEST_F(ScheduleDlg, TypingIsKeptWhenTheDialogEndsWithoutLeavingTheEdit) {
     // the message edit keeps Enter for its lines; a click on -Finished- leaves it
     CScheduleDlg dlg;
     auto e = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-    e->m_bPopUp = 1;
+    e->m_bPopUp = true;
     dlg.AddCopy(std::move(e));
     m_driver.Then([&](CDialog& dialog) {
         Ui ui(dialog);
@@ -687,7 +688,7 @@ TEST_F(ScheduleDlg, EditingLeavesTheDueMomentAndReservedFieldsAlone) {
     m_dlg.AddCopy(std::move(e));
     Run([&](Ui& ui) {
         ui.Arrow(IDC_SR_MINUTESPIN, true);
-        ui.Choose(IDC_SR_FREQUENCY, FREQ_MONTHLY);
+        ui.Choose(IDC_SR_FREQUENCY, FrequencyWord(FREQ_MONTHLY));
         ui.Click(IDC_SR_DISABLED);
         ui.Click(IDOK);
     });
@@ -696,14 +697,14 @@ TEST_F(ScheduleDlg, EditingLeavesTheDueMomentAndReservedFieldsAlone) {
     EXPECT_EQ(Copy().m_nReserved2, -8);
     EXPECT_EQ(Copy().m_nMinute, 1);
     EXPECT_EQ(Copy().m_nMonth, 5);
-    EXPECT_EQ(Copy().m_bEnabled, 0);
+    EXPECT_FALSE(Copy().m_bEnabled);
 }
 
 TEST_F(ScheduleDlg, TypingBelongsToTheReminderItWasTypedFor) {
     // Alt+N clicks Next >> with the focus still in the edit; the reminder shown next has no
     // wave file, so its edit is disabled under the typing.
     auto first = Reminder(FREQ_DAILY, 1, 1, 9, 0);
-    first->m_bPlayWav = 1;
+    first->m_bPlayWav = true;
     m_dlg.AddCopy(std::move(first));
     m_dlg.AddCopy(Reminder(FREQ_DAILY, 1, 1, 9, 0));
     Run([&](Ui& ui) {

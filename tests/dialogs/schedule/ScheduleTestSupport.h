@@ -139,7 +139,7 @@ protected:
 
     void TearDown() override { m_driver.Verify(); }
 
-    static std::unique_ptr<CEvent> Reminder(std::int16_t frequency, std::int16_t month, std::int16_t day,
+    static std::unique_ptr<CEvent> Reminder(Frequency frequency, std::int16_t month, std::int16_t day,
                                             std::int16_t hour, std::int16_t minute, bool enabled = true) {
         auto e = std::make_unique<CEvent>();
         e->m_nFrequency = frequency;
@@ -147,7 +147,7 @@ protected:
         e->m_nDay = day;
         e->m_nHour = hour;
         e->m_nMinute = minute;
-        e->m_bEnabled = enabled ? 1 : 0;
+        e->m_bEnabled = enabled;
         return e;
     }
 };

@@ -10,6 +10,8 @@ import subprocess
 import sys
 import zlib
 
+from tool_args import command_line
+
 
 def write_png(path, w, h, argb):
     raw = bytearray()
@@ -49,14 +51,8 @@ def icons(window):
 
 
 def main():
-    args = sys.argv[1:]
-    size = None
-    if "--size" in args:
-        k = args.index("--size")
-        size = args[k + 1]
-        del args[k:k + 2]
-    if len(args) != 2:
-        sys.exit(__doc__)
+    args, options = command_line(__doc__, 2, "--size")
+    size = options["--size"]
     found = icons(args[0])
     for w, h, _ in found:
         print("%dx%d" % (w, h))

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     CVarnoletDoc doc;
-    doc.m_bDeskTop = desktop ? 1 : 0;
+    doc.m_bDeskTop = desktop;
     doc.m_strBigEventCaption = "Our Wedding";
     doc.m_timeBigEvent = CTimeValue(y, mo, d, h, mi, 0);
     auto reminder = std::make_unique<CEvent>();
@@ -36,12 +36,11 @@ int main(int argc, char** argv) {
     reminder->m_nHour = static_cast<std::int16_t>(rh);
     reminder->m_nMinute = static_cast<std::int16_t>(rmi);
     reminder->m_time = CTimeValue(ry, rmo, rd, rh, rmi, 0);
-    reminder->m_bEnabled = 1;
-    reminder->m_bPopUp = 1;
+    reminder->m_bEnabled = true;
+    reminder->m_bPopUp = true;
     reminder->m_astrMessage = {"Anniversary dinner at eight", "Table booked at the Lantern"};
     doc.AddEvent(std::move(reminder));
     doc.m_strCfgPath = argv[1];
     const bool ok = doc.WriteSettingsFile();
-    doc.m_strCfgPath.clear();
     return ok ? 0 : 1;
 }

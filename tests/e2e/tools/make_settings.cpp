@@ -37,10 +37,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kFrequencies[] = {"onetime", "daily", "weekly", "monthly", "yearly"};
 
-bool ParseFrequency(const std::string& name, std::int16_t& out) {
-    for (std::int16_t f = FREQ_ONETIME; f <= FREQ_YEARLY; ++f) {
+bool ParseFrequency(const std::string& name, Frequency& out) {
+    for (int f = 0; f < kFrequencyCount; ++f) {
         if (name == kFrequencies[f]) {
-            out = f;
+            out = FrequencyOfWord(f);
             return true;
         }
     }
@@ -62,16 +62,15 @@ std::int16_t Small(const char* text) {
 int Dump(const char* path) {
     CVarnoletDoc doc;
     doc.SetReportSink(
-        [](const std::string& line) { std::fprintf(stderr, "make_settings: %s\n", line.c_str()); });
+        [](const Report& report) { std::fprintf(stderr, "make_settings: %s\n", report.line.c_str()); });
     if (!doc.LoadFrom(path)) {
         return 1; // said why on stderr
     }
     std::printf("reminders %d\n", doc.GetEventCount());
     for (int i = 0; i < doc.GetEventCount(); ++i) {
         const CEvent& e = *doc.GetEvent(i);
-        const char* freq = e.m_nFrequency >= FREQ_ONETIME && e.m_nFrequency <= FREQ_YEARLY
-                               ? kFrequencies[e.m_nFrequency]
-                               : "unknown";
+        const char* freq =
+            IsKnownFrequency(e.m_nFrequency) ? kFrequencies[FrequencyWord(e.m_nFrequency)] : "unknown";
         std::string lines;
         for (const std::string& line : e.m_astrMessage) {
             lines += (lines.empty() ? "" : "|") + line;
@@ -123,11 +122,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--desktop") {
-            doc.m_bDeskTop = 1;
+            doc.m_bDeskTop = true;
         } else if (arg == "--no-border") {
-            doc.m_bIconBorder = 0;
+            doc.m_bIconBorder = false;
         } else if (arg == "--no-date") {
-            doc.m_bIconDate = 0;
+            doc.m_bIconDate = false;
         } else if (arg == "--icon-font" && i + 3 < argc) {
             LOGFONT& font = *doc.GetLogFont(FONT_ICON);
             std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", argv[++i]);
@@ -145,26 +144,26 @@ int main(int argc, char** argv) {
             auto e = std::make_unique<CEvent>();
             e->m_time = CTimeValue(std::strtoll(argv[++i], nullptr, 10));
             e->m_nFrequency = FREQ_ONETIME;
-            e->m_bEnabled = 1;
+            e->m_bEnabled = true;
             reminder = e.get();
             doc.AddEvent(std::move(e));
         } else if (reminder != nullptr && arg == "--line" && hasValue) {
             reminder->m_astrMessage.emplace_back(argv[++i]);
         } else if (reminder != nullptr && arg == "--popup") {
-            reminder->m_bPopUp = 1;
+            reminder->m_bPopUp = true;
         } else if (reminder != nullptr && arg == "--beep") {
-            reminder->m_bBeep = 1;
+            reminder->m_bBeep = true;
         } else if (reminder != nullptr && arg == "--wave" && hasValue) {
-            reminder->m_bPlayWav = 1;
+            reminder->m_bPlayWav = true;
             reminder->m_strWavFile = argv[++i];
         } else if (reminder != nullptr && arg == "--launch" && hasValue) {
-            reminder->m_bLaunch = 1;
+            reminder->m_bLaunch = true;
             reminder->m_strWorkDir.clear();
             reminder->m_strProgram = argv[++i];
         } else if (reminder != nullptr && arg == "--workdir" && hasValue) {
             reminder->m_strWorkDir = argv[++i];
         } else if (reminder != nullptr && arg == "--disabled") {
-            reminder->m_bEnabled = 0;
+            reminder->m_bEnabled = false;
         } else if (reminder != nullptr && arg == "--frequency" && hasValue &&
                    ParseFrequency(argv[i + 1], reminder->m_nFrequency)) {
             ++i;
@@ -183,6 +182,5 @@ int main(int argc, char** argv) {
     }
     doc.m_strCfgPath = argv[1];
     const bool ok = doc.WriteSettingsFile();
-    doc.m_strCfgPath.clear();
     return ok ? 0 : 1;
 }

@@ -14,6 +14,8 @@ face of that colour is there. Needs /usr/bin/convert and tesseract."""
 import subprocess
 import sys
 
+from tool_args import command_line
+
 CONVERT = "/usr/bin/convert"
 
 
@@ -51,15 +53,8 @@ def runs(flags):
 
 
 def main():
-    args = sys.argv[1:]
-    crop = None
-    if "--crop" in args:
-        k = args.index("--crop")
-        crop = args[k + 1]
-        del args[k:k + 2]
-    if len(args) != 2:
-        sys.exit(__doc__)
-    path, back = args
+    (path, back), options = command_line(__doc__, 2, "--crop")
+    crop = options["--crop"]
     br, bg, bb = int(back[0:2], 16), int(back[2:4], 16), int(back[4:6], 16)
     w, h, data = pixels(path, crop)
 

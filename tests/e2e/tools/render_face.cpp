@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
     CVarnoletDoc doc;
     doc.m_strCfgPath = argv[1];
     doc.ReadSettingsFile();
-    doc.m_strCfgPath.clear();
     const QFont font = FontFromLogFont(*doc.GetLogFont(FONT_ICON));
     ClockLook look;
     look.crText = doc.GetIconTextColor();
     look.crBack = doc.GetIconBackColor();
     look.crBorder = doc.GetIconBorderColor();
-    look.bBorder = doc.m_bIconBorder != 0;
-    look.bDate = doc.m_bIconDate != 0;
+    look.bBorder = doc.m_bIconBorder;
+    look.bDate = doc.m_bIconDate;
     look.pFont = &font;
     if (std::strcmp(argv[2], "icon") == 0 && argc == 4) {
         return RenderIconFace(look, 64, 64, CTimeValue::GetCurrentTime())

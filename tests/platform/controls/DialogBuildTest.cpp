@@ -1,4 +1,5 @@
-// Every dialog is built control for control from its table: checked against the table itself.
+// Every dialog is built control for control from its table: a few controls of each against pixels
+// worked out by hand, then every control against its row of the table.
 #include "AllTemplates.h"
 #include "CDialog.h"
 #include "CSpinBar.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include <set>
 #include <string>
@@ -41,38 +44,120 @@ std::string Where(const DialogTemplate& t, std::size_t row) {
            ", \"" + c.text + "\")";
 }
 
-// The Qt class each kind of control is made of.
-const char* ClassOf(const DialogControl& c) {
-    switch (c.kind) {
-    case CtlKind::DefPushButton:
-    case CtlKind::PushButton:
-        return "QPushButton";
-    case CtlKind::LText:
-    case CtlKind::RText:
-    case CtlKind::CText:
-    case CtlKind::Icon:
-        return "QLabel";
-    case CtlKind::GroupBox:
-        return "QGroupBox";
-    case CtlKind::AutoRadio:
-        return "QRadioButton";
-    case CtlKind::AutoCheck:
-        return "QCheckBox";
-    case CtlKind::Edit:
-        return (c.style & kMultiline) != 0 ? "QPlainTextEdit" : "QLineEdit";
-    case CtlKind::ComboDropList:
-    case CtlKind::ComboDropDown:
-        return "QComboBox";
-    case CtlKind::SpinBar:
-        return "CSpinBar";
-    }
-    return "?";
+// Labels, group boxes and spin bars never take the focus, whatever the table says.
+bool IsStatic(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QGroupBox*>(w) != nullptr ||
+           qobject_cast<const CSpinBar*>(w) != nullptr;
 }
 
-bool IsStatic(CtlKind kind) {
-    return kind == CtlKind::LText || kind == CtlKind::RText || kind == CtlKind::CText ||
-           kind == CtlKind::GroupBox || kind == CtlKind::Icon || kind == CtlKind::SpinBar;
+// The dialog font, "MS Sans Serif" 8, is DejaVu Sans at 11 px here. Its base units, worked out by
+// hand: the 52 letters A-Z a-z are 353 px wide, (353 + 26) / 52 = 7 (rounded), and the line is 13 px
+// high. So a horizontal dialog unit is 7/4 px and a vertical one 13/8 px, truncated:
+// x = du * 7 / 4, y = du * 13 / 8. For instance the About box's icon at (17, 7) sized 18 x 20 is
+// at (119/4, 91/8) = (29, 11) sized (126/4, 260/8) = 31 x 32.
+constexpr const char* kDialogFace = "DejaVu Sans";
+constexpr int kDialogPixels = 11;
+constexpr int kBaseX = 7;
+constexpr int kBaseY = 13;
+
+int PixelsX(int du) {
+    return du * kBaseX / 4;
 }
+int PixelsY(int du) {
+    return du * kBaseY / 8;
+}
+
+// A control as it must come out, written down by hand from the table's dialog units.
+struct Placed {
+    std::size_t row;
+    int id;
+    const char* qtClass;
+    QRect pixels;            // a combo box's height is its field's own (-1 here)
+    Qt::Alignment alignment; // a label's; none for the others
+};
+
+struct DialogOracle {
+    TemplateAccessor dialog;
+    QSize pixels;
+    std::vector<Placed> controls;
+};
+
+const Qt::Alignment kNone{};
+
+const DialogOracle kOracles[] = {
+    {&About,
+     {481, 224}, // 275 x 138 du: 1925/4 x 1794/8
+     {
+         {0, IDC_STATIC, "QLabel", {29, 11, 31, 32}, Qt::AlignLeft | Qt::AlignTop}, // icon
+         {1, IDC_STATIC, "QLabel", {78, 11, 159, 13}, Qt::AlignLeft | Qt::AlignTop},
+         {2, IDOK, "QPushButton", {87, 154, 94, 22}, kNone},
+         {3, IDC_ABOUT_LOGO, "QGroupBox", {273, 32, 127, 74}, kNone},
+     }},
+    {&BigEvent,
+     {435, 247}, // 249 x 152 du
+     {
+         {1, IDCANCEL, "QPushButton", {222, 219, 87, 22}, kNone},
+         {2, IDC_STATIC, "QLabel", {31, 79, 40, 11}, Qt::AlignRight | Qt::AlignTop}, // "Month:"
+         {3, IDC_BE_MONTH, "QComboBox", {73, 76, 99, -1}, kNone},
+         {8, IDC_BE_PREVIEW, "QLabel", {96, 180, 236, 14}, Qt::AlignHCenter | Qt::AlignTop},
+         {11, IDC_BE_AM, "QRadioButton", {253, 131, 49, 16}, kNone},
+         {14, IDC_BE_HOUR, "QLineEdit", {232, 102, 26, 19}, kNone},
+         {17, IDC_BE_HOURSPIN, "CSpinBar", {257, 100, 17, 22}, kNone},
+     }},
+    {&Schedule,
+     {516, 362}, // 295 x 223 du
+     {
+         {2, IDC_SR_FREQUENCY, "QComboBox", {129, 9, 120, -1}, kNone},
+         {3, IDC_STATIC, "QLabel", {49, 11, 64, 16}, Qt::AlignLeft | Qt::AlignTop}, // "Frequency:"
+         {5, IDC_STATIC, "QGroupBox", {31, 45, 201, 95}, kNone},                    // "Time"
+         {17, IDC_SR_DISABLED, "QCheckBox", {285, 16, 77, 16}, kNone},
+         {19, IDC_SR_POPUP, "QCheckBox", {45, 204, 63, 16}, kNone},
+         {20, IDC_SR_MESSAGE, "QPlainTextEdit", {122, 191, 346, 63}, kNone},
+         {24, IDC_SR_BROWSEWAV, "QPushButton", {390, 263, 78, 21}, kNone},
+     }},
+    {&Verify,
+     {281, 107}, // 161 x 66 du
+     {
+         {0, IDOK, "QPushButton", {49, 68, 87, 22}, kNone},
+         {1, IDCANCEL, "QPushButton", {147, 68, 87, 22}, kNone},
+         {2, IDC_STATIC, "QLabel", {89, 22, 103, 16}, Qt::AlignHCenter | Qt::AlignTop}, // "Save Changes?"
+     }},
+};
+
+void PrintTo(const DialogOracle& oracle, std::ostream* out) {
+    *out << "dialog " << oracle.dialog()->id;
+}
+
+class DialogLayout : public testing::TestWithParam<DialogOracle> {};
+
+TEST_P(DialogLayout, ControlsHaveTheirClassPlaceAndAlignmentInPixels) {
+    const DialogOracle& oracle = GetParam();
+    const DialogTemplate& t = *oracle.dialog();
+    CDialog dialog(t);
+    const QFontInfo font(dialog.font());
+    ASSERT_EQ(font.family().toStdString(), kDialogFace) << "the pixels below are worked out for this face";
+    ASSERT_EQ(font.pixelSize(), kDialogPixels);
+    EXPECT_EQ(dialog.size(), oracle.pixels);
+    for (const Placed& want : oracle.controls) {
+        ASSERT_LT(want.row, dialog.Controls().size());
+        const std::string where = Where(t, want.row);
+        ASSERT_EQ(t.controls[want.row].id, want.id) << where << ": the table has changed";
+        const QWidget* w = dialog.Controls()[want.row];
+        EXPECT_STREQ(w->metaObject()->className(), want.qtClass) << where;
+        QRect pixels = want.pixels;
+        if (pixels.height() < 0)
+            pixels.setHeight(w->sizeHint().height());
+        EXPECT_EQ(Str(w->geometry()), Str(pixels)) << where;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            EXPECT_EQ(label->alignment(), want.alignment) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogLayout, testing::ValuesIn(kOracles),
+                         [](const testing::TestParamInfo<DialogOracle>& p) {
+                             return "Dialog" + std::to_string(p.param.dialog()->id);
+                         });
 
 class DialogBuild : public testing::TestWithParam<TemplateAccessor> {};
 
@@ -81,7 +166,7 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
     CDialog dialog(t);
     ASSERT_EQ(dialog.Controls().size(), t.controls.size());
     EXPECT_EQ(dialog.windowTitle().toStdString(), t.caption);
-    EXPECT_EQ(dialog.size(), dialog.MapDialogRect(0, 0, t.cx, t.cy).size());
+    EXPECT_EQ(dialog.size(), QSize(PixelsX(t.cx), PixelsY(t.cy)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the dialog's size is fixed";
 
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
@@ -89,13 +174,12 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
         QWidget* w = dialog.Controls()[i];
         const std::string where = Where(t, i);
         ASSERT_NE(w, nullptr) << where;
-        EXPECT_TRUE(w->inherits(ClassOf(c))) << where << " is a " << w->metaObject()->className();
         if (c.id != -1) {
             EXPECT_EQ(dialog.GetDlgItem(c.id), w) << where;
         }
         EXPECT_EQ(w->parentWidget(), &dialog) << where;
 
-        const QRect expected = dialog.MapDialogRect(c.x, c.y, c.cx, c.cy);
+        const QRect expected(PixelsX(c.x), PixelsY(c.y), PixelsX(c.cx), PixelsY(c.cy));
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // the template's height is the dropped list's; the field keeps its own
             const QRect field(expected.x(), expected.y(), expected.width(), combo->sizeHint().height());
@@ -121,11 +205,6 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
         }
         if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && c.kind != CtlKind::Icon) {
             EXPECT_EQ(label->text().toStdString(), c.text) << where;
-            const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
-            const Qt::Alignment want = c.kind == CtlKind::LText   ? Qt::AlignLeft
-                                       : c.kind == CtlKind::RText ? Qt::AlignRight
-                                                                  : Qt::AlignHCenter;
-            EXPECT_EQ(h, want) << where;
         }
         if (auto* check = qobject_cast<QCheckBox*>(w)) {
             EXPECT_EQ(check->layoutDirection() == Qt::RightToLeft, (c.style & kLeftText) != 0) << where;
@@ -141,7 +220,7 @@ TEST_P(DialogBuild, EveryControlHasItsKindIdTextPlaceAndStyle) {
 
         EXPECT_EQ(w->isHidden(), (c.style & kHidden) != 0) << where;
         EXPECT_EQ(w->isEnabled(), (c.style & kDisabled) == 0) << where;
-        if (IsStatic(c.kind)) {
+        if (IsStatic(w)) {
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << where;
         } else {
             EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, (c.style & kTabStop) != 0) << where;

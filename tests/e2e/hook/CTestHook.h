@@ -12,7 +12,7 @@ class CVarnoletApp;
 // "STATE iconic|normal|hidden" when the main window changes, and "COUNT <text>" each time the count
 // line paints, "POPUP <first message line>" each time the reminder pop-up paints a reminder,
 // "LINES <top line>|<bottom line>" each time the main view paints its label lines.
-// A normal run never makes one.
+// Only the tests' own executable (varnolet-testhook) makes one; varnolet never holds it.
 class CTestHook : public QObject {
     Q_OBJECT
 public:
