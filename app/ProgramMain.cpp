@@ -2,6 +2,7 @@
 
 #include "CInstanceChannel.h"
 #include "CInstanceLock.h"
+#include "CMainFrame.h"
 #include "CProfile.h"
 #include "CShutdownSignals.h"
 #include "CVarnoletApp.h"
@@ -12,6 +13,7 @@
 #include "ReminderService.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
+#include "StartupMemory.h"
 #include "StderrLine.h"
 #include "VarnoletVersion.h"
 
@@ -24,12 +26,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace {
+// The window's first layout and paint are done well within this.
+constexpr int kAfterFirstShowMs = 2000;
+} // namespace
 
 int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
     // A write past the file size limit (ulimit -f) then fails like a full disk, said in one line
@@ -130,8 +134,8 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
             actions.snooze = [&app](int minutes) {
                 return app.Reminders() != nullptr && app.Reminders()->SnoozeShownPopup(minutes);
             };
-            actions.publishVdir = [&app](const QString& folder, QString& error) {
-                return app.PublishCalendarTo(folder, error);
+            actions.publishVdir = [&app](const QString& folder, QString& reason) {
+                return app.PublishCalendarTo(folder, reason);
             };
             return AnswerRemoteCommand(*app.Doc(), command, actions);
         }
@@ -141,11 +145,14 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
     if (lock.Held() && (serverName.isEmpty() || !channel.Listen(serverName, channelError))) {
         SayOnStderr("later starts cannot hand over to this copy: " + channelError.toStdString());
     }
-#ifdef __GLIBC__
-    // What start-up built and dropped (font lists, first layouts) goes back to the system once
-    // the clock is up, instead of staying in the heap for the program's life.
-    QTimer::singleShot(0, [] { malloc_trim(0); });
-#endif
+    // What start-up built and dropped (font lists, first layouts) and the code that ran only
+    // for it go back to the system once the clock is up, and once more after the main window's
+    // first show, instead of staying in the program's memory for its life.
+    QTimer::singleShot(0, [] { ReleaseStartupMemory(); });
+    if (CMainFrame* frame = app.MainFrame()) {
+        QObject::connect(frame, &CMainFrame::firstShown, frame,
+                         [] { QTimer::singleShot(kAfterFirstShowMs, [] { ReleaseStartupMemory(); }); });
+    }
     const int status = QApplication::exec();
     app.ExitInstance();
     // The settings that could not be saved make the exit status.

@@ -303,11 +303,15 @@ void CMainFrame::PaintIconClock() {
 }
 
 void CMainFrame::BringBackMenuBar() {
+    const bool first = !m_bMenuBarLaidOut;
     m_bMenuBarLaidOut = true;
     if (m_bMenuBarWaits && menuWidget() != nullptr) {
         menuWidget()->show();
     }
     m_bMenuBarWaits = false;
+    if (first) {
+        emit firstShown();
+    }
 }
 
 void CMainFrame::LeaveIconClock() {
@@ -316,6 +320,8 @@ void CMainFrame::LeaveIconClock() {
         // The application's icon itself: a null icon would leave the window without any.
         setWindowIcon(QGuiApplication::windowIcon());
         m_bIconPainted = false;
+        // The next icon is sent whatever it shows: the last faces are no longer needed.
+        m_lastFaces = {};
     }
     SetTitle(CaptionTitle());
     FlushWindowSystem();

@@ -85,6 +85,8 @@ public:
 signals:
     // The user closed the main window: the application shuts down in order.
     void closeRequested();
+    // The window shows for the first time (not as its icon), its menu bar with it.
+    void firstShown();
 
 protected:
     bool event(QEvent* event) override;

@@ -158,13 +158,13 @@ void TimeZoneWatcher::WatchZoneFile() {
 // own reading): the clock keeps the zone it has, and says so once.
 std::optional<QByteArray> TimeZoneWatcher::ReadZone() {
     std::string bytes;
-    std::string error;
+    std::string reason;
     const auto result = SettingsFileIo::ReadRegularFile(QFile::encodeName(m_zoneFile).toStdString(), bytes,
-                                                        error, kZoneFileLimit);
+                                                        reason, kZoneFileLimit);
     if (result == SettingsFileIo::ReadResult::NotRegular || result == SettingsFileIo::ReadResult::TooLarge) {
         if (!m_bSaidUnreadable) {
             m_bSaidUnreadable = true;
-            SayOnStderr("zone file " + m_zoneFile.toStdString() + ": " + error +
+            SayOnStderr("zone file " + m_zoneFile.toStdString() + ": " + reason +
                         "; the clock keeps the zone it has");
         }
         return std::nullopt;

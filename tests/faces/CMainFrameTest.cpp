@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,23 +188,30 @@ TEST_F(MainFrame, CenterOnScreenUsesThePrimaryScreen) {
 
 // A window that starts as its icon lays out no menu bar until it first shows; then the bar is
 // there, above the view, however the window came back (restored from the clock or by the
-// window system), and a later minimize keeps it.
+// window system), and a later minimize keeps it. That first show is told once.
 TEST_F(MainFrame, MenuBarWaitsForTheFirstShow) {
     auto* view = new QWidget;
     frame->SetView(view);
     frame->menuBar()->addMenu(QStringLiteral("&File"));
+    QSignalSpy firstShown(frame.get(), &CMainFrame::firstShown);
     frame->MinimizeToClock();
     EXPECT_TRUE(frame->menuBar()->isHidden()) << "an icon from the start has no menu bar laid out";
+    EXPECT_EQ(firstShown.count(), 0) << "the icon is not the window's show";
 
     frame->RestoreFromClock();
     EXPECT_TRUE(frame->IsFrameShowing());
     EXPECT_FALSE(frame->menuBar()->isHidden()) << "restored from the clock";
+    EXPECT_EQ(firstShown.count(), 1);
     frame->MinimizeToClock();
     EXPECT_FALSE(frame->menuBar()->isHidden()) << "a later minimize keeps the bar";
+    frame->RestoreFromClock();
+    EXPECT_EQ(firstShown.count(), 1) << "a later show is not the first";
 
     CMainFrame other(doc, *profile);
     other.menuBar()->addMenu(QStringLiteral("&File"));
+    QSignalSpy otherShown(&other, &CMainFrame::firstShown);
     other.MinimizeToClock();
     other.showNormal(); // as a taskbar's click restores it
     EXPECT_FALSE(other.menuBar()->isHidden()) << "restored by the window system";
+    EXPECT_EQ(otherShown.count(), 1);
 }
