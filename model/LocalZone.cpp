@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,7 @@ struct Span {
 struct Spans {
     std::array<Span, kSpans> span{};
     std::size_t count = 0;
+    std::size_t recent = 0; // the span last looked at, looked at first
     std::uint64_t clock = 0;
     std::uint64_t generation = 0;
     bool unkept = false; // the zone counts leap seconds: its readings are not plain arithmetic
@@ -82,20 +84,46 @@ bool Probe(Spans& s, std::int64_t p, Reading& r) {
     return true;
 }
 
+// A local date's fields, for a count of days from 1970-01-01 (by default 1970-01-01's own).
+struct Day {
+    std::int64_t days = 0;
+    int mday = 1, mon = 0, year = 70, wday = 4, yday = 0;
+};
+
+Day DayOf(std::int64_t days) {
+    const Calendar::CivilDate date = Calendar::CivilFromDays(days);
+    return {days,
+            date.day,
+            date.month - 1,
+            static_cast<int>(date.year - 1900),
+            static_cast<int>((days % 7 + 11) % 7), // 1970-01-01 was a Thursday
+            static_cast<int>(days - Calendar::DaysFromCivil(date.year, 1, 1))};
+}
+
+// The last two days broken down on this thread: the agenda reads an occurrence and the day after
+// it, over and over.
+constinit thread_local std::array<Day, 2> t_days{};
+
 // localtime_r's breakdown, counted out from the offset.
 void Fill(std::int64_t t, const Reading& r, std::tm& tm) {
     const std::int64_t wall = t + r.offset;
     const std::int64_t days = (wall >= 0 ? wall : wall - (kDay - 1)) / kDay;
     const auto seconds = static_cast<int>(wall - days * kDay);
-    const Calendar::CivilDate date = Calendar::CivilFromDays(days);
+    if (t_days[0].days != days) {
+        std::swap(t_days[0], t_days[1]);
+        if (t_days[0].days != days) {
+            t_days[0] = DayOf(days);
+        }
+    }
+    const Day& day = t_days[0];
     tm.tm_sec = seconds % 60;
     tm.tm_min = seconds / 60 % 60;
     tm.tm_hour = seconds / 3600;
-    tm.tm_mday = date.day;
-    tm.tm_mon = date.month - 1;
-    tm.tm_year = static_cast<int>(date.year - 1900);
-    tm.tm_wday = static_cast<int>((days % 7 + 11) % 7); // 1970-01-01 was a Thursday
-    tm.tm_yday = static_cast<int>(days - Calendar::DaysFromCivil(date.year, 1, 1));
+    tm.tm_mday = day.mday;
+    tm.tm_mon = day.mon;
+    tm.tm_year = day.year;
+    tm.tm_wday = day.wday;
+    tm.tm_yday = day.yday;
     tm.tm_isdst = r.isDst;
     tm.tm_gmtoff = r.offset;
     tm.tm_zone = r.zone;
@@ -113,6 +141,7 @@ void Add(Spans& s, const Span& span) {
     }
     s.span[at] = span;
     s.span[at].used = ++s.clock;
+    s.recent = at;
 }
 
 // Moves an end of span i toward t a probe step at a time. Where a probe reads otherwise, the
@@ -164,9 +193,8 @@ bool Stretch(Spans& s, std::size_t i, std::int64_t t) {
     return true;
 }
 
-// The reading of t from the spans, stretching or adding one as needed; false where t is to be
-// read directly.
-bool Look(std::int64_t t, Reading& out) {
+// Look's way when t is not in the span last looked at: the other spans, stretched or added to.
+[[gnu::noinline]] bool LookFurther(std::int64_t t, Reading& out) {
     Spans& s = t_spans;
     const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
     if (s.generation != generation) {
@@ -185,6 +213,7 @@ bool Look(std::int64_t t, Reading& out) {
             Span& span = s.span[i];
             if (t >= span.first && t <= span.last) {
                 span.used = ++s.clock;
+                s.recent = i;
                 out = span.r;
                 return true;
             }
@@ -217,6 +246,20 @@ bool Look(std::int64_t t, Reading& out) {
     Add(s, own);
     out = r;
     return true;
+}
+
+// The reading of t from the spans, stretching or adding one as needed; false where t is to be
+// read directly. The agenda asks about a moment and the day after it, over and over: mostly in
+// the span it asked about last, which is looked at here without more ado.
+bool Look(std::int64_t t, Reading& out) {
+    const Spans& s = t_spans;
+    const Span& recent = s.span[s.recent];
+    if (s.count > 0 && t >= recent.first && t <= recent.last && t_direct == 0 &&
+        s.generation == g_generation.load(std::memory_order_acquire)) {
+        out = recent.r;
+        return true;
+    }
+    return LookFurther(t, out);
 }
 
 } // namespace

@@ -12,7 +12,6 @@ for when in "yearly Feb 29 08:00" "daily 07:30"; do
     run_at "$SHELL_START_TIME" --add "$when" --message "at $when"
     check_eq "--add \"$when\"" 0 echo "$rc"
 done
-dump() { "$(tool make_settings)" --dump "$cfg"; }
 check "stored as 29 February" sh -c "'$(tool make_settings)' --dump '$cfg' | sed -n 2p | grep -q ' month=2 day=29 '"
 cp "$cfg" "$WORK/before.cfg"
 
@@ -37,7 +36,7 @@ check_within "-Finished- after a deletion" 5 no_dialog '^Scheduled Reminder$'
 check_within "asks to save the changes" 5 dialog '^Verify$'
 keys "$(dialog '^Verify$')" Return
 check_within "Yes closes the prompt" 5 no_dialog '^Verify$'
-check_within "the daily one is gone" 5 sh -c "'$(tool make_settings)' --dump '$cfg' | grep -qx 'reminders 1'"
+check_within "the daily one is gone" 5 reminder_count_is 1
 check "the yearly one is still on 29 February" \
     sh -c "'$(tool make_settings)' --dump '$cfg' | sed -n 2p | grep -q '^0 freq=yearly enabled=1 .* month=2 day=29 hour=8 minute=0 '"
 dump | sed -n 2p

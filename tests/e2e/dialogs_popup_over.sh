@@ -27,15 +27,7 @@ dir=$(copy_program main)
     --reminder "$(at '2026-01-05 09:00')" --line "Call the dentist" --line "before noon" --popup \
     --reminder "$(at '2026-06-01 10:00')" --line "Summer" --popup --disabled ||
     exit 1
-dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
 big_event() { "$(tool make_settings)" --dump-big-event "$dir/varnolet.cfg"; }
-reminder_count_is() {
-    dump | grep -qx "reminders $1" && return 0
-    echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
-    return 1
-}
-popup_window() { dialog '^Reminder$'; }
-no_popup() { ! popup_window >/dev/null; }
 
 start_main VARNOLET_TEST_LOG="$hook"
 restore_main

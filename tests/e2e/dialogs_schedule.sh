@@ -19,14 +19,6 @@ portable_settings
 speed=10
 start='2026-03-04 14:28:00' # a Wednesday afternoon, local time
 start_s=$(date -d "$start" +%s)
-dump() { "$(tool make_settings)" --dump "$dir/varnolet.cfg"; }
-reminder_count_is() {
-    dump | grep -qx "reminders $1" && return 0
-    echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
-    return 1
-}
-popup_window() { dialog '^Reminder$'; }
-no_popup() { ! popup_window >/dev/null; }
 popup_shown() { grep -qx "POPUP $1" "$hook" 2>/dev/null; }
 
 launched_ms=$(now_ms)

@@ -13,12 +13,6 @@ cfg=$dir/varnolet.cfg
 offset_file=$WORK/faketime.rc
 set_offset() { if [ "$1" -lt 0 ]; then echo "${1}s"; else echo "+${1}s"; fi >"$offset_file"; }
 fake_now() { echo $(($(date +%s) + offset)); }
-stored_time() { "$(tool make_settings)" --dump "$cfg" | sed -n 2p | sed -n 's/.* time=\([0-9]*\) .*/\1/p'; }
-stored_is() {
-    [ "$(stored_time)" = "$1" ] && return 0
-    echo "stored $(date -d "@$(stored_time)" '+%F %T'), want $(date -d "@$1" '+%F %T')" >&2
-    return 1
-}
 acknowledge() {
     keys "$(popup_window)" Return
     check_within "acknowledged" 3 no_popup

@@ -25,12 +25,6 @@ start_at() {
     pid=$(prog_pid main)
     w=$(wait_window "$pid" 10 managed)
 }
-stored_time() { "$(tool make_settings)" --dump "$cfg" | sed -n 2p | sed -n 's/.* time=\([0-9]*\) .*/\1/p'; }
-stored_is() {
-    [ "$(stored_time)" = "$1" ] && return 0
-    echo "stored $(stored_time), want $1 ($(date -d "@$1" '+%F %R %Z'))" >&2
-    return 1
-}
 
 vn Europe/Berlin '2026-11-04 12:00:00' --add "weekly Sunday 01:30" --message "Sunday call"
 check_eq "added in Berlin" 0 echo "$rc"

@@ -48,6 +48,22 @@ portable_settings() {
 }
 # settings: the file the copy keeps its settings in, the portable one beside it if there is one.
 settings() { if [ -e "$dir/varnolet.cfg" ]; then echo "$dir/varnolet.cfg"; else echo "$CONFIG_DIR/varnolet.cfg"; fi; }
+# dump: the settings file as make_settings --dump reads it ("reminders N", then a line a reminder).
+dump() { "$(tool make_settings)" --dump "$(settings)"; }
+# stored_time: the first reminder's moment as the settings file holds it, in seconds since 1970;
+# stored_is EPOCH: it is EPOCH.
+stored_time() { dump | sed -n 2p | sed -n 's/.* time=\([0-9]*\) .*/\1/p'; }
+stored_is() {
+    [ "$(stored_time)" = "$1" ] && return 0
+    echo "stored $(stored_time) ($(date -d "@$(stored_time)" '+%F %T %Z')), want $1 ($(date -d "@$1" '+%F %T %Z'))" >&2
+    return 1
+}
+# reminder_count_is N: the settings file holds N reminders.
+reminder_count_is() {
+    dump | grep -qx "reminders $1" && return 0
+    echo "the settings file holds: $(dump | head -n 1), want reminders $1" >&2
+    return 1
+}
 # run_at WHEN ARGS...: the program's command line with the faked clock at WHEN ('YYYY-MM-DD
 # hh:mm:ss' in $TZ; TZ=ZONE run_at ... for another zone); its output in $WORK/out, its errors in
 # $WORK/err, its status in $rc.

@@ -416,5 +416,4 @@ TEST(ReminderFileStore, APendingFileThatCannotBeKeptIsToldToTheDocumentsSink) {
         << told[0].line;
     EXPECT_FALSE(told[0].WriteFailed()) << "not the settings file: no box";
     EXPECT_TRUE(std::filesystem::is_symlink(pending));
-    doc.m_strCfgPath.clear();
 }
