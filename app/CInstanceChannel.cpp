@@ -38,12 +38,12 @@ bool SameUser(int fd) {
 }
 
 // The socket address for path; false when the path does not fit in one.
-bool AddressOf(const QString& name, sockaddr_un& addr, QString& error) {
+bool AddressOf(const QString& name, sockaddr_un& addr, QString& reason) {
     const QByteArray path = QFile::encodeName(name);
     addr = sockaddr_un{};
     addr.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(path.size()) >= sizeof addr.sun_path) {
-        error = QStringLiteral("the socket path %1 is longer than a local socket's name may be").arg(name);
+        reason = QStringLiteral("the socket path %1 is longer than a local socket's name may be").arg(name);
         return false;
     }
     std::copy(path.begin(), path.end(), addr.sun_path);
@@ -52,31 +52,31 @@ bool AddressOf(const QString& name, sockaddr_un& addr, QString& error) {
 
 // A folder for this user's sockets: a real folder (not a link), this user's own, that no one else
 // may enter or write. Anything else could be another user's trap.
-bool PrivateFolder(const QByteArray& path, QString& problem) {
+bool PrivateFolder(const QByteArray& path, QString& reason) {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
-        problem = QStringLiteral("%1: %2").arg(QFile::decodeName(path), Errno(errno));
+        reason = QStringLiteral("%1: %2").arg(QFile::decodeName(path), Errno(errno));
         return false;
     }
     const QString name = QFile::decodeName(path);
     if (S_ISLNK(st.st_mode)) {
-        problem = QStringLiteral("%1 is a symbolic link, not a folder of its own").arg(name);
+        reason = QStringLiteral("%1 is a symbolic link, not a folder of its own").arg(name);
     } else if (!S_ISDIR(st.st_mode)) {
-        problem = QStringLiteral("%1 is not a folder").arg(name);
+        reason = QStringLiteral("%1 is not a folder").arg(name);
     } else if (st.st_uid != ::getuid()) {
-        problem = QStringLiteral("%1 belongs to uid %2, not to this user").arg(name).arg(st.st_uid);
+        reason = QStringLiteral("%1 belongs to uid %2, not to this user").arg(name).arg(st.st_uid);
     } else if ((st.st_mode & 077) != 0) {
-        problem = QStringLiteral("%1 has mode %2; it must be 0700")
-                      .arg(name)
-                      .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        reason = QStringLiteral("%1 has mode %2; it must be 0700")
+                     .arg(name)
+                     .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
     } else {
         return true;
     }
     return false;
 }
 
-// Writes all of bytes, waiting for room until deadline. False with error when it could not.
-bool SendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline, QString& error) {
+// Writes all of bytes, waiting for room until deadline. False with reason when it could not.
+bool SendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline, QString& reason) {
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done),
@@ -89,12 +89,12 @@ bool SendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline, QS
             continue;
         }
         if (n < 0 && errno != EAGAIN) {
-            error = Errno(errno);
+            reason = Errno(errno);
             return false;
         }
         pollfd p{fd, POLLOUT, 0};
         if (deadline.hasExpired() || ::poll(&p, 1, static_cast<int>(deadline.remainingTime())) == 0) {
-            error = QStringLiteral("no room to send in time");
+            reason = QStringLiteral("no room to send in time");
             return false;
         }
     }
@@ -130,11 +130,11 @@ CInstanceChannel::~CInstanceChannel() {
     }
 }
 
-QString CInstanceChannel::SocketFolder(QString& problem) {
+QString CInstanceChannel::SocketFolder(QString& reason) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime != '\0') {
         // The session's own folder: made for this user by the login, only checked here.
-        return PrivateFolder(runtime, problem) ? QFile::decodeName(runtime) : QString();
+        return PrivateFolder(runtime, reason) ? QFile::decodeName(runtime) : QString();
     }
     const char* tmp = std::getenv("TMPDIR");
     QByteArray folder = tmp != nullptr && *tmp == '/' ? QByteArray(tmp) : QByteArrayLiteral("/tmp");
@@ -144,17 +144,17 @@ QString CInstanceChannel::SocketFolder(QString& problem) {
     folder += "/varnolet-" + QByteArray::number(static_cast<qulonglong>(::getuid()));
     // Made private from the start; one that was there already is used only when it is as private.
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        problem = QStringLiteral("cannot make %1: %2").arg(QFile::decodeName(folder), Errno(errno));
+        reason = QStringLiteral("cannot make %1: %2").arg(QFile::decodeName(folder), Errno(errno));
         return {};
     }
-    return PrivateFolder(folder, problem) ? QFile::decodeName(folder) : QString();
+    return PrivateFolder(folder, reason) ? QFile::decodeName(folder) : QString();
 }
 
-QString CInstanceChannel::ServerNameFor(const QString& canonicalSettingsPath, QString* problem) {
-    QString why;
-    const QString folder = SocketFolder(why);
-    if (problem != nullptr) {
-        *problem = why;
+QString CInstanceChannel::ServerNameFor(const QString& canonicalSettingsPath, QString* reason) {
+    QString folderReason;
+    const QString folder = SocketFolder(folderReason);
+    if (reason != nullptr) {
+        *reason = folderReason;
     }
     if (folder.isEmpty()) {
         return {};
@@ -166,32 +166,32 @@ QString CInstanceChannel::ServerNameFor(const QString& canonicalSettingsPath, QS
            QStringLiteral(".socket");
 }
 
-bool CInstanceChannel::Listen(const QString& name, QString& error) {
+bool CInstanceChannel::Listen(const QString& name, QString& reason) {
     if (name.isEmpty()) {
-        error = QStringLiteral("no folder for its socket");
+        reason = QStringLiteral("no folder for its socket");
         return false;
     }
     sockaddr_un addr{};
-    if (!AddressOf(name, addr, error)) {
+    if (!AddressOf(name, addr, reason)) {
         return false;
     }
     struct stat st {};
     if (::lstat(addr.sun_path, &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
-            error = QStringLiteral("%1 is in the way and is not a socket").arg(name);
+            reason = QStringLiteral("%1 is in the way and is not a socket").arg(name);
             return false;
         }
         ::unlink(addr.sun_path);
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        error = QStringLiteral("cannot make a socket: %1").arg(Errno(errno));
+        reason = QStringLiteral("cannot make a socket: %1").arg(Errno(errno));
         return false;
     }
     // Only this user may connect (the folder is private already, and each peer's uid is checked).
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
         ::chmod(addr.sun_path, 0600) != 0 || ::listen(fd, 128) != 0) {
-        error = QStringLiteral("cannot listen at %1: %2").arg(name, Errno(errno));
+        reason = QStringLiteral("cannot listen at %1: %2").arg(name, Errno(errno));
         ::close(fd);
         return false;
     }
@@ -324,28 +324,28 @@ void CInstanceChannel::OnReadable(Connection* c) {
 }
 
 std::optional<QByteArray> CInstanceChannel::Ask(const QString& name, const QByteArray& command, int timeoutMs,
-                                                QString& error, bool* sent) {
+                                                QString& reason, bool* sent) {
     if (sent != nullptr) {
         *sent = false;
     }
     if (name.isEmpty()) {
-        QString problem;
-        SocketFolder(problem);
-        error = QStringLiteral("no folder for its socket: %1").arg(problem);
+        QString folderReason;
+        SocketFolder(folderReason);
+        reason = QStringLiteral("no folder for its socket: %1").arg(folderReason);
         return std::nullopt;
     }
     sockaddr_un addr{};
-    if (!AddressOf(name, addr, error)) {
+    if (!AddressOf(name, addr, reason)) {
         return std::nullopt;
     }
     const QDeadlineTimer deadline(timeoutMs);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        error = QStringLiteral("cannot make a socket: %1").arg(Errno(errno));
+        reason = QStringLiteral("cannot make a socket: %1").arg(Errno(errno));
         return std::nullopt;
     }
-    const auto fail = [&](const QString& why) {
-        error = why;
+    const auto fail = [&](const QString& said) {
+        reason = said;
         ::close(fd);
         return std::nullopt;
     };
@@ -363,9 +363,9 @@ std::optional<QByteArray> CInstanceChannel::Ask(const QString& name, const QByte
     if (!SameUser(fd)) {
         return fail(QStringLiteral("the socket %1 belongs to another user").arg(name));
     }
-    QString why;
-    if (!SendAll(fd, command + '\n', deadline, why)) {
-        return fail(why);
+    QString sendReason;
+    if (!SendAll(fd, command + '\n', deadline, sendReason)) {
+        return fail(sendReason);
     }
     if (sent != nullptr) {
         *sent = true;

@@ -39,21 +39,21 @@ public:
 
     // The folder the sockets go in: $XDG_RUNTIME_DIR, or when that is unset
     // ${TMPDIR:-/tmp}/varnolet-UID, made with mode 0700. Either must be a folder (not a link) of
-    // this user that no one else may enter; empty, and problem says why, when it is not.
-    static QString SocketFolder(QString& problem);
+    // this user that no one else may enter; empty, and reason says why, when it is not.
+    static QString SocketFolder(QString& reason);
     // The socket's full path for a settings file; empty when there is no usable folder (and then
-    // problem says why).
-    static QString ServerNameFor(const QString& canonicalSettingsPath, QString* problem = nullptr);
+    // reason says why).
+    static QString ServerNameFor(const QString& canonicalSettingsPath, QString* reason = nullptr);
 
     // Starts answering at name. Only the holder of the settings file's lock calls this, so a
     // socket left at that name is stale (its copy was killed) and is removed first.
-    bool Listen(const QString& name, QString& error);
+    bool Listen(const QString& name, QString& reason);
 
     // The client's side: sends command, waits up to timeoutMs for the reply line. Nothing (and
-    // error says why) when no copy answers there; sent then tells whether the whole command had
+    // reason says why) when no copy answers there; sent then tells whether the whole command had
     // reached the running copy (which may have carried it out before it failed to answer).
     static std::optional<QByteArray> Ask(const QString& name, const QByteArray& command, int timeoutMs,
-                                         QString& error, bool* sent = nullptr);
+                                         QString& reason, bool* sent = nullptr);
 
 private:
     struct Connection;

@@ -12,14 +12,14 @@
 
 namespace {
 
-int OpenLockFile(const std::string& path, std::string& error) {
+int OpenLockFile(const std::string& path, std::string& reason) {
     // Only in a folder of the user's own: a lock file is never made where another user keeps files.
     const auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     struct stat folder {};
     if (::stat(dir.c_str(), &folder) == 0 && folder.st_uid != ::geteuid()) {
-        error = "cannot make " + path + ": its folder belongs to another user (uid " +
-                std::to_string(folder.st_uid) + ")";
+        reason = "cannot make " + path + ": its folder belongs to another user (uid " +
+                 std::to_string(folder.st_uid) + ")";
         return -1;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -68,15 +68,15 @@ std::string CInstanceLock::LockPathFor(const std::string& canonicalSettingsPath)
     return canonicalSettingsPath + ".lock";
 }
 
-CInstanceLock::Result CInstanceLock::Acquire(const std::string& canonicalSettingsPath, std::string& error) {
+CInstanceLock::Result CInstanceLock::Acquire(const std::string& canonicalSettingsPath, std::string& reason) {
     if (m_fd >= 0) {
         return Result::Acquired;
     }
     const std::string path = LockPathFor(canonicalSettingsPath);
-    const int fd = OpenLockFile(path, error);
+    const int fd = OpenLockFile(path, reason);
     if (fd < 0) {
-        if (error.empty()) {
-            error = "cannot open " + path + ": " + std::strerror(errno);
+        if (reason.empty()) {
+            reason = "cannot open " + path + ": " + std::strerror(errno);
         }
         return Result::Unavailable;
     }
@@ -86,7 +86,7 @@ CInstanceLock::Result CInstanceLock::Acquire(const std::string& canonicalSetting
         if (err == EWOULDBLOCK) {
             return Result::HeldElsewhere;
         }
-        error = "cannot lock " + path + ": " + std::strerror(err);
+        reason = "cannot lock " + path + ": " + std::strerror(err);
         return Result::Unavailable;
     }
     m_fd = fd;

@@ -10,7 +10,7 @@ public:
     enum class Result {
         Acquired,      // this process is the running copy
         HeldElsewhere, // another process holds it: a copy runs for this settings file
-        Unavailable,   // no lock file could be opened (error says why)
+        Unavailable,   // no lock file could be opened (reason says why)
     };
 
     CInstanceLock() = default;
@@ -26,7 +26,7 @@ public:
     static std::string LockPathFor(const std::string& canonicalSettingsPath);
 
     // Takes the lock without waiting; the holder's process id is written into the lock file.
-    Result Acquire(const std::string& canonicalSettingsPath, std::string& error);
+    Result Acquire(const std::string& canonicalSettingsPath, std::string& reason);
     bool Held() const { return m_fd >= 0; }
 
     // Whether some process holds the lock now (for --check), and its process id when it said so.

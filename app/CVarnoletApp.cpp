@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -114,7 +115,11 @@ bool CVarnoletApp::InitInstance() {
     m_pView = view;
     m_frame->SetView(view);
     // Each beat, once the reminders have had it, repaints what shows of the clock.
-    connect(m_reminders.get(), &ReminderService::beat, view, &CVarnoletView::OnBeat);
+    m_reminders->SetBeatListener([view = QPointer<CVarnoletView>(view)] {
+        if (view != nullptr) {
+            view->OnBeat();
+        }
+    });
 
     m_router = std::make_unique<CCommandRouter>();
     m_router->Build(m_frame->menuBar(), MainMenu(), MainAccelerators(), m_frame.get());
@@ -201,12 +206,12 @@ void CVarnoletApp::BringUp() {
     }
 }
 
-bool CVarnoletApp::PublishCalendar(QString& error) {
+bool CVarnoletApp::PublishCalendar(QString& reason) {
     const QString folder = CalendarFolder::Configured(m_profile);
     if (m_doc == nullptr || folder.isEmpty()) {
         return true;
     }
-    if (CalendarFolder::Publish(*m_doc, folder, error)) {
+    if (CalendarFolder::Publish(*m_doc, folder, reason)) {
         m_strCalendarProblem.clear();
         return true;
     }
@@ -214,28 +219,28 @@ bool CVarnoletApp::PublishCalendar(QString& error) {
 }
 
 void CVarnoletApp::PublishCalendarQuietly() {
-    QString error;
-    if (PublishCalendar(error) || error == m_strCalendarProblem) {
+    QString reason;
+    if (PublishCalendar(reason) || reason == m_strCalendarProblem) {
         return;
     }
-    m_strCalendarProblem = error;
-    SayOnStderr("the calendar folder is not up to date: " + error.toStdString());
+    m_strCalendarProblem = reason;
+    SayOnStderr("the calendar folder is not up to date: " + reason.toStdString());
 }
 
-bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& error) {
+bool CVarnoletApp::PublishCalendarTo(const QString& folder, QString& reason) {
     CalendarFolder::Configure(m_profile, folder);
     m_strCalendarProblem.clear();
-    return PublishCalendar(error);
+    return PublishCalendar(reason);
 }
 
 void CVarnoletApp::RestorePendingPopups() {
     if (m_reminders == nullptr) {
         return;
     }
-    std::string problem;
-    m_reminders->RestorePendingPopups(problem);
-    if (!problem.empty()) {
-        SayOnStderr(problem);
+    std::string reason;
+    m_reminders->RestorePendingPopups(reason);
+    if (!reason.empty()) {
+        SayOnStderr(reason);
     }
 }
 
@@ -385,13 +390,13 @@ void CVarnoletApp::OnFileOpen() {
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
-    std::string why;
-    m_doc->SetReportSink([&why](const Report& report) { why = report.line; });
+    std::string reason;
+    m_doc->SetReportSink([&reason](const Report& report) { reason = report.line; });
     const bool loaded = m_doc->LoadFrom(file);
     m_doc->SetReportSink([this](const Report& report) { Route(report); });
     if (!loaded) {
-        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(why.c_str()), QStringLiteral("Varnolet"),
-                              MessageIcon::Exclamation);
+        Services().MessageBox(m_frame.get(), QString::fromLocal8Bit(reason.c_str()),
+                              QStringLiteral("Varnolet"), MessageIcon::Exclamation);
         return;
     }
     ReminderRealign::AtStart(m_doc->m_events); // the file may come from another zone

@@ -54,8 +54,8 @@ public:
     // The session is ending: what shutdown would write is written now.
     void CommitData();
     // The calendar folder the reminders are published to from now on (none when empty), brought
-    // up to date at once; false with one line in error when it could not be.
-    bool PublishCalendarTo(const QString& folder, QString& error);
+    // up to date at once; false with one line in reason when it could not be.
+    bool PublishCalendarTo(const QString& folder, QString& reason);
 
     // File > Exit, About, New, Open and Save.
     bool OnCommand(int id) override;
@@ -101,7 +101,7 @@ private:
     void OnWriteFailed(const std::string& path, const std::string& reason);
     // The profile's calendar folder brought up to date with the list, after each write of the
     // settings file; a failure is said on stderr once until it is mended.
-    bool PublishCalendar(QString& error);
+    bool PublishCalendar(QString& reason);
     void PublishCalendarQuietly();
 
     CProfile& m_profile;

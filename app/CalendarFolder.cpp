@@ -29,26 +29,26 @@ void Configure(CProfile& profile, const QString& folder) {
     profile.Sync();
 }
 
-bool Publish(const CVarnoletDoc& doc, const QString& folder, QString& error) {
+bool Publish(const CVarnoletDoc& doc, const QString& folder, QString& reason) {
     Vdir::Outcome outcome;
-    std::string why;
+    std::string vdirReason;
     if (Vdir::Publish(doc, QFile::encodeName(folder).toStdString(), CTimeValue::GetCurrentTime(),
-                      IcsExport::LocalZoneName(), outcome, why)) {
+                      IcsExport::LocalZoneName(), outcome, vdirReason)) {
         return true;
     }
-    error = QFile::decodeName(QByteArray::fromStdString(why));
+    reason = QFile::decodeName(QByteArray::fromStdString(vdirReason));
     return false;
 }
 
-QString Prepare(const QString& given, QString& error) {
+QString Prepare(const QString& given, QString& reason) {
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given));
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
-        error = QStringLiteral("%1 is not a folder").arg(folder);
+        reason = QStringLiteral("%1 is not a folder").arg(folder);
         return {};
     }
     if (!info.exists() && !QDir().mkpath(folder)) {
-        error = QStringLiteral("cannot make the folder %1").arg(folder);
+        reason = QStringLiteral("cannot make the folder %1").arg(folder);
         return {};
     }
     return folder;

@@ -14,11 +14,11 @@ QString Configured(const CProfile& profile);
 // The folder from now on; empty: none.
 void Configure(CProfile& profile, const QString& folder);
 
-// Brings folder up to date with doc. False with one line in error; what could be written is.
-bool Publish(const CVarnoletDoc& doc, const QString& folder, QString& error);
+// Brings folder up to date with doc. False with one line in reason; what could be written is.
+bool Publish(const CVarnoletDoc& doc, const QString& folder, QString& reason);
 
 // The folder to publish to that the command line names, made absolute from the current folder
-// and made when it is missing; empty with one line in error when it is no folder or cannot be made.
-QString Prepare(const QString& given, QString& error);
+// and made when it is missing; empty with one line in reason when it is no folder or cannot be made.
+QString Prepare(const QString& given, QString& reason);
 
 } // namespace CalendarFolder

@@ -16,12 +16,12 @@ enum class CommandAction {
     AutostartOff, // --autostart off
     Reminders,    // --list, --add, --remove, --enable, --disable, --agenda, --export-ics, --import-ics,
                   //   --snooze, --publish-vdir
-    Error,        // a usage mistake, said in CommandLine::error
+    Error,        // a usage mistake, said in CommandLine::reason
 };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
-    QString error;             // one line, for Error
+    QString reason;            // one line, for Error
     ReminderRequest reminders; // for Reminders
 };
 

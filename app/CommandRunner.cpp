@@ -39,7 +39,7 @@ int RunCommandLine(const CommandLine& commandLine, int argc, char** argv) {
         return ok ? 0 : 1;
     }
     case CommandAction::Error:
-        CommandOutput::SayUsageMistake(commandLine.error);
+        CommandOutput::SayUsageMistake(commandLine.reason);
         return 2;
     case CommandAction::Reminders: {
         const SettingsFileChoice settings =

@@ -45,14 +45,14 @@ XFacts ProbeX(const char* display) {
     facts.answers = true;
     int opcode = 0;
     int event = 0;
-    int error = 0;
-    facts.xwaylandExtension = XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error) != 0;
+    int reason = 0;
+    facts.xwaylandExtension = XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &reason) != 0;
     XKeyboardState keyboard{};
     XGetKeyboardControl(dpy, &keyboard);
     facts.bellPercent = keyboard.bell_percent;
     int major = XkbMajorVersion;
     int minor = XkbMinorVersion;
-    if (XkbQueryExtension(dpy, &opcode, &event, &error, &major, &minor) != 0) {
+    if (XkbQueryExtension(dpy, &opcode, &event, &reason, &major, &minor) != 0) {
         XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd);
         if (desc != nullptr) {
             if (XkbGetControls(dpy, XkbControlsEnabledMask, desc) == Success && desc->ctrls != nullptr) {
@@ -197,32 +197,32 @@ DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts) {
     return report;
 }
 
-bool SettingsFileWritable(const QString& path, QString& problem) {
+bool SettingsFileWritable(const QString& path, QString& reason) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        problem = QStringLiteral("it is not a regular file");
+        reason = QStringLiteral("it is not a regular file");
         return false;
     }
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        problem = QStringLiteral("its folder %1 does not exist").arg(folder);
+        reason = QStringLiteral("its folder %1 does not exist").arg(folder);
         return false;
     }
     // The program replaces the file through a temporary one beside it: try exactly that.
     QTemporaryFile probe(folder + QStringLiteral("/.varnolet-check-XXXXXX"));
     if (!probe.open()) {
-        problem = QStringLiteral("cannot create a file in %1: %2").arg(folder, probe.errorString());
+        reason = QStringLiteral("cannot create a file in %1: %2").arg(folder, probe.errorString());
         return false;
     }
     return true;
 }
 
-bool AlsaDefaultDeviceOpens(QString& error) {
-    std::string reason;
-    if (WavePlayer::DefaultDeviceOpens(reason)) {
+bool AlsaDefaultDeviceOpens(QString& reason) {
+    std::string alsaReason;
+    if (WavePlayer::DefaultDeviceOpens(alsaReason)) {
         return true;
     }
-    error = QString::fromLocal8Bit(reason.c_str());
+    reason = QString::fromLocal8Bit(alsaReason.c_str());
     return false;
 }
 

@@ -44,11 +44,11 @@ struct DiagnosticReport {
 DiagnosticReport MakeDiagnosticReport(const DiagnosticFacts& facts);
 
 // Whether the settings file at path can be replaced the way the program writes it (a temporary
-// file beside it, renamed over it); problem says why not.
-bool SettingsFileWritable(const QString& path, QString& problem);
+// file beside it, renamed over it); reason says why not.
+bool SettingsFileWritable(const QString& path, QString& reason);
 
-// Opens and closes ALSA's default playback device; error says why it did not open.
-bool AlsaDefaultDeviceOpens(QString& error);
+// Opens and closes ALSA's default playback device; reason says why it did not open.
+bool AlsaDefaultDeviceOpens(QString& reason);
 
 // Whether the X server is XWayland: by its XWAYLAND extension (Xwayland 23.1 and later) or by
 // the names it gives its RandR outputs (XWAYLAND0, XWAYLAND1, ...), which every version shows.

@@ -134,8 +134,8 @@ int ProgramMain(int argc, char** argv, const AppWatcher& watcher) {
             actions.snooze = [&app](int minutes) {
                 return app.Reminders() != nullptr && app.Reminders()->SnoozeShownPopup(minutes);
             };
-            actions.publishVdir = [&app](const QString& folder, QString& error) {
-                return app.PublishCalendarTo(folder, error);
+            actions.publishVdir = [&app](const QString& folder, QString& reason) {
+                return app.PublishCalendarTo(folder, reason);
             };
             return AnswerRemoteCommand(*app.Doc(), command, actions);
         }

@@ -111,35 +111,35 @@ QString FirstLine(const CEvent& e) {
 }
 
 // Text the settings file cannot keep is refused rather than stored as '?', by the dialogs' rule.
-bool Keepable(const QString& text, const char* what, QString& error) {
+bool Keepable(const QString& text, const char* what, QString& reason) {
     const std::string lost = CharactersWin1252Loses(text.toStdString());
     if (lost.empty())
         return true;
-    error = Q(ReminderText::CannotKeep(what, lost));
+    reason = Q(ReminderText::CannotKeep(what, lost));
     return false;
 }
 
 // The files --add names, checked as the dialog checks what it is given: a wave file that plays, a
-// program that can be started. false with one line in error when the reminder cannot be taken;
+// program that can be started. false with one line in reason when the reminder cannot be taken;
 // a file or program that is not there is taken with --force, said in note.
-bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
+bool CheckNamedFiles(const ReminderRequest& r, QString& reason, QString& note) {
     QStringList missing;
     if (!r.wav.isEmpty()) {
         const std::string wav = QFile::encodeName(r.wav).toStdString();
-        std::string reason;
+        std::string decodeReason;
         std::error_code ec;
         if (!std::filesystem::exists(wav, ec)) {
             missing << QStringLiteral("the wave file %1 does not exist").arg(r.wav);
-        } else if (!WavePlayer::Decodes(wav, reason)) {
-            error =
-                QStringLiteral("cannot play the wave file %1: %2").arg(r.wav, QString::fromStdString(reason));
+        } else if (!WavePlayer::Decodes(wav, decodeReason)) {
+            reason = QStringLiteral("cannot play the wave file %1: %2")
+                         .arg(r.wav, QString::fromStdString(decodeReason));
             return false;
         }
     }
     if (!r.run.isEmpty()) {
         const auto words = ProgramLauncher::SplitCommandLine(r.run.toStdString());
         if (!words || words->empty()) {
-            error = QStringLiteral("--run takes a command line with balanced quotes, not '%1'").arg(r.run);
+            reason = QStringLiteral("--run takes a command line with balanced quotes, not '%1'").arg(r.run);
             return false;
         }
         const std::string& program = words->front();
@@ -153,7 +153,7 @@ bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
             missing << (path ? QStringLiteral("the program %1 does not exist").arg(name)
                              : QStringLiteral("the program %1 is not on PATH").arg(name));
         } else if (::access(found->c_str(), X_OK) != 0 || std::filesystem::is_directory(*found, ec)) {
-            error =
+            reason =
                 QStringLiteral("the program %1 cannot be started: it is not an executable file").arg(name);
             return false;
         }
@@ -161,7 +161,7 @@ bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
     if (missing.isEmpty())
         return true;
     if (!r.force) {
-        error =
+        reason =
             missing.join(QStringLiteral("; ")) + QStringLiteral(" (--force adds the reminder all the same)");
         return false;
     }
@@ -169,31 +169,31 @@ bool CheckNamedFiles(const ReminderRequest& r, QString& error, QString& note) {
     return true;
 }
 
-// The reminder that --add describes; null with one line in error for bad input.
-std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& error) {
+// The reminder that --add describes; null with one line in reason for bad input.
+std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& reason) {
     auto e = std::make_unique<CEvent>();
-    std::string why;
-    if (!ReminderText::ParseWhen(r.when.toStdString(), *e, why)) {
-        error = Q(why);
+    std::string modelReason;
+    if (!ReminderText::ParseWhen(r.when.toStdString(), *e, modelReason)) {
+        reason = Q(modelReason);
         return nullptr;
     }
     QStringList lines;
     for (const QString& m : r.message)
         lines += m.split(QLatin1Char('\n'));
     if (lines.isEmpty() && r.popUp) {
-        error = QStringLiteral("a pop-up reminder needs its text: --message TEXT");
+        reason = QStringLiteral("a pop-up reminder needs its text: --message TEXT");
         return nullptr;
     }
     if (r.message.contains(QString())) {
-        error = QStringLiteral("--message takes the pop-up's text, not an empty one");
+        reason = QStringLiteral("--message takes the pop-up's text, not an empty one");
         return nullptr;
     }
     for (const QString& line : lines) {
-        if (!Keepable(line, "message", error))
+        if (!Keepable(line, "message", reason))
             return nullptr;
         e->m_astrMessage.push_back(Utf8ToWin1252(line.toStdString()));
     }
-    if (!Keepable(r.wav, "wave file's name", error) || !Keepable(r.run, "command", error))
+    if (!Keepable(r.wav, "wave file's name", reason) || !Keepable(r.run, "command", reason))
         return nullptr;
     e->m_bEnabled = true;
     e->m_bPopUp = r.popUp;
@@ -207,17 +207,17 @@ std::unique_ptr<CEvent> NewReminder(const ReminderRequest& r, QString& error) {
         e->m_strProgram = Utf8ToWin1252(r.run.toStdString());
     }
     if (!e->m_bPopUp && !e->m_bBeep && !e->m_bPlayWav && !e->m_bLaunch) {
-        error = QStringLiteral("the reminder would do nothing: give it a pop-up, --beep, --wav or --run");
+        reason = QStringLiteral("the reminder would do nothing: give it a pop-up, --beep, --wav or --run");
         return nullptr;
     }
     return e;
 }
 
-bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
+bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& reason) {
     switch (r.kind) {
     case ReminderRequest::Kind::Add:
         edit.kind = ReminderEdit::Kind::Add;
-        edit.added = NewReminder(r, error);
+        edit.added = NewReminder(r, reason);
         return edit.added != nullptr;
     case ReminderRequest::Kind::Remove:
         edit.kind = ReminderEdit::Kind::Remove;
@@ -229,7 +229,7 @@ bool EditFor(const ReminderRequest& r, ReminderEdit& edit, QString& error) {
         edit.kind = ReminderEdit::Kind::Disable;
         break;
     default:
-        error = QStringLiteral("not a change of the reminder list");
+        reason = QStringLiteral("not a change of the reminder list");
         return false;
     }
     edit.number = r.number;
@@ -265,11 +265,11 @@ int ExportTo(const CVarnoletDoc& doc, const QString& file) {
                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     }
-    std::string error;
-    const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, error);
+    std::string reason;
+    const auto result = SettingsFileIo::WriteNamedFile(QFile::encodeName(file).toStdString(), ics, reason);
     if (result == SettingsFileIo::WriteResult::Written)
         return 0;
-    CommandOutput::Say(QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(error)));
+    CommandOutput::Say(QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(reason)));
     return result == SettingsFileIo::WriteResult::Refused ? 2 : 1;
 }
 
@@ -301,13 +301,13 @@ std::optional<std::int64_t> ZoneMoment(const std::string& tzid, const IcsImport:
 }
 
 // The components of the calendar file, each with the reminder it becomes or why it is left out.
-bool ReadCalendar(const QString& file, std::vector<IcsImport::Item>& items, QString& error) {
+bool ReadCalendar(const QString& file, std::vector<IcsImport::Item>& items, QString& reason) {
     std::string text;
-    std::string why;
+    std::string modelReason;
     const IcsImport::Options options{CTimeValue::GetCurrentTime(), IcsExport::LocalZoneName(), ZoneMoment};
-    if (!IcsImport::ReadFile(QFile::encodeName(file).toStdString(), text, why) ||
-        !IcsImport::Read(text, options, items, why)) {
-        error = Q(why);
+    if (!IcsImport::ReadFile(QFile::encodeName(file).toStdString(), text, modelReason) ||
+        !IcsImport::Read(text, options, items, modelReason)) {
+        reason = Q(modelReason);
         return false;
     }
     return true;
@@ -455,15 +455,15 @@ constexpr int kLockPatienceMs = 10000;
 enum class Asked { Answered, NobodyListens, NoAnswer };
 
 // The change made by the running copy: its answer printed and its status in status. NobodyListens
-// when no copy took the command (nothing was sent), with the reason in error.
+// when no copy took the command (nothing was sent), with why in reason.
 Asked AskRunningCopy(const ReminderRequest& request, const std::string& canonicalPath, int& status,
-                     QString& error) {
+                     QString& reason) {
     const QString name =
         CInstanceChannel::ServerNameFor(QFile::decodeName(QByteArray::fromStdString(canonicalPath)));
     bool sent = false;
     const std::optional<QByteArray> reply = CInstanceChannel::Ask(
         name, RemoteCommandFor(request),
-        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, error,
+        request.kind == ReminderRequest::Kind::ImportIcs ? kRemoteImportTimeoutMs : kRemoteTimeoutMs, reason,
         &sent);
     if (!reply) {
         if (!sent)
@@ -471,7 +471,7 @@ Asked AskRunningCopy(const ReminderRequest& request, const std::string& canonica
         // It may have carried the change out and written it before it failed to answer.
         CommandOutput::Say(QStringLiteral("the running Varnolet that holds %1 took the change but gave no "
                                           "answer (%2); it may have been made: see varnolet --list")
-                               .arg(QString::fromStdString(canonicalPath), error));
+                               .arg(QString::fromStdString(canonicalPath), reason));
         status = 1;
         return Asked::NoAnswer;
     }
@@ -501,22 +501,22 @@ bool ListCopyOpen() {
 }
 
 // Bad input is said the same whether a copy runs or not, and before anything is sent to it.
-bool CheckedChange(const ReminderRequest& request, QString& error) {
+bool CheckedChange(const ReminderRequest& request, QString& reason) {
     if (request.kind == ReminderRequest::Kind::Add) {
         ReminderEdit edit;
-        std::string why;
-        if (!EditFor(request, edit, error))
+        std::string modelReason;
+        if (!EditFor(request, edit, reason))
             return false;
-        if (!FitsTheFile(*edit.added, why)) {
-            error = Q(why);
+        if (!FitsTheFile(*edit.added, modelReason)) {
+            reason = Q(modelReason);
             return false;
         }
     }
     const qsizetype bytes = RemoteCommandFor(request).size();
     if (bytes > CInstanceChannel::kMaxLineBytes) {
-        error = QStringLiteral("the change is too long to hand to a running Varnolet: %1 bytes, at most %2")
-                    .arg(bytes)
-                    .arg(CInstanceChannel::kMaxLineBytes);
+        reason = QStringLiteral("the change is too long to hand to a running Varnolet: %1 bytes, at most %2")
+                     .arg(bytes)
+                     .arg(CInstanceChannel::kMaxLineBytes);
         return false;
     }
     return true;
@@ -539,9 +539,9 @@ int ChangeFile(const ReminderRequest& request, const std::string& settingsPath) 
     // The change is made: a calendar folder that cannot follow is said, not a failure of it.
     const CProfile profile(CProfile::DefaultPath());
     const QString folder = CalendarFolder::Configured(profile);
-    QString error;
-    if (!folder.isEmpty() && !CalendarFolder::Publish(doc, folder, error))
-        CommandOutput::Say(QStringLiteral("the calendar folder is not up to date: %1").arg(error));
+    QString reason;
+    if (!folder.isEmpty() && !CalendarFolder::Publish(doc, folder, reason))
+        CommandOutput::Say(QStringLiteral("the calendar folder is not up to date: %1").arg(reason));
     return 0;
 }
 
@@ -561,9 +561,9 @@ int PublishFromFile(const ReminderRequest& request, const std::string& settingsP
         CVarnoletDoc doc;
         if (!ReadInto(doc, settingsPath))
             return 1; // the document said why, in one line
-        QString error;
-        if (!CalendarFolder::Publish(doc, request.folder, error)) {
-            CommandOutput::Say(error);
+        QString reason;
+        if (!CalendarFolder::Publish(doc, request.folder, reason)) {
+            CommandOutput::Say(reason);
             return 1;
         }
     }
@@ -599,15 +599,15 @@ QByteArray AnswerRemoteCommand(CVarnoletDoc& doc, const QByteArray& command,
     }
     if (line.action == CommandAction::Reminders &&
         line.reminders.kind == ReminderRequest::Kind::PublishVdir) {
-        QString error;
+        QString reason;
         if (!actions.publishVdir)
             return "1 this copy does not publish the reminders";
-        if (!actions.publishVdir(line.reminders.folder, error))
-            return "1 " + error.toUtf8();
+        if (!actions.publishVdir(line.reminders.folder, reason))
+            return "1 " + reason.toUtf8();
         return "0 " + PublishedMessage(line.reminders.folder).toUtf8();
     }
     if (line.action != CommandAction::Reminders || !line.reminders.ChangesTheList())
-        return "2 not a change of the reminder list: " + line.error.toUtf8();
+        return "2 not a change of the reminder list: " + line.reason.toUtf8();
     // A dialog that edits the list would put back its own copy of it when it closes; any other
     // box (a failed save's, say) is no reason to refuse.
     if (ListCopyOpen())
@@ -627,9 +627,9 @@ namespace {
 // (its answer is only the sum). False when the file cannot be read: said, and nothing is asked.
 bool ListLeftOut(const ReminderRequest& request) {
     std::vector<IcsImport::Item> items;
-    QString error;
-    if (!ReadCalendar(request.file, items, error)) {
-        CommandOutput::Say(error);
+    QString reason;
+    if (!ReadCalendar(request.file, items, reason)) {
+        CommandOutput::Say(reason);
         return false;
     }
     CVarnoletDoc none;
@@ -643,9 +643,9 @@ bool ListLeftOut(const ReminderRequest& request) {
 // on the file once this command holds it. A lock held with no copy listening is another command's
 // change (or a copy starting): waited for, a short while.
 int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
-    QString error;
-    if (!CheckedChange(request, error)) {
-        CommandOutput::Say(error);
+    QString reason;
+    if (!CheckedChange(request, reason)) {
+        CommandOutput::Say(reason);
         return 2;
     }
     const std::string canonical = CInstanceLock::CanonicalPath(settingsPath);
@@ -653,8 +653,8 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
     bool listed = false;
     for (int pauseMs = 2;; pauseMs = std::min(pauseMs * 2, 50)) {
         CInstanceLock lock;
-        std::string why;
-        switch (lock.Acquire(canonical, why)) {
+        std::string lockReason;
+        switch (lock.Acquire(canonical, lockReason)) {
         case CInstanceLock::Result::Acquired:
             if (request.NeedsTheRunningCopy()) {
                 CommandOutput::Say(QStringLiteral("no Varnolet runs for %1, so no pop-up is shown; "
@@ -666,8 +666,9 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
                 return PublishFromFile(request, settingsPath);
             return ChangeFile(request, settingsPath);
         case CInstanceLock::Result::Unavailable:
-            CommandOutput::Say(QStringLiteral("cannot lock %1 (%2); nothing changed")
-                                   .arg(QString::fromStdString(settingsPath), QString::fromStdString(why)));
+            CommandOutput::Say(
+                QStringLiteral("cannot lock %1 (%2); nothing changed")
+                    .arg(QString::fromStdString(settingsPath), QString::fromStdString(lockReason)));
             return 1;
         case CInstanceLock::Result::HeldElsewhere:
             break;
@@ -679,7 +680,7 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
             listed = true;
         }
         int status = 1;
-        if (AskRunningCopy(request, canonical, status, error) != Asked::NobodyListens)
+        if (AskRunningCopy(request, canonical, status, reason) != Asked::NobodyListens)
             return status;
         if (deadline.hasExpired())
             break;
@@ -691,7 +692,7 @@ int RunChange(const ReminderRequest& request, const std::string& settingsPath) {
                            .arg(QString::fromStdString(canonical),
                                 pid > 0 ? QStringLiteral("another Varnolet (process %1)").arg(pid)
                                         : QStringLiteral("another Varnolet"),
-                                error));
+                                reason));
     return 1;
 }
 
@@ -701,10 +702,10 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
     ReminderRequest request = given;
     if (request.kind == ReminderRequest::Kind::Add) {
         // Here, where the names were given (the running copy has another working folder).
-        QString error;
+        QString reason;
         QString note;
-        if (!CheckNamedFiles(request, error, note)) {
-            CommandOutput::Say(error);
+        if (!CheckNamedFiles(request, reason, note)) {
+            CommandOutput::Say(reason);
             return 2;
         }
         if (!note.isEmpty())
@@ -725,10 +726,10 @@ int RunReminderRequest(const ReminderRequest& given, const std::string& settings
     if (request.kind == ReminderRequest::Kind::PublishVdir) {
         // The running copy has another current folder: it is told the folder's whole name.
         if (!request.folder.isEmpty()) {
-            QString error;
-            request.folder = CalendarFolder::Prepare(request.folder, error);
+            QString reason;
+            request.folder = CalendarFolder::Prepare(request.folder, reason);
             if (request.folder.isEmpty()) {
-                CommandOutput::Say(QStringLiteral("%1; nothing changed").arg(error));
+                CommandOutput::Say(QStringLiteral("%1; nothing changed").arg(reason));
                 return 2;
             }
         }

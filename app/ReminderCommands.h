@@ -26,9 +26,9 @@ bool IsRemoteReminderCommand(const QByteArray& command);
 struct RunningCopyActions {
     // Snoozes the shown pop-up for minutes; false when no pop-up is shown.
     std::function<bool(int minutes)> snooze;
-    // Publishes the reminders to folder from now on (none when empty); false with one line in error
+    // Publishes the reminders to folder from now on (none when empty); false with one line in reason
     // when the folder could not be brought up to date.
-    std::function<bool(const QString& folder, QString& error)> publishVdir;
+    std::function<bool(const QString& folder, QString& reason)> publishVdir;
 };
 
 // The running copy's side: the change carried out on its document and written; the reply line is

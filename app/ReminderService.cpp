@@ -55,11 +55,13 @@ void ReminderService::OnBeat() {
         m_nReminderTicks = 0;
         DispatchReminders();
     }
-    emit beat();
+    if (m_beatListener) {
+        m_beatListener();
+    }
 }
 
-void ReminderService::RestorePendingPopups(std::string& problem) {
-    m_pScheduler->Restore(m_pStore->LoadPending(problem));
+void ReminderService::RestorePendingPopups(std::string& reason) {
+    m_pScheduler->Restore(m_pStore->LoadPending(reason));
 }
 
 int ReminderService::DispatchReminders() {

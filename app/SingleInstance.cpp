@@ -23,12 +23,12 @@ std::optional<int> ClaimOrHandOver(CInstanceLock& lock, const std::string& canon
     const QDeadlineTimer deadline(kPatienceMs);
     QString lastError;
     for (;;) {
-        std::string error;
-        switch (lock.Acquire(canonicalSettingsPath, error)) {
+        std::string reason;
+        switch (lock.Acquire(canonicalSettingsPath, reason)) {
         case CInstanceLock::Result::Acquired:
             return std::nullopt;
         case CInstanceLock::Result::Unavailable:
-            SayOnStderr(error + "; another copy for this settings file is not kept out");
+            SayOnStderr(reason + "; another copy for this settings file is not kept out");
             return std::nullopt;
         case CInstanceLock::Result::HeldElsewhere:
             break;

@@ -3,6 +3,7 @@
 #include "CArchive.h"
 #include "CVarnoletDoc.h"
 #include "IClock.h"
+#include "LocalZone.h"
 #include "ReminderRealign.h"
 
 #include <benchmark/benchmark.h>
@@ -129,12 +130,12 @@ void BM_RealignAtStart(benchmark::State& state) {
     const char* const saved = std::getenv("TZ");
     const std::string zone = saved != nullptr ? saved : "";
     ::setenv("TZ", elsewhere ? "Asia/Tokyo" : "Europe/Berlin", 1);
-    ::tzset();
+    LocalZone::Reread();
     for (auto& e : doc.m_events) {
         e->ComputeNext();
     }
     ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
+    LocalZone::Reread();
     CEventArray copies;
     doc.CopyEventsTo(copies);
     for (auto _ : state) {
@@ -150,7 +151,7 @@ void BM_RealignAtStart(benchmark::State& state) {
     } else {
         ::unsetenv("TZ");
     }
-    ::tzset();
+    LocalZone::Reread();
     state.SetLabel(std::to_string(kReminders) + (elsewhere ? " reminders from another zone" : " reminders"));
 }
 BENCHMARK(BM_RealignAtStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

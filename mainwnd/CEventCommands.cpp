@@ -32,11 +32,11 @@ void CEventCommands::OnScheduleNew() {
         // The same rule as a reminder added from the command line: none the file could not keep.
         ReminderEdit edit;
         edit.added = dlg.Copies().front()->Clone();
-        std::string why;
-        if (ApplyReminderEdit(m_doc, edit, why)) {
+        std::string message;
+        if (ApplyReminderEdit(m_doc, edit, message)) {
             m_doc.WriteSettingsFile();
         } else {
-            QString text = QString::fromStdString(why) + QLatin1Char('.');
+            QString text = QString::fromStdString(message) + QLatin1Char('.');
             text[0] = text[0].toUpper();
             Services().MessageBox(m_owner, text, QStringLiteral("Scheduled Reminder"),
                                   MessageIcon::Exclamation);

@@ -191,8 +191,24 @@ bool CountUnit::IsSeconds() const {
     return std::string_view(name) == kSecondsName;
 }
 
+namespace {
+
+// "3 Days" onto text, without a string of its own: the count is made every second.
+void AppendUnit(std::string& text, const CountUnit& unit) {
+    text += std::to_string(unit.value);
+    text += ' ';
+    text += unit.name;
+    if (unit.value != 1) {
+        text += 's';
+    }
+}
+
+} // namespace
+
 std::string CountUnit::Text() const {
-    return std::to_string(value) + ' ' + name + (value == 1 ? "" : "s");
+    std::string text;
+    AppendUnit(text, *this);
+    return text;
 }
 
 std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks) {
@@ -214,6 +230,7 @@ std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool w
     const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
     const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
     std::vector<CountUnit> units;
+    units.reserve(6);
     for (const CountUnit& unit :
          {CountUnit{years, "Year"}, CountUnit{middle, weeks ? "Week" : "Month"}, CountUnit{days, "Day"},
           CountUnit{hours, "Hr"}, CountUnit{minutes, "Min"}}) {
@@ -227,11 +244,12 @@ std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool w
 
 std::string CountText(const std::vector<CountUnit>& units) {
     std::string text;
+    text.reserve(64);
     for (const CountUnit& unit : units) {
         if (!text.empty()) {
             text += unit.IsSeconds() ? ", & " : ", ";
         }
-        text += unit.Text();
+        AppendUnit(text, unit);
     }
     return text;
 }

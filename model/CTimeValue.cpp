@@ -1,6 +1,8 @@
 #include "CTimeValue.h"
 
+#include "Calendar.h"
 #include "IClock.h"
+#include "LocalZone.h"
 
 #include <array>
 #include <cstdint>
@@ -8,49 +10,23 @@
 
 namespace {
 
-// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12): H. Hinnant's
-// days_from_civil ("chrono-Compatible Low-Level Date Algorithms",
-// https://howardhinnant.github.io/date_algorithms.html#days_from_civil). The year is taken to
-// begin on 1 March, so that a leap day ends it; yoe is the year of its 400-year era (146,097
-// days), doy the day of that year from 1 March, doe the day of the era, and 719,468 the days from
-// 0000-03-01 to 1970-01-01.
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// UTC offset in seconds in force at moment t (localtime_r, which unlike mktime and localtime does
-// not look at /etc/localtime again on every call when TZ is unset).
-bool OffsetAt(std::int64_t t, long& offset) {
-    const auto tt = static_cast<std::time_t>(t);
-    std::tm tm{};
-    if (localtime_r(&tt, &tm) == nullptr) {
-        return false;
-    }
-    offset = tm.tm_gmtoff;
-    return true;
-}
-
 // Local wall-clock seconds (as if the wall clock were UTC) to the moment that shows them.
 // The same answer mktime gives with the daylight-saving flag left to the run time, but
 // deterministic: mktime's pick in the repeated hour depends on its previous calls. A reading
 // the clocks skipped is taken with the offset in force before the change (02:30 on the spring
-// day reads 03:30), a reading that occurs twice is its earlier occurrence.
+// day reads 03:30), a reading that occurs twice is its earlier occurrence. The offsets come
+// from LocalZone, which reads most of them from the spans of the zone it keeps.
 bool LocalToUtc(std::int64_t local, std::int64_t& out) {
     constexpr std::int64_t kDay = 86400;
     long before = 0;
     long after = 0;
-    if (!OffsetAt(local - kDay, before) || !OffsetAt(local + kDay, after)) {
+    if (!LocalZone::Offset(local - kDay, before) || !LocalZone::Offset(local + kDay, after)) {
         return false;
     }
     const std::int64_t tBefore = local - before;
     const std::int64_t tAfter = local - after;
     long check = 0;
-    const bool beforeFits = OffsetAt(tBefore, check) && check == before;
+    const bool beforeFits = LocalZone::Offset(tBefore, check) && check == before;
     if (before == after) {
         if (beforeFits) {
             out = tBefore;
@@ -58,13 +34,13 @@ bool LocalToUtc(std::int64_t local, std::int64_t& out) {
         }
         // A change and its reversal within two days: settle on the offset of the result.
         long own = 0;
-        if (!OffsetAt(tBefore, own)) {
+        if (!LocalZone::Offset(tBefore, own)) {
             return false;
         }
         out = local - own;
         return true;
     }
-    const bool afterFits = OffsetAt(tAfter, check) && check == after;
+    const bool afterFits = LocalZone::Offset(tAfter, check) && check == after;
     if (beforeFits && afterFits) {
         out = tBefore < tAfter ? tBefore : tAfter;
     } else if (afterFits) {
@@ -89,7 +65,7 @@ std::int64_t CTimeValue::WallSeconds(int year, int month, int day, int hour, int
     std::int64_t m0 = static_cast<std::int64_t>(month) - 1;
     y += m0 >= 0 ? m0 / 12 : (m0 - 11) / 12;
     m0 -= (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12) * 12;
-    return (DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
+    return (Calendar::DaysFromCivil(y, m0 + 1, 1) + (static_cast<std::int64_t>(day) - 1)) * 86400 +
            static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
 }
 
@@ -120,8 +96,7 @@ bool CTimeValue::GetLocalTm(std::tm& out) const {
         return false;
     }
     static_assert(sizeof(std::time_t) >= 8, "moments after 2038 need a 64-bit time_t");
-    const std::time_t t = m_time;
-    return localtime_r(&t, &out) != nullptr;
+    return LocalZone::Breakdown(m_time, out);
 }
 
 namespace {

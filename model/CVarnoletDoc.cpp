@@ -171,14 +171,14 @@ void CVarnoletDoc::ReadSettingsFile() {
     m_strFileVersion.clear();
     m_strWriteRefusal.clear();
     std::string bytes;
-    std::string error;
+    std::string reason;
     const auto result = SettingsFileIo::ReadRegularFile(
-        m_strCfgPath, bytes, error, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
+        m_strCfgPath, bytes, reason, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result != SettingsFileIo::ReadResult::Ok) {
         SetDefaults();
         if (result != SettingsFileIo::ReadResult::Missing) {
             // What could not be read may still be the user's: it is never replaced.
-            RefuseWrites("it could not be read at start (" + error + ")");
+            RefuseWrites("it could not be read at start (" + reason + ")");
         }
         return;
     }
@@ -188,9 +188,9 @@ void CVarnoletDoc::ReadSettingsFile() {
         return;
     }
     // The next write replaces this file, so what it holds is kept aside first.
-    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, error);
+    const std::string copy = SettingsFileIo::KeepCopyAside(m_strCfgPath, bytes, reason);
     if (copy.empty()) {
-        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + error + ")");
+        RefuseWrites("it is damaged (" + damage + ") and no copy of it could be kept (" + reason + ")");
     } else {
         Tell("settings file " + m_strCfgPath + " is damaged (" + damage + "); kept as " + copy);
     }
@@ -298,12 +298,12 @@ void CVarnoletDoc::TakeSettingsFrom(CVarnoletDoc& other) {
 // another version changes only the version read, as a whole read of it would.
 bool CVarnoletDoc::LoadFrom(const std::string& path, SettingsFileIo::Owner owner) {
     std::string bytes;
-    std::string error;
+    std::string reason;
     const auto result =
-        SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes, owner);
+        SettingsFileIo::ReadRegularFile(path, bytes, reason, SettingsFileIo::kMaxFileBytes, owner);
     if (result != SettingsFileIo::ReadResult::Ok) {
         Tell("cannot open " + path +
-             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + error + ")"));
+             (result == SettingsFileIo::ReadResult::Missing ? ": no such file" : " (" + reason + ")"));
         return false;
     }
     CVarnoletDoc scratch;
@@ -334,13 +334,13 @@ bool CVarnoletDoc::SaveTo(const std::string& path) const {
 bool CVarnoletDoc::Write(const std::string& path, bool userNamed) const {
     auto ar = CArchive::ForStoring();
     Store(ar);
-    std::string error;
-    const bool written = userNamed ? SettingsFileIo::WriteNamedFile(path, ar.Bytes(), error) ==
+    std::string reason;
+    const bool written = userNamed ? SettingsFileIo::WriteNamedFile(path, ar.Bytes(), reason) ==
                                          SettingsFileIo::WriteResult::Written
-                                   : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), error);
+                                   : SettingsFileIo::WriteFileAtomically(path, ar.Bytes(), reason);
     if (!written) {
-        WriteFailed(path, error,
-                    "cannot write settings to " + path + " (" + error + "); the previous file is unchanged");
+        WriteFailed(path, reason,
+                    "cannot write settings to " + path + " (" + reason + "); the previous file is unchanged");
         return false;
     }
     m_bLastWriteFailed = false;

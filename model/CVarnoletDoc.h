@@ -60,7 +60,8 @@ public:
     bool EventsEqual(const CEventArray& arr) const;
     void ReplaceEvents(CEventArray& arr); // ComputeNext on each element of arr, then a copy of it
 
-    // The settings layout both ways (storing or loading archive).
+    // The settings layout both ways (storing or loading archive). A loading archive that ends
+    // early throws CArchiveException; the readers below catch it, and none lets it out.
     void Serialize(CArchive& ar);
     // At least the size of the settings file this document writes (a few bytes over, never under).
     std::size_t EstimatedBytes() const;

@@ -169,7 +169,7 @@ std::int64_t AsWall(const Reading& r) {
     return CTimeValue::WallSeconds(r.year, r.month, r.day, r.hour, r.minute, r.second);
 }
 
-bool ReadWhen(const Property& p, const IcsImport::Options& options, When& w, std::string& why) {
+bool ReadWhen(const Property& p, const IcsImport::Options& options, When& w, std::string& reason) {
     const std::string& v = p.value;
     Reading r;
     const bool dateOk = Digits(v, 0, 4, r.year) && Digits(v, 4, 2, r.month) && Digits(v, 6, 2, r.day);
@@ -179,13 +179,13 @@ bool ReadWhen(const Property& p, const IcsImport::Options& options, When& w, std
         utc = v.size() == 16 && (v[15] == 'Z' || v[15] == 'z');
         if (!(v.size() == 15 || utc) || v[8] != 'T' || !Digits(v, 9, 2, r.hour) ||
             !Digits(v, 11, 2, r.minute) || !Digits(v, 13, 2, r.second)) {
-            why = p.name + " is no date and time: " + v.substr(0, 40);
+            reason = p.name + " is no date and time: " + v.substr(0, 40);
             return false;
         }
     }
     if (!dateOk || r.year < 1970 || r.year > 2105 || r.month < 1 || r.month > 12 || r.day < 1 ||
         r.day > Calendar::DaysInMonth(r.year, r.month) || r.hour > 23 || r.minute > 59 || r.second > 60) {
-        why = p.name + " is no date and time: " + v.substr(0, 40);
+        reason = p.name + " is no date and time: " + v.substr(0, 40);
         return false;
     }
     w.source = r;
@@ -200,7 +200,7 @@ bool ReadWhen(const Property& p, const IcsImport::Options& options, When& w, std
             name == options.localZone || !options.lookup ? std::nullopt : options.lookup(name, r);
         if (name != options.localZone) {
             if (!at) {
-                why = "its time zone " + tz->second.substr(0, 60) + " is not known here";
+                reason = "its time zone " + tz->second.substr(0, 60) + " is not known here";
                 return false;
             }
             w.isMoment = true;
@@ -276,7 +276,7 @@ struct Rule {
     std::string until; // UNTIL as written
 };
 
-bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
+bool ReadRule(std::string_view value, Rule& rule, std::string& reason) {
     std::map<std::string, std::string> parts;
     for (std::size_t from = 0; from <= value.size();) {
         std::size_t end = value.find(';', from);
@@ -286,7 +286,7 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
         const std::size_t eq = part.find('=');
         if (!part.empty()) {
             if (eq == std::string_view::npos) {
-                why = "its RRULE cannot be read";
+                reason = "its RRULE cannot be read";
                 return false;
             }
             parts[Upper(part.substr(0, eq))] = Upper(part.substr(eq + 1));
@@ -298,8 +298,8 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
     parts.erase("WKST");
     if (parts.count("INTERVAL") != 0) {
         if (parts["INTERVAL"] != "1") {
-            why = "it repeats every " + parts["INTERVAL"].substr(0, 6) + " " + Upper(freq) +
-                  " periods (INTERVAL): the program repeats every one";
+            reason = "it repeats every " + parts["INTERVAL"].substr(0, 6) + " " + Upper(freq) +
+                     " periods (INTERVAL): the program repeats every one";
             return false;
         }
         parts.erase("INTERVAL");
@@ -307,7 +307,7 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
     if (parts.count("COUNT") != 0) {
         int n = 0;
         if (!Digits(parts["COUNT"], 0, parts["COUNT"].size(), n) || parts["COUNT"].size() > 6 || n < 1) {
-            why = "its RRULE COUNT cannot be read";
+            reason = "its RRULE COUNT cannot be read";
             return false;
         }
         rule.count = n;
@@ -328,11 +328,11 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
     std::string byDay, byMonthDay, byMonth;
     const bool one = single("BYDAY", byDay) && single("BYMONTHDAY", byMonthDay) && single("BYMONTH", byMonth);
     if (!parts.empty()) {
-        why = "its RRULE has " + parts.begin()->first.substr(0, 20) + ", which the program cannot hold";
+        reason = "its RRULE has " + parts.begin()->first.substr(0, 20) + ", which the program cannot hold";
         return false;
     }
     if (!one) {
-        why = "its RRULE lists more than one day or month: a reminder has one";
+        reason = "its RRULE lists more than one day or month: a reminder has one";
         return false;
     }
     int number = 0;
@@ -344,7 +344,7 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
             if (byDay == kDays[d])
                 rule.weekday = d;
         if (!byDay.empty() && rule.weekday < 0) {
-            why = "its RRULE BYDAY=" + byDay.substr(0, 10) + " is not one weekday";
+            reason = "its RRULE BYDAY=" + byDay.substr(0, 10) + " is not one weekday";
             return false;
         }
     } else if (freq == "MONTHLY" && byDay.empty() && byMonth.empty()) {
@@ -353,7 +353,7 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
             rule.monthDay = 31;
         else if (!byMonthDay.empty() &&
                  (!Digits(byMonthDay, 0, byMonthDay.size(), number) || number < 1 || number > 31)) {
-            why = "its RRULE BYMONTHDAY=" + byMonthDay.substr(0, 10) + " is no day the program can hold";
+            reason = "its RRULE BYMONTHDAY=" + byMonthDay.substr(0, 10) + " is no day the program can hold";
             return false;
         } else {
             rule.monthDay = number;
@@ -364,15 +364,15 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
         if ((!byMonth.empty() && (!Digits(byMonth, 0, byMonth.size(), m) || m < 1 || m > 12)) ||
             (!byMonthDay.empty() && (!Digits(byMonthDay, 0, byMonthDay.size(), number) || number < 1 ||
                                      number > Calendar::LongestMonth(m == 0 ? 1 : m)))) {
-            why = "its yearly RRULE is on no date the program can hold";
+            reason = "its yearly RRULE is on no date the program can hold";
             return false;
         }
         rule.month = m;
         rule.monthDay = number;
     } else {
-        why = "its RRULE (FREQ=" + freq.substr(0, 10) +
-              (byDay.empty() ? "" : ";BYDAY=" + byDay.substr(0, 10)) +
-              ") is no schedule the program can hold";
+        reason = "its RRULE (FREQ=" + freq.substr(0, 10) +
+                 (byDay.empty() ? "" : ";BYDAY=" + byDay.substr(0, 10)) +
+                 ") is no schedule the program can hold";
         return false;
     }
     return true;
@@ -380,8 +380,8 @@ bool ReadRule(std::string_view value, Rule& rule, std::string& why) {
 
 // ---- one component to a reminder ---------------------------------------------------------------
 
-bool Fail(std::string& why, std::string reason) {
-    why = std::move(reason);
+bool Fail(std::string& reason, std::string said) {
+    reason = std::move(said);
     return false;
 }
 
@@ -399,11 +399,11 @@ std::int64_t EndOf(const Rule& rule, const When& start, const IcsImport::Options
         p.name = "UNTIL";
         p.value = rule.until;
         When u;
-        std::string why;
+        std::string reason;
         if (rule.until.size() == 8) {
             p.value += "T235959";
         }
-        if (!ReadWhen(p, options, u, why)) {
+        if (!ReadWhen(p, options, u, reason)) {
             known = false;
             return 0;
         }
@@ -422,9 +422,9 @@ std::int64_t EndOf(const Rule& rule, const When& start, const IcsImport::Options
     }
 }
 
-// The message: the SUMMARY, then the DESCRIPTION's lines. False, with why, for text the settings
+// The message: the SUMMARY, then the DESCRIPTION's lines. False, with reason, for text the settings
 // file cannot keep.
-bool SetMessage(const Component& c, CEvent& e, std::string& why) {
+bool SetMessage(const Component& c, CEvent& e, std::string& reason) {
     std::vector<std::string> lines;
     const auto addLines = [&lines](const std::string& text) {
         for (std::size_t from = 0; from <= text.size();) {
@@ -452,17 +452,17 @@ bool SetMessage(const Component& c, CEvent& e, std::string& why) {
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
     if (lines.empty())
-        return Fail(why, "it has no SUMMARY or DESCRIPTION to show");
+        return Fail(reason, "it has no SUMMARY or DESCRIPTION to show");
     if (lines.size() > 0xFFFF)
-        return Fail(why, "its text has more lines than the settings file keeps");
+        return Fail(reason, "its text has more lines than the settings file keeps");
     for (const std::string& line : lines) {
         if (!ValidUtf8(line))
-            return Fail(why, "its text is not UTF-8");
+            return Fail(reason, "its text is not UTF-8");
         if (line.size() > 0xFFFF)
-            return Fail(why, "a line of its text is longer than the settings file keeps");
+            return Fail(reason, "a line of its text is longer than the settings file keeps");
         const std::string lost = CharactersWin1252Loses(line);
         if (!lost.empty())
-            return Fail(why, ReminderText::CannotKeep("message", lost));
+            return Fail(reason, ReminderText::CannotKeep("message", lost));
         e.m_astrMessage.push_back(Utf8ToWin1252(line));
     }
     return true;
@@ -476,8 +476,8 @@ std::unique_ptr<CEvent> OwnReminder(const Component& c, const When& start,
     if (own == nullptr || start.allDay)
         return nullptr;
     auto e = std::make_unique<CEvent>();
-    std::string why;
-    if (!ReminderText::ParseWhen(Unescape(own->value), *e, why))
+    std::string reason;
+    if (!ReminderText::ParseWhen(Unescape(own->value), *e, reason))
         return nullptr;
     const Reading& r = start.source;
     const CTimeValue moment =
@@ -489,7 +489,7 @@ std::unique_ptr<CEvent> OwnReminder(const Component& c, const When& start,
 
 void Convert(const Component& c, const IcsImport::Options& options, IcsImport::Item& item) {
     const bool todo = c.kind == "VTODO";
-    const auto leave = [&item](std::string why) { item.reason = std::move(why); };
+    const auto leave = [&item](std::string reason) { item.reason = std::move(reason); };
     if (c.damaged)
         return leave("it has a line that cannot be read");
     if (c.Find("RECURRENCE-ID") != nullptr)
@@ -503,16 +503,16 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
     const Property* at = c.Find(todo ? "DUE" : "DTSTART");
     if (at == nullptr)
         return leave(todo ? "a to-do without a due time (DUE)" : "it has no start (DTSTART)");
-    std::string why;
+    std::string reason;
     When start;
-    if (!ReadWhen(*at, options, start, why))
-        return leave(why);
+    if (!ReadWhen(*at, options, start, reason))
+        return leave(reason);
     if (const Property* part = c.Find("X-VARNOLET-PART-OF"); part != nullptr)
         return leave("it is a part of the reminder of " + part->value.substr(0, 80) +
                      ", which brings it whole");
     if (auto own = OwnReminder(c, start, options)) {
-        if (!SetMessage(c, *own, why))
-            return leave(why);
+        if (!SetMessage(c, *own, reason))
+            return leave(reason);
         own->m_bEnabled = true;
         own->m_bPopUp = true;
         item.reminder = std::move(own);
@@ -525,8 +525,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
     if (c.Find("EXDATE") != nullptr)
         return leave("it leaves dates out of its rule (EXDATE)");
     Rule rule;
-    if (const Property* rr = c.Find("RRULE"); rr != nullptr && !ReadRule(rr->value, rule, why))
-        return leave(why);
+    if (const Property* rr = c.Find("RRULE"); rr != nullptr && !ReadRule(rr->value, rule, reason))
+        return leave(reason);
 
     // The alarm moves the time; an all-day event needs one to have a time at all.
     std::int64_t offset = 0;
@@ -537,8 +537,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
         const auto value = trigger->params.find("VALUE");
         if (value != trigger->params.end() && Upper(value->second) == "DATE-TIME") {
             When alarm;
-            if (!ReadWhen(*trigger, options, alarm, why))
-                return leave(why);
+            if (!ReadWhen(*trigger, options, alarm, reason))
+                return leave(reason);
             if (alarm.isMoment != start.isMoment && !start.isMoment)
                 return leave("its alarm is at a moment in UTC while the event is in local time");
             offset = alarm.seconds - start.seconds;
@@ -550,7 +550,7 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
             std::int64_t length = 0;
             When end;
             if (const Property* dtend = c.Find("DTEND");
-                dtend != nullptr && ReadWhen(*dtend, options, end, why) && end.isMoment == start.isMoment)
+                dtend != nullptr && ReadWhen(*dtend, options, end, reason) && end.isMoment == start.isMoment)
                 length = end.seconds - start.seconds;
             else if (const Property* d = c.Find("DURATION"); d != nullptr && ReadDuration(d->value, length))
                 ;
@@ -637,8 +637,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
                      (rule.count != 0 ? "COUNT" : "UNTIL") + ")";
     }
 
-    if (!SetMessage(c, *e, why))
-        return leave(why);
+    if (!SetMessage(c, *e, reason))
+        return leave(reason);
     e->m_bEnabled = true;
     e->m_bPopUp = true;
     item.reminder = std::move(e);
@@ -671,9 +671,9 @@ std::string Quoted(const std::string& summary) {
 
 namespace IcsImport {
 
-bool Read(std::string_view text, const Options& options, std::vector<Item>& items, std::string& error) {
+bool Read(std::string_view text, const Options& options, std::vector<Item>& items, std::string& reason) {
     if (text.size() > kMaxFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        reason = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
         return false;
     }
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -712,7 +712,7 @@ bool Read(std::string_view text, const Options& options, std::vector<Item>& item
         if (p.name == "BEGIN") {
             const std::string kind = Upper(p.value);
             if (open.size() >= 8) {
-                error = "components are nested too deep (line " + std::to_string(line) + ")";
+                reason = "components are nested too deep (line " + std::to_string(line) + ")";
                 return false;
             }
             open.push_back(kind);
@@ -784,25 +784,25 @@ bool Read(std::string_view text, const Options& options, std::vector<Item>& item
     }
     flush(); // a component the file does not close
     if (!calendar) {
-        error = "this is no iCalendar file (no BEGIN:VCALENDAR)";
+        reason = "this is no iCalendar file (no BEGIN:VCALENDAR)";
         items.resize(before);
         return false;
     }
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+        reason = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok)
-        error = path + " is not a regular file";
+        reason = path + " is not a regular file";
     else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-        error = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        reason = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
         ok = false;
     }
     text.clear();
@@ -812,12 +812,12 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
+            reason = "cannot read " + path + ": " + std::strerror(errno);
             ok = false;
         } else if (n == 0) {
             break;
         } else if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-            error = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+            reason = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
             ok = false;
         } else {
             text.append(buf, static_cast<std::size_t>(n));

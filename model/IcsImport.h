@@ -52,12 +52,12 @@ struct Options {
     ZoneLookup lookup;     // for the other zones' TZIDs; may be empty
 };
 
-// The components of text. False, with one line in error, when it is no iCalendar stream.
-bool Read(std::string_view text, const Options& options, std::vector<Item>& items, std::string& error);
+// The components of text. False, with one line in reason, when it is no iCalendar stream.
+bool Read(std::string_view text, const Options& options, std::vector<Item>& items, std::string& reason);
 
 // A file's bytes, up to kMaxFileBytes; only a regular file is read (a FIFO or a device would not
-// end). False with one line in error.
-bool ReadFile(const std::string& path, std::string& text, std::string& error);
+// end). False with one line in reason.
+bool ReadFile(const std::string& path, std::string& text, std::string& reason);
 
 // Adds the items' reminders to doc (or only says what it would, with dryRun) and lists what
 // became of each item, one line each (with the file's text in it: TerminalText makes it safe to

@@ -88,50 +88,50 @@ bool Decode(std::string_view bytes, Entries& entries, std::string& damage) {
     return true;
 }
 
-bool Read(const std::string& path, Entries& entries, std::string& problem) {
+bool Read(const std::string& path, Entries& entries, std::string& reason) {
     entries.clear();
-    problem.clear();
+    reason.clear();
     std::string bytes;
-    std::string error;
+    std::string fileReason;
     // Only a regular file of the user's own of a bounded size is read; anything else is left where
     // it is.
-    const auto result = SettingsFileIo::ReadRegularFile(path, bytes, error, SettingsFileIo::kMaxFileBytes,
-                                                        SettingsFileIo::Owner::User);
+    const auto result = SettingsFileIo::ReadRegularFile(
+        path, bytes, fileReason, SettingsFileIo::kMaxFileBytes, SettingsFileIo::Owner::User);
     if (result == SettingsFileIo::ReadResult::Missing) {
         return true;
     }
     if (result != SettingsFileIo::ReadResult::Ok) {
-        problem = "cannot read pending pop-ups file " + path + " (" + error + "); not restored";
+        reason = "cannot read pending pop-ups file " + path + " (" + fileReason + "); not restored";
         return false;
     }
     std::string damage;
     if (Decode(bytes, entries, damage)) {
         return true;
     }
-    const std::string copy = SettingsFileIo::KeepCopyAside(path, bytes, error);
+    const std::string copy = SettingsFileIo::KeepCopyAside(path, bytes, fileReason);
     if (copy.empty()) {
         // Left in place: without a copy, removing it would lose what it holds.
-        problem = "pending pop-ups file " + path + " is unreadable (" + damage +
-                  "); not restored, no copy kept: " + error;
+        reason = "pending pop-ups file " + path + " is unreadable (" + damage +
+                 "); not restored, no copy kept: " + fileReason;
         return false;
     }
     // Removed once its copy is safe, so that the next start does not set it aside again.
     ::unlink(path.c_str());
-    problem =
+    reason =
         "pending pop-ups file " + path + " is unreadable (" + damage + "); not restored, kept as " + copy;
     return true;
 }
 
-bool Write(const std::string& path, std::span<const Entry> entries, std::string& error,
+bool Write(const std::string& path, std::span<const Entry> entries, std::string& reason,
            const std::string& modeFrom) {
     if (entries.empty()) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            error = std::string("cannot remove: ") + std::strerror(errno);
+            reason = std::string("cannot remove: ") + std::strerror(errno);
             return false;
         }
         return true;
     }
-    return SettingsFileIo::WriteFileAtomically(path, Encode(entries), error, modeFrom);
+    return SettingsFileIo::WriteFileAtomically(path, Encode(entries), reason, modeFrom);
 }
 
 } // namespace PendingPopups

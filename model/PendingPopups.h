@@ -53,15 +53,15 @@ bool Decode(std::string_view bytes, Entries& entries, std::string& damage);
 
 // The entries kept in path into entries; none when it is missing. A damaged file is copied
 // aside (".bad", ".bad.1", ...) and removed, so that it is reported once. Either way nothing of a
-// bad file is returned, and problem tells what happened, for one line on stderr.
+// bad file is returned, and reason tells what happened, for one line on stderr.
 // False when the file is still there but was not read (it cannot be read, is no regular file or
 // too large, or no copy of a damaged one could be kept): the caller must not replace it then.
-bool Read(const std::string& path, Entries& entries, std::string& problem);
+bool Read(const std::string& path, Entries& entries, std::string& reason);
 
 // Replaces path atomically with the entries; with none the file is removed. The file takes the
 // permission bits of modeFrom (the settings file), so reminders are never readable by more
 // people than the settings they came from.
-bool Write(const std::string& path, std::span<const Entry> entries, std::string& error,
+bool Write(const std::string& path, std::span<const Entry> entries, std::string& reason,
            const std::string& modeFrom = {});
 
 } // namespace PendingPopups

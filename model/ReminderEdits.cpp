@@ -17,33 +17,33 @@ std::string Grouped(std::size_t n) {
 }
 
 // what: the text's name; which: which part of it, for a message of several lines.
-bool Fits(const std::string& text, const std::string& what, const std::string& which, std::string& why) {
+bool Fits(const std::string& text, const std::string& what, const std::string& which, std::string& reason) {
     if (text.size() <= CArchive::kMaxStringBytes) {
         return true;
     }
-    why = what + " is too long: " + which + Grouped(text.size()) +
-          " bytes, and the settings file keeps at most " + Grouped(CArchive::kMaxStringBytes);
+    reason = what + " is too long: " + which + Grouped(text.size()) +
+             " bytes, and the settings file keeps at most " + Grouped(CArchive::kMaxStringBytes);
     return false;
 }
 
 } // namespace
 
-bool FitsTheFile(const CEvent& e, std::string& why) {
+bool FitsTheFile(const CEvent& e, std::string& reason) {
     const auto& lines = e.m_astrMessage;
     if (lines.size() > CArchive::kMaxListCount) {
-        why = "the message is too long: " + Grouped(lines.size()) +
-              " lines, and the settings file keeps at most " + Grouped(CArchive::kMaxListCount);
+        reason = "the message is too long: " + Grouped(lines.size()) +
+                 " lines, and the settings file keeps at most " + Grouped(CArchive::kMaxListCount);
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string which = lines.size() == 1 ? "" : "its line " + std::to_string(i + 1) + " is ";
-        if (!Fits(lines[i], "the message", which, why)) {
+        if (!Fits(lines[i], "the message", which, reason)) {
             return false;
         }
     }
-    return Fits(e.m_strWavFile, "the wave file's name", "", why) &&
-           Fits(e.m_strProgram, "the command", "", why) &&
-           Fits(e.m_strWorkDir, "the command's folder", "", why);
+    return Fits(e.m_strWavFile, "the wave file's name", "", reason) &&
+           Fits(e.m_strProgram, "the command", "", reason) &&
+           Fits(e.m_strWorkDir, "the command's folder", "", reason);
 }
 
 bool ApplyReminderEdit(CVarnoletDoc& doc, ReminderEdit& edit, std::string& message) {

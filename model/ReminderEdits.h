@@ -18,8 +18,8 @@ struct ReminderEdit {
 
 // Whether the settings file can keep e whole: each of its texts (a message line, the wave file's
 // name, the command) at most CArchive::kMaxStringBytes, its message at most kMaxListCount lines.
-// False, with one line in why naming what is too long and the limit, when it cannot.
-bool FitsTheFile(const CEvent& e, std::string& why);
+// False, with one line in reason naming what is too long and the limit, when it cannot.
+bool FitsTheFile(const CEvent& e, std::string& reason);
 
 // Carries out the edit on doc: an added reminder gets its next due moment and goes to the end of
 // the list; one switched on from off gets its next due moment from now, while one already on is

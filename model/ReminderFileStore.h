@@ -14,10 +14,10 @@ public:
     explicit ReminderFileStore(CVarnoletDoc& doc) : m_doc(doc) {}
 
     // The pop-ups an earlier run left waiting, from the pending file beside the settings file;
-    // from then on SavePending keeps them there. What went wrong is told in problem (one line for
+    // from then on SavePending keeps them there. What went wrong is told in reason (one line for
     // the user). A file that is there but could not be read is left alone and never replaced:
     // until this has read it, nothing is written there.
-    PendingPopups::Entries LoadPending(std::string& problem);
+    PendingPopups::Entries LoadPending(std::string& reason);
 
     void SaveReminders() override;
     void SavePending(std::span<const PendingPopups::Entry> waiting) override;

@@ -113,10 +113,10 @@ std::string When(const CEvent& e) {
     }
 }
 
-bool ParseWhen(std::string_view when, CEvent& e, std::string& error) {
+bool ParseWhen(std::string_view when, CEvent& e, std::string& reason) {
     const std::vector<std::string> w = Words(when);
     const auto fail = [&](const std::string& what) {
-        error = "cannot read the time \"" + std::string(when) + "\": " + what;
+        reason = "cannot read the time \"" + std::string(when) + "\": " + what;
         return false;
     };
     if (w.empty())

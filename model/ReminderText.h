@@ -22,9 +22,9 @@ std::string FrequencyName(Frequency frequency);
 std::string When(const CEvent& e);
 
 // Reads a schedule in the form above into e's frequency, month, day, hour and minute, leaving
-// every other field alone. False, with one line saying what is wrong in error, for anything else;
+// every other field alone. False, with one line saying what is wrong in reason, for anything else;
 // e is then unchanged.
-bool ParseWhen(std::string_view when, CEvent& e, std::string& error);
+bool ParseWhen(std::string_view when, CEvent& e, std::string& reason);
 
 // The actions that are on, in the order they run: "popup", "beep", "wav", "run".
 std::vector<std::string> Actions(const CEvent& e);

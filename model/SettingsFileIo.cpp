@@ -69,7 +69,7 @@ const char* KindOf(mode_t mode) {
 // What a write replaces: path itself when it is missing or a regular file, the regular file a
 // symbolic link names (so that the link is kept). Empty, with the reason, for anything else: a
 // rename over it would put a regular file where a directory, a device or a link was.
-std::string Target(const std::string& path, std::string& error) {
+std::string Target(const std::string& path, std::string& reason) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         return path; // missing (or unreachable, which the write itself reports)
@@ -78,17 +78,17 @@ std::string Target(const std::string& path, std::string& error) {
         return path;
     }
     if (!S_ISLNK(st.st_mode)) {
-        error = std::string("it is ") + KindOf(st.st_mode) + ", not replaced";
+        reason = std::string("it is ") + KindOf(st.st_mode) + ", not replaced";
         return {};
     }
     char buf[PATH_MAX];
     struct stat target {};
     if (::realpath(path.c_str(), buf) == nullptr || ::stat(buf, &target) != 0) {
-        error = "it is a link to a missing file, not replaced";
+        reason = "it is a link to a missing file, not replaced";
         return {};
     }
     if (!S_ISREG(target.st_mode)) {
-        error = std::string("it is a link to ") + KindOf(target.st_mode) + ", not replaced";
+        reason = std::string("it is a link to ") + KindOf(target.st_mode) + ", not replaced";
         return {};
     }
     return buf;
@@ -137,30 +137,30 @@ std::string NotOwnedReason(unsigned owner) {
     return "it belongs to another user (uid " + std::to_string(owner) + ")";
 }
 
-int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error, Owner owner) {
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& reason, Owner owner) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, deaf to every signal.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result = errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-        error = ErrnoText("cannot open", errno);
+        reason = ErrnoText("cannot open", errno);
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         result = ReadResult::Failed;
-        error = ErrnoText("cannot read", errno);
+        reason = ErrnoText("cannot read", errno);
         ::close(fd);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         result = ReadResult::NotRegular;
-        error = std::string("it is ") + KindOf(st.st_mode);
+        reason = std::string("it is ") + KindOf(st.st_mode);
         ::close(fd);
         return -1;
     }
     if (owner == Owner::User && st.st_uid != ::geteuid()) {
         result = ReadResult::NotOwned;
-        error = NotOwnedReason(st.st_uid);
+        reason = NotOwnedReason(st.st_uid);
         ::close(fd);
         return -1;
     }
@@ -174,27 +174,27 @@ int OpenRegularFile(const std::string& path, ReadResult& result, std::string& er
     return fd;
 }
 
-ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
                            std::size_t maxBytes, Owner owner) {
     bytes.clear();
     ReadResult opened = ReadResult::Ok;
-    const int fd = OpenRegularFile(path, opened, error, owner);
+    const int fd = OpenRegularFile(path, opened, reason, owner);
     if (fd < 0) {
         if (opened == ReadResult::Missing) {
-            error.clear();
+            reason.clear();
         } else if (opened == ReadResult::NotRegular || opened == ReadResult::NotOwned) {
-            error += ", not read";
+            reason += ", not read";
         }
         return opened;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = ErrnoText("cannot read", errno);
+        reason = ErrnoText("cannot read", errno);
         ::close(fd);
         return ReadResult::Failed;
     }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        error = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
+        reason = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
         ::close(fd);
         return ReadResult::TooLarge;
     }
@@ -206,7 +206,7 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::str
             if (errno == EINTR) {
                 continue;
             }
-            error = ErrnoText("cannot read", errno);
+            reason = ErrnoText("cannot read", errno);
             ::close(fd);
             bytes.clear();
             return ReadResult::Failed;
@@ -216,7 +216,7 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::str
         }
         // A file that grows while it is read is held to the same bound.
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            error = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
+            reason = "it is larger than " + std::to_string(maxBytes) + " bytes, not read";
             ::close(fd);
             bytes.clear();
             return ReadResult::TooLarge;
@@ -227,9 +227,9 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::str
     return ReadResult::Ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& reason,
                          const std::string& modeFrom) {
-    const std::string target = Target(path, error);
+    const std::string target = Target(path, reason);
     if (target.empty()) {
         return false;
     }
@@ -238,7 +238,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = ErrnoText("cannot create a temporary file", errno);
+        reason = ErrnoText("cannot create a temporary file", errno);
         return false;
     }
     const std::string tmp(name.data());
@@ -264,7 +264,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     if (step != nullptr) {
         ::unlink(tmp.c_str());
-        error = ErrnoText(step, err);
+        reason = ErrnoText(step, err);
         return false;
     }
     // The rename itself reaches the disk with the directory.
@@ -281,7 +281,7 @@ namespace {
 // A descriptor that writes into what target (stat of a device, FIFO or socket) is: our own
 // standard output or error when it is that (a pipe or socket reopened by name is another stream,
 // or cannot be opened at all), else the node opened, or the socket connected to.
-int OpenThrough(const std::string& path, const struct stat& target, std::string& error) {
+int OpenThrough(const std::string& path, const struct stat& target, std::string& reason) {
     for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
         struct stat st {};
         if (::fstat(own, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
@@ -292,20 +292,20 @@ int OpenThrough(const std::string& path, const struct stat& target, std::string&
         // Blocks on a FIFO until someone reads it, as a shell's redirection does.
         const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            error = ErrnoText("cannot open", errno);
+            reason = ErrnoText("cannot open", errno);
         }
         return fd;
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        error = "the socket's name is too long to connect to";
+        reason = "the socket's name is too long to connect to";
         return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = ErrnoText("cannot connect", errno);
+        reason = ErrnoText("cannot connect", errno);
         if (fd >= 0) {
             ::close(fd);
         }
@@ -316,31 +316,31 @@ int OpenThrough(const std::string& path, const struct stat& target, std::string&
 
 } // namespace
 
-WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& error) {
+WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& reason) {
     struct stat link {};
     struct stat target {};
     if (::lstat(path.c_str(), &link) != 0 || S_ISREG(link.st_mode)) {
         // Missing (made afresh) or a regular file: replaced whole or not at all.
-        return WriteFileAtomically(path, bytes, error) ? WriteResult::Written : WriteResult::Failed;
+        return WriteFileAtomically(path, bytes, reason) ? WriteResult::Written : WriteResult::Failed;
     }
     if (::stat(path.c_str(), &target) != 0) {
-        error = "it is a link to a missing file, not written";
+        reason = "it is a link to a missing file, not written";
         return WriteResult::Refused;
     }
     const char* const through = S_ISLNK(link.st_mode) ? "it is a link to " : "it is ";
     if (S_ISREG(target.st_mode)) {
-        return WriteFileAtomically(path, bytes, error) ? WriteResult::Written : WriteResult::Failed;
+        return WriteFileAtomically(path, bytes, reason) ? WriteResult::Written : WriteResult::Failed;
     }
     if (S_ISDIR(target.st_mode)) {
-        error = std::string(through) + "a directory, not written";
+        reason = std::string(through) + "a directory, not written";
         return WriteResult::Refused;
     }
     if (S_ISBLK(target.st_mode)) {
         // A disk or a partition: a calendar written over it would destroy what it holds.
-        error = std::string(through) + "a block device, not written";
+        reason = std::string(through) + "a block device, not written";
         return WriteResult::Refused;
     }
-    const int fd = OpenThrough(path, target, error);
+    const int fd = OpenThrough(path, target, reason);
     if (fd < 0) {
         return WriteResult::Failed;
     }
@@ -351,13 +351,13 @@ WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, st
         ok = false;
     }
     if (!ok) {
-        error = ErrnoText("cannot write", err);
+        reason = ErrnoText("cannot write", err);
         return WriteResult::Failed;
     }
     return WriteResult::Written;
 }
 
-std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error) {
+std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& reason) {
     for (int i = 0; i < 1000; ++i) {
         std::string name = path + ".bad";
         if (i > 0) {
@@ -369,7 +369,7 @@ std::string KeepCopyAside(const std::string& path, const std::string& bytes, std
             if (errno == EEXIST) {
                 continue;
             }
-            error = ErrnoText("cannot create a copy", errno);
+            reason = ErrnoText("cannot create a copy", errno);
             return {};
         }
         int err = 0;
@@ -384,12 +384,12 @@ std::string KeepCopyAside(const std::string& path, const std::string& bytes, std
         }
         if (!ok) {
             ::unlink(name.c_str());
-            error = ErrnoText("cannot write a copy", err);
+            reason = ErrnoText("cannot write a copy", err);
             return {};
         }
         return name;
     }
-    error = "too many copies kept already";
+    reason = "too many copies kept already";
     return {};
 }
 

@@ -25,19 +25,19 @@ enum class ReadResult {
 // Opens path for reading the way every file the program reads is opened: without waiting (a FIFO
 // or a device never holds the caller up) and only when it is a regular file, or a link to one.
 // The descriptor (close-on-exec, blocking again for its reads) or -1 with the result and, but for
-// Missing, the reason in error ("it is a FIFO", "cannot open: ...").
+// Missing, why in reason ("it is a FIFO", "cannot open: ...").
 // With Owner::User, a file of another user is NotOwned: the settings and the files beside them
 // are the user's own, and a file someone else put there (its reminders start programs) is never
 // taken for them.
 enum class Owner { Anyone, User };
 // The reason a file of another user is not used: "it belongs to another user (uid 65534)".
 std::string NotOwnedReason(unsigned owner);
-int OpenRegularFile(const std::string& path, ReadResult& result, std::string& error,
+int OpenRegularFile(const std::string& path, ReadResult& result, std::string& reason,
                     Owner owner = Owner::Anyone);
 
 // The whole of a regular file into bytes, at most maxBytes of it. A FIFO is never opened in a way
 // that blocks, and a device is never read.
-ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
                            std::size_t maxBytes = kMaxFileBytes, Owner owner = Owner::Anyone);
 
 // Replaces path with bytes through a temporary file in the same directory (written, flushed,
@@ -48,7 +48,7 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::str
 // when that names an existing file (the settings file, for the files beside it), else keeps the
 // old one's, else gets the usual 0666 less the umask. On failure the temporary file is removed
 // and path is left as it was.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& reason,
                          const std::string& modeFrom = {});
 
 // How a write of a file the user named went.
@@ -62,12 +62,12 @@ enum class WriteResult {
 // file, or a link to one, is replaced as WriteFileAtomically replaces it; a character device, a
 // FIFO or a socket (or a link to one, such as /dev/stdout) is written through and never replaced,
 // so that a device node stays a device and a pipe gets the bytes. A socket is connected to, unless
-// it is our own standard output or error. Anything else is refused with the reason in error.
-WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& error);
+// it is our own standard output or error. Anything else is refused, with why in reason.
+WriteResult WriteNamedFile(const std::string& path, const std::string& bytes, std::string& reason);
 
 // Writes bytes to path + ".bad", or ".bad.1", ".bad.2", ... when that exists already, never
 // replacing an earlier copy. Returns the name used, empty on failure.
-std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& error);
+std::string KeepCopyAside(const std::string& path, const std::string& bytes, std::string& reason);
 
 // Removes the temporary files that a write of path interrupted by a crash, a SIGKILL or a full
 // disk left behind: regular files of this user named exactly path + "." + six letters or digits,

@@ -81,11 +81,11 @@ SettingsFileChoice ChooseSettingsFile(const std::string& exeDir, const char* xdg
     const std::string dirToTest = exeDir.empty() ? "." : exeDir;
     struct stat st {};
     const bool portable = ::lstat(beside.c_str(), &st) == 0;
-    const std::string problem = portable ? PortableProblem(dirToTest, beside) : std::string();
-    if (portable && problem.empty()) {
+    const std::string reason = portable ? PortableProblem(dirToTest, beside) : std::string();
+    if (portable && reason.empty()) {
         return {beside, {}};
     }
-    const std::string notUsed = portable ? beside + " is not used: " + problem + "; " : std::string();
+    const std::string notUsed = portable ? beside + " is not used: " + reason + "; " : std::string();
     const std::string base = ConfigHome(xdgConfigHome, home);
     if (base.empty()) {
         // Never beside the executable in its place (for an installed program, /usr/bin).

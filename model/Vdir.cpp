@@ -41,8 +41,8 @@ std::string UidOf(std::string_view event) {
 
 bool Unchanged(const std::string& path, const std::string& ics) {
     std::string bytes;
-    std::string error;
-    return SettingsFileIo::ReadRegularFile(path, bytes, error) == SettingsFileIo::ReadResult::Ok &&
+    std::string reason;
+    return SettingsFileIo::ReadRegularFile(path, bytes, reason) == SettingsFileIo::ReadResult::Ok &&
            WithoutStamp(bytes) == WithoutStamp(ics);
 }
 
@@ -104,17 +104,17 @@ bool IsOwnFileName(std::string_view name) {
 }
 
 bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now, const std::string& zoneName,
-             Outcome& outcome, std::string& error) {
+             Outcome& outcome, std::string& reason) {
     outcome = {};
-    error.clear();
+    reason.clear();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        error = folder + " is not a folder";
+        reason = folder + " is not a folder";
         return false;
     }
-    const auto fail = [&error](const std::string& what) {
-        if (error.empty())
-            error = what;
+    const auto fail = [&reason](const std::string& what) {
+        if (reason.empty())
+            reason = what;
     };
     std::set<std::string> wanted;
     for (const Entry& entry : Entries(doc, now, zoneName)) {
@@ -124,11 +124,11 @@ bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now,
             ++outcome.kept;
             continue;
         }
-        std::string why;
-        if (SettingsFileIo::WriteFileAtomically(path, entry.ics, why))
+        std::string writeReason;
+        if (SettingsFileIo::WriteFileAtomically(path, entry.ics, writeReason))
             ++outcome.written;
         else
-            fail("cannot write " + path + ": " + why);
+            fail("cannot write " + path + ": " + writeReason);
     }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -142,7 +142,7 @@ bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now,
     }
     if (ec)
         fail("cannot read the folder " + folder + ": " + ec.message());
-    return error.empty();
+    return reason.empty();
 }
 
 } // namespace Vdir

@@ -42,9 +42,9 @@ struct Outcome {
     int kept = 0; // unchanged
 };
 
-// Brings folder (which must exist) up to date with doc. False with the first failure in error;
+// Brings folder (which must exist) up to date with doc. False with the first failure in reason;
 // the files it could write are written all the same.
 bool Publish(const CVarnoletDoc& doc, const std::string& folder, CTimeValue now, const std::string& zoneName,
-             Outcome& outcome, std::string& error);
+             Outcome& outcome, std::string& reason);
 
 } // namespace Vdir

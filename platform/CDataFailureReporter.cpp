@@ -18,13 +18,13 @@ void CDataFailureReporter::Report(QWidget* owner, const QString& file, const QSt
         return;
     }
     m_bShown = true;
-    QString why = reason;
-    if (!why.isEmpty()) {
-        why[0] = why[0].toUpper();
+    QString sentence = reason;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
     }
     const QString text = QStringLiteral("Your settings could not be saved to\n%1\n\n%2.\n\n%3\n\n"
                                         "This is said once in this session.")
-                             .arg(file, why, outcome);
+                             .arg(file, sentence, outcome);
     if (QThread::currentThread()->loopLevel() == 0) {
         Services().MessageBox(owner, text, Caption(), MessageIcon::Exclamation); // at shutdown
         return;

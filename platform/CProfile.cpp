@@ -28,12 +28,12 @@ CProfile::CProfile(const QString& iniPath) {
     // program in the open, and a regular file would be renamed over it at the first write.
     const std::string path = QFile::encodeName(iniPath).toStdString();
     SettingsFileIo::ReadResult result = SettingsFileIo::ReadResult::Ok;
-    std::string error;
-    const int fd = SettingsFileIo::OpenRegularFile(path, result, error);
+    std::string reason;
+    const int fd = SettingsFileIo::OpenRegularFile(path, result, reason);
     if (fd >= 0) {
         ::close(fd);
     } else if (result == SettingsFileIo::ReadResult::NotRegular) {
-        SayOnStderr("profile " + path + ": " + error + ", not read; window places are not kept");
+        SayOnStderr("profile " + path + ": " + reason + ", not read; window places are not kept");
         return;
     }
     m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);

@@ -1,5 +1,6 @@
 #include "TimeZoneWatcher.h"
 
+#include "LocalZone.h"
 #include "SettingsFileIo.h"
 #include "StderrLine.h"
 
@@ -49,7 +50,7 @@ void TimeZoneWatcher::UseZoneFile(const QString& zoneFile) {
         return;
     }
     qputenv("TZ", TzNaming(zoneFile));
-    ::tzset();
+    LocalZone::Reread();
 }
 
 // glibc reads the zone once. localtime_r never looks again; tzset() does, but returns at once
@@ -57,8 +58,9 @@ void TimeZoneWatcher::UseZoneFile(const QString& zoneFile) {
 // file's inode, device and modification second: a link re-pointed or a file renamed over is
 // noticed, a file rewritten in place within the same second is not, and TZ=":<file>" (the tests'
 // zone file) is never read again. Setting TZ to another zone for a moment makes the next tzset()
-// read the file whatever it compared. qputenv takes Qt's environment lock, which Qt's own
-// readers of TZ hold too; this runs on the user-interface thread only, and only on a change.
+// read the file whatever it compared; the model's kept readings of the zone are dropped with it.
+// qputenv takes Qt's environment lock, which Qt's own readers of TZ hold too; this runs on the
+// user-interface thread only, and only on a change.
 void TimeZoneWatcher::RereadZone() {
     const bool hadTz = qEnvironmentVariableIsSet("TZ");
     const QByteArray tz = qgetenv("TZ");
@@ -69,7 +71,7 @@ void TimeZoneWatcher::RereadZone() {
     } else {
         qunsetenv("TZ");
     }
-    ::tzset();
+    LocalZone::Reread();
 }
 
 TimeZoneWatcher::TimeZoneWatcher(QString zoneFile, QObject* parent)
@@ -156,13 +158,13 @@ void TimeZoneWatcher::WatchZoneFile() {
 // own reading): the clock keeps the zone it has, and says so once.
 std::optional<QByteArray> TimeZoneWatcher::ReadZone() {
     std::string bytes;
-    std::string error;
+    std::string reason;
     const auto result = SettingsFileIo::ReadRegularFile(QFile::encodeName(m_zoneFile).toStdString(), bytes,
-                                                        error, kZoneFileLimit);
+                                                        reason, kZoneFileLimit);
     if (result == SettingsFileIo::ReadResult::NotRegular || result == SettingsFileIo::ReadResult::TooLarge) {
         if (!m_bSaidUnreadable) {
             m_bSaidUnreadable = true;
-            SayOnStderr("zone file " + m_zoneFile.toStdString() + ": " + error +
+            SayOnStderr("zone file " + m_zoneFile.toStdString() + ": " + reason +
                         "; the clock keeps the zone it has");
         }
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "CTimeDelta.h"
 #include "CTimeValue.h"
+#include "LocalZone.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ public:
         } else {
             unsetenv("TZ");
         }
-        tzset();
+        LocalZone::Reread();
     }
     ~TzSetting() {
         if (m_old) {
@@ -34,7 +35,7 @@ public:
         } else {
             unsetenv("TZ");
         }
-        tzset();
+        LocalZone::Reread();
     }
     TzSetting(const TzSetting&) = delete;
     TzSetting& operator=(const TzSetting&) = delete;

@@ -12,6 +12,7 @@
 #include "IReminderActions.h"
 #include "IReminderPopup.h"
 #include "IReminderStore.h"
+#include "LocalZone.h"
 #include "ReminderFileStore.h"
 #include "ReminderScheduler.h"
 
@@ -76,7 +77,7 @@ void BM_DispatchNoneDue(benchmark::State& state) {
     } else {
         unsetenv("TZ");
     }
-    tzset();
+    LocalZone::Reread();
 
     CVarnoletDoc doc; // no settings path: nothing is ever written
     FillDoc(doc, static_cast<int>(state.range(0)));
@@ -96,7 +97,7 @@ void BM_DispatchNoneDue(benchmark::State& state) {
     } else {
         unsetenv("TZ");
     }
-    tzset();
+    LocalZone::Reread();
 }
 
 BENCHMARK(BM_DispatchNoneDue)
@@ -152,7 +153,7 @@ void BM_DispatchLatePopups(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int daysLate = static_cast<int>(state.range(1));
     unsetenv("TZ");
-    tzset();
+    LocalZone::Reread();
     const CTimeValue now = CTimeValue::GetCurrentTime();
     TimeDueDispatches(state, count, [&](CEvent& e) {
         e.m_nFrequency = FREQ_DAILY;

@@ -9,6 +9,7 @@
 #include "CVarnoletView.h"
 #include "IClock.h"
 #include "RecordingServices.h"
+#include "ReminderRecords.h"
 #include "ReminderService.h"
 #include "Resource.h"
 
@@ -411,13 +412,7 @@ TEST_F(App, EveryThirtiethBeatDispatchesWhateverTheStateAndTheViewCountsWhileSho
             frame.MinimizeToClock();
             ASSERT_TRUE(frame.DeskClock().isVisible());
         }
-        auto e = std::make_unique<CEvent>();
-        e->m_astrMessage = {"due"};
-        e->m_time = CTimeValue::GetCurrentTime();
-        e->m_nFrequency = FREQ_ONETIME;
-        e->m_bEnabled = 1;
-        e->m_bBeep = 1;
-        doc.AddEvent(std::move(e));
+        doc.AddEvent(remtest::Make({.name = "due", .due = clock.NowMilliseconds() / 1000, .beep = true}));
         clock.AdvanceSeconds(3);
         const QString countBefore = countLine.GetText();
         for (int beat = 1; beat < 30; ++beat) {

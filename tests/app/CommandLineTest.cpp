@@ -64,17 +64,17 @@ TEST(ParseCommandLine, TellsEachRequestAndLetsQtOptionsThrough) {
     for (const Case& c : cases) {
         const CommandLine got = ParseCommandLine(QStringList{QStringLiteral("varnolet")} + c.arguments);
         EXPECT_STREQ(Name(got.action), Name(c.want))
-            << c.name << " (error: " << got.error.toStdString() << ")";
-        EXPECT_EQ(got.action == CommandAction::Error, !got.error.isEmpty()) << c.name;
+            << c.name << " (error: " << got.reason.toStdString() << ")";
+        EXPECT_EQ(got.action == CommandAction::Error, !got.reason.isEmpty()) << c.name;
     }
 }
 
 TEST(ParseCommandLine, MistakesSayWhatWasWrong) {
-    EXPECT_EQ(ParseCommandLine({"varnolet", "--frobnicate"}).error.toStdString(),
+    EXPECT_EQ(ParseCommandLine({"varnolet", "--frobnicate"}).reason.toStdString(),
               "Unknown option 'frobnicate'.");
-    EXPECT_EQ(ParseCommandLine({"varnolet", "--autostart", "maybe"}).error.toStdString(),
+    EXPECT_EQ(ParseCommandLine({"varnolet", "--autostart", "maybe"}).reason.toStdString(),
               "--autostart takes on or off, not 'maybe'.");
-    EXPECT_EQ(ParseCommandLine({"varnolet", "file.cfg"}).error.toStdString(),
+    EXPECT_EQ(ParseCommandLine({"varnolet", "file.cfg"}).reason.toStdString(),
               "Unexpected argument 'file.cfg'.");
 }
 
@@ -110,7 +110,7 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(QStringList{"varnolet"} + c.arguments);
-        ASSERT_EQ(Name(line.action), std::string("Reminders")) << c.name << ": " << line.error.toStdString();
+        ASSERT_EQ(Name(line.action), std::string("Reminders")) << c.name << ": " << line.reason.toStdString();
         EXPECT_EQ(line.reminders.kind, c.kind) << c.name;
         EXPECT_EQ(line.reminders.json, c.json) << c.name;
         EXPECT_EQ(line.reminders.number, c.number) << c.name;
@@ -121,7 +121,7 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     const CommandLine add =
         ParseCommandLine({"varnolet", "--add", "daily 07:30", "--message", "one", "--message", "two",
                           "--beep", "--wav", "/a b.wav", "--run", "x 'y z'", "--no-popup"});
-    ASSERT_EQ(add.action, CommandAction::Reminders) << add.error.toStdString();
+    ASSERT_EQ(add.action, CommandAction::Reminders) << add.reason.toStdString();
     EXPECT_EQ(add.reminders.when, "daily 07:30");
     EXPECT_EQ(add.reminders.message, (QStringList{"one", "two"}));
     EXPECT_TRUE(add.reminders.beep);
@@ -137,7 +137,7 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
          {QStringList{"--wav", "sounds/tea.wav"}, QStringList{"--wav=sounds/tea.wav"}}) {
         const CommandLine relative =
             ParseCommandLine(QStringList{"varnolet", "--add", "daily 07:30", "--force"} + given);
-        ASSERT_EQ(relative.action, CommandAction::Reminders) << relative.error.toStdString();
+        ASSERT_EQ(relative.action, CommandAction::Reminders) << relative.reason.toStdString();
         EXPECT_EQ(relative.reminders.wav, whole);
         EXPECT_TRUE(relative.reminders.force);
         EXPECT_EQ(ParseCommandLine(QStringList{"varnolet"} + relative.reminders.arguments).reminders.wav,
@@ -145,10 +145,10 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
             << given.join(' ').toStdString();
     }
     const CommandLine negative = ParseCommandLine({"varnolet", "--agenda", "-5"});
-    EXPECT_EQ(negative.error, "--agenda takes a number of days from 1 to 3660, not '-5'.");
+    EXPECT_EQ(negative.reason, "--agenda takes a number of days from 1 to 3660, not '-5'.");
     // The running copy has a working folder of its own: it is sent the file's absolute path.
     const CommandLine import = ParseCommandLine({"varnolet", "--import-ics", "cal.ics"});
-    ASSERT_EQ(import.action, CommandAction::Reminders) << import.error.toStdString();
+    ASSERT_EQ(import.action, CommandAction::Reminders) << import.reason.toStdString();
     EXPECT_EQ(import.reminders.kind, ReminderRequest::Kind::ImportIcs);
     EXPECT_EQ(import.reminders.file, QDir::current().absoluteFilePath("cal.ics"));
     EXPECT_EQ(import.reminders.arguments, (QStringList{"--import-ics", import.reminders.file}));
@@ -157,7 +157,7 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     EXPECT_TRUE(dry.reminders.dryRun);
     EXPECT_FALSE(dry.reminders.ChangesTheList()) << "a dry run only reads";
     const CommandLine snooze = ParseCommandLine({"varnolet", "--snooze", "1440"});
-    ASSERT_EQ(snooze.action, CommandAction::Reminders) << snooze.error.toStdString();
+    ASSERT_EQ(snooze.action, CommandAction::Reminders) << snooze.reason.toStdString();
     EXPECT_EQ(snooze.reminders.kind, ReminderRequest::Kind::Snooze);
     EXPECT_EQ(snooze.reminders.minutes, 1440);
     EXPECT_TRUE(snooze.reminders.NeedsTheRunningCopy());
@@ -165,7 +165,7 @@ TEST(ParseCommandLine, ReminderCommandsCarryWhatTheyNeed) {
     for (const auto& [given, folder] :
          {std::pair{"off", ""}, std::pair{"/home/me/calendar", "/home/me/calendar"}}) {
         const CommandLine publish = ParseCommandLine({"varnolet", "--publish-vdir", given});
-        ASSERT_EQ(publish.action, CommandAction::Reminders) << publish.error.toStdString();
+        ASSERT_EQ(publish.action, CommandAction::Reminders) << publish.reason.toStdString();
         EXPECT_EQ(publish.reminders.kind, ReminderRequest::Kind::PublishVdir);
         EXPECT_EQ(publish.reminders.folder, folder);
         EXPECT_TRUE(publish.reminders.GoesToTheRunningCopy());
@@ -200,7 +200,7 @@ TEST(ParseCommandLine, ReminderCommandsRefuseWhatDoesNotGoTogether) {
     for (const QStringList& arguments : mistakes) {
         const CommandLine line = ParseCommandLine(QStringList{"varnolet"} + arguments);
         EXPECT_EQ(Name(line.action), std::string("Error")) << arguments.join(' ').toStdString();
-        EXPECT_FALSE(line.error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(line.reason.isEmpty()) << arguments.join(' ').toStdString();
     }
 }
 

@@ -3,9 +3,12 @@
 // what it answers (exit status, standard output, standard error, each in full) and the list it
 // leaves behind. A refusal leaves the settings file as it was, byte for byte.
 #include "ReminderCommands.h"
+#include "CEvent.h"
+#include "CVarnoletDoc.h"
 #include "CommandLine.h"
 #include "EnvironmentScope.h"
 #include "IClock.h"
+#include "ReminderText.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +106,7 @@ public:
         const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("varnolet")} + arguments);
         Answer answer;
         if (line.action != CommandAction::Reminders) {
-            answer.err = "not a reminder command: " + line.error.toStdString();
+            answer.err = "not a reminder command: " + line.reason.toStdString();
             return answer;
         }
         Captured captured;
@@ -178,6 +181,8 @@ struct Row {
     const char* listAfter;
     // Instead of the settings file of the folder: "" for none (no home), or another name in it.
     const char* settings = nullptr;
+    // Makes the settings file before the row runs.
+    std::function<void(const std::string& settingsPath)> prepare = {};
 };
 
 // A failing row is named by its command line, not its bytes.
@@ -192,10 +197,37 @@ const char kTeaListed[] =
 const char kBothListed[] =
     " 1  on   daily 16:00            next Tue Jun 1 2027 16:00  popup                Tea\n"
     " 2  on   weekly Monday 09:30    next Mon Jun 7 2027 09:30  popup,beep           Stand-up\n";
-const char kUseForce[] = " (--force adds the reminder all the same)\n";
+
+// The bytes of a settings file that ends inside its fields.
+void WriteDamagedFile(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x04"
+                       "1.01garbage"));
+}
+
+const char kDamagedSaid[] =
+    "varnolet: cannot open @/varnolet.cfg: damaged (unexpected end of file at byte 6); nothing changed\n";
+
+// A settings file with as many reminders as it can count.
+void WriteFullList(const std::string& path) {
+    CVarnoletDoc doc;
+    auto tea = std::make_unique<CEvent>();
+    std::string reason;
+    ASSERT_TRUE(ReminderText::ParseWhen("daily 16:00", *tea, reason)) << reason;
+    tea->m_astrMessage = {"Tea"};
+    tea->m_bPopUp = 1;
+    tea->m_bEnabled = 1;
+    for (int i = 0; i < CVarnoletDoc::kMaxEvents; ++i)
+        doc.AddEvent(tea->Clone());
+    ASSERT_TRUE(doc.SaveTo(path));
+}
 
 std::vector<Row> Rows() {
     const std::string longLine(65536, 'x');
+    QStringList tooLongToHandOver{"--add", "daily 07:30"};
+    for (int i = 0; i < 20; ++i)
+        tooLongToHandOver << "--message" << QString(60000, 'y');
     return {
         // What is taken, and what it says.
         {"AddToANewFile",
@@ -287,6 +319,26 @@ std::vector<Row> Rows() {
          "",
          nullptr},
 
+        {"ListNone", {}, {"--list"}, 0, "no reminders\n", "", nullptr},
+        {"ListAsJson",
+         {kTea},
+         {"--list", "--json"},
+         0,
+         "[\n    {\n        \"actions\": [\n            \"popup\"\n        ],\n        \"enabled\": true,\n"
+         "        \"frequency\": \"daily\",\n        \"message\": [\n            \"Tea\"\n        ],\n"
+         "        \"next\": \"2027-06-01T16:00:00+02:00\",\n        \"next_epoch\": 1811858400,\n"
+         "        \"number\": 1,\n        \"when\": \"daily 16:00\"\n    }\n]\n",
+         "",
+         nullptr},
+        {"AgendaOfADay",
+         {kTea},
+         {"--agenda", "1"},
+         0,
+         "Tue Jun 1 2027 12:00        Big Event: Varnolet Startup\n"
+         "Tue Jun 1 2027 16:00  #1    Tea\n",
+         "",
+         nullptr},
+
         // Bad values: one line, status 2, nothing written.
         {"AnHourPastTheDay",
          {kTea},
@@ -338,6 +390,23 @@ std::vector<Row> Rows() {
          2,
          "",
          "varnolet: the message is too long: 65,536 bytes, and the settings file keeps at most 65,535\n",
+         nullptr},
+
+        {"AFullListTakesNoMore",
+         {},
+         kStandUp,
+         2,
+         "",
+         "varnolet: the list is full: the settings file keeps at most 32,767 reminders; nothing added\n",
+         nullptr,
+         nullptr,
+         WriteFullList},
+        {"AChangeTooLongToHandToARunningCopy",
+         {kTea},
+         tooLongToHandOver,
+         2,
+         "",
+         "varnolet: the change is too long to hand to a running Varnolet: *",
          nullptr},
 
         // Files and programs that are not there, or not what they should be.
@@ -429,6 +498,24 @@ std::vector<Row> Rows() {
          "",
          "varnolet: no Varnolet runs for @/varnolet.cfg, so no pop-up is shown; nothing to snooze\n",
          nullptr},
+        {"ADamagedSettingsFileIsNotChanged",
+         {},
+         kTea,
+         1,
+         "",
+         kDamagedSaid,
+         nullptr,
+         nullptr,
+         WriteDamagedFile},
+        {"ADamagedSettingsFileIsNotListed",
+         {},
+         {"--list"},
+         1,
+         "",
+         kDamagedSaid,
+         nullptr,
+         nullptr,
+         WriteDamagedFile},
         {"ASettingsFileThatIsAFolder",
          {},
          {"--list"},
@@ -476,6 +563,8 @@ TEST_P(ReminderCommandsTable, AnswersAndLeaves) {
     const std::string settings = row.settings == nullptr ? home.Settings()
                                  : *row.settings == '\0' ? std::string()
                                                          : (home.Dir() + '/' + row.settings).toStdString();
+    if (row.prepare)
+        row.prepare(home.Settings());
     const QByteArray bytesBefore = FileBytes(home.Settings());
 
     const Answer answer = home.Run(placed(row.arguments), settings);
@@ -483,7 +572,7 @@ TEST_P(ReminderCommandsTable, AnswersAndLeaves) {
     EXPECT_EQ(answer.out, home.Placed(row.out).toStdString());
     const std::string err = home.Placed(row.err).toStdString();
     if (!err.empty() && err.back() == '*') {
-        // What the sound library says of a file it cannot read is its own.
+        // The rest is not the row's to spell out: the sound library's own words, a byte count.
         EXPECT_EQ(answer.err.substr(0, err.size() - 1), err.substr(0, err.size() - 1)) << answer.err;
         EXPECT_EQ(std::count(answer.err.begin(), answer.err.end(), '\n'), 1) << answer.err;
     } else {

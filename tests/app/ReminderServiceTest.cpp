@@ -3,17 +3,13 @@
 #include "ReminderService.h"
 
 #include "CEvent.h"
-#include "CProfile.h"
 #include "CReminderWnd.h"
-#include "CVarnoletDoc.h"
-#include "IClock.h"
-#include "IServices.h"
+#include "DocumentFixture.h"
 #include "PendingPopups.h"
-#include "RecordingServices.h"
+#include "ReminderRecords.h"
 #include "ReminderScheduler.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,20 +21,13 @@
 
 namespace {
 
-class Reminders : public testing::Test {
+class Reminders : public DocumentFixture {
 protected:
-    Reminders() : clockScope(clock), servicesScope(services) {}
-
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        doc.m_strCfgPath = dir.filePath(QStringLiteral("varnolet.cfg")).toStdString();
-        profile = std::make_unique<CProfile>(dir.filePath(QStringLiteral("varnolet.ini")));
+        DocumentFixture::SetUp();
         StartService();
     }
-    void TearDown() override {
-        service.reset();
-        doc.m_strCfgPath.clear();
-    }
+    void TearDown() override { service.reset(); }
 
     // A new service over the same document, as the next start of the program makes it.
     void StartService() {
@@ -51,14 +40,8 @@ protected:
 
     // A One Time reminder that beeps, due at the current minute.
     void AddDueReminder(bool popUp, const char* message = "due") {
-        auto e = std::make_unique<CEvent>();
-        e->m_astrMessage = {message};
-        e->m_time = CTimeValue::GetCurrentTime();
-        e->m_nFrequency = FREQ_ONETIME;
-        e->m_bEnabled = 1;
-        e->m_bBeep = 1;
-        e->m_bPopUp = popUp ? 1 : 0;
-        doc.AddEvent(std::move(e));
+        doc.AddEvent(remtest::Make(
+            {.name = message, .due = clock.NowMilliseconds() / 1000, .popUp = popUp, .beep = true}));
     }
     int Beeps() const {
         return static_cast<int>(std::count(services.calls.begin(), services.calls.end(), "Beep"));
@@ -74,13 +57,6 @@ protected:
         return shown != nullptr && !shown->m_astrMessage.empty() ? shown->m_astrMessage.front() : "(none)";
     }
 
-    ManualClock clock{CTimeValue(2026, 1, 5, 9, 5, 0).GetTime()};
-    ClockScope clockScope;
-    RecordingServices services;
-    ServicesScope servicesScope;
-    QTemporaryDir dir;
-    CVarnoletDoc doc;
-    std::unique_ptr<CProfile> profile;
     std::unique_ptr<ReminderService> service;
 };
 
@@ -89,7 +65,7 @@ protected:
 // wraps with each dispatch.
 TEST_F(Reminders, EveryThirtiethBeatDispatchesBeforeTheBeatIsToldOn) {
     std::vector<int> beepsWhenTold;
-    QObject::connect(service.get(), &ReminderService::beat, [&] { beepsWhenTold.push_back(Beeps()); });
+    service->SetBeatListener([&] { beepsWhenTold.push_back(Beeps()); });
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         AddDueReminder(false);
@@ -186,7 +162,7 @@ TEST_F(Reminders, SnoozePutsTheShownPopUpOffByTheProfilesMinutes) {
 TEST_F(Reminders, BeatStartsOnTheSecondBoundary) {
     clock.SetMilliseconds(clock.NowMilliseconds() + 800);
     int beats = 0;
-    QObject::connect(service.get(), &ReminderService::beat, [&beats] { ++beats; });
+    service->SetBeatListener([&beats] { ++beats; });
     service->Start();
     EXPECT_TRUE(QTest::qWaitFor([&beats] { return beats == 1; }, 1000)) << "no beat within a second";
     EXPECT_EQ(service->ReminderTicks(), 1);

@@ -130,13 +130,13 @@ TEST_F(MainFrame, RepaintFacesNowShowsTheNewZoneAtOnce) {
     ASSERT_EQ(frame->windowTitle().toStdString(), "Jan 05");
     const QImage before = IconImage();
     ::setenv("TZ", "Pacific/Pago_Pago", 1); // 9:05 UTC is 22:05 of the day before there
-    ::tzset();
+    LocalZone::Reread();
     frame->RepaintFacesNow();
     const QString title = frame->windowTitle();
     const QImage after = IconImage();
     const QImage want = RenderIconFace(frame->IconLook(), 64, 64, CTimeValue::GetCurrentTime());
     ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    LocalZone::Reread();
     EXPECT_EQ(title.toStdString(), "Jan 04");
     EXPECT_FALSE(ImagesEqual(before, after)) << "the icon still shows 9:05";
     EXPECT_TRUE(ImagesEqual(after, want));

@@ -1,5 +1,7 @@
 #include "PendingPopups.h"
 #include "CArchive.h"
+#include "CVarnoletDoc.h"
+#include "ReminderFileStore.h"
 #include "TestSupport.h"
 
 #include <filesystem>
@@ -384,3 +386,35 @@ TEST_F(PendingPopupsTest, AFailedWriteLeavesTheFileAsItWas) {
 }
 
 } // namespace
+
+// The store writes nothing of its own on a terminal: a pending file it cannot keep is told to the
+// document's sink, which each front end routes (stderr, a box), and said nowhere else.
+TEST(ReminderFileStore, APendingFileThatCannotBeKeptIsToldToTheDocumentsSink) {
+    TempDir dir;
+    CVarnoletDoc doc;
+    doc.m_strCfgPath = dir / "varnolet.cfg";
+    const std::string pending = PendingPopups::PathBeside(doc.m_strCfgPath);
+    // A link to nowhere reads as no file and is never written through.
+    std::filesystem::create_symlink(dir / "nowhere", pending);
+    std::vector<Report> told;
+    doc.SetReportSink([&told](const Report& report) { told.push_back(report); });
+    ReminderFileStore store(doc);
+    std::string reason;
+    EXPECT_TRUE(store.LoadPending(reason).empty());
+    ASSERT_EQ(reason, "");
+
+    PendingPopups::Entries waiting(1);
+    waiting[0].reminder = std::make_unique<CEvent>();
+    waiting[0].reminder->m_astrMessage = {"Tea"};
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    store.SavePending(waiting);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].line.rfind("cannot keep the pending pop-ups in " + pending + ": ", 0), 0u)
+        << told[0].line;
+    EXPECT_FALSE(told[0].WriteFailed()) << "not the settings file: no box";
+    EXPECT_TRUE(std::filesystem::is_symlink(pending));
+    doc.m_strCfgPath.clear();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IClock.h"
+#include "LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ public:
             m_old = old;
         }
         ::setenv("TZ", zone, 1);
-        ::tzset();
+        LocalZone::Reread();
     }
     ~TzScope() {
         if (m_had) {
@@ -39,7 +40,7 @@ public:
         } else {
             ::unsetenv("TZ");
         }
-        ::tzset();
+        LocalZone::Reread();
     }
     TzScope(const TzScope&) = delete;
     TzScope& operator=(const TzScope&) = delete;

@@ -1,6 +1,7 @@
 // The zone watcher on real files and a real (private) message bus, and the run time's zone
 // read again.
 #include "TimeZoneWatcher.h"
+#include "CTimeValue.h"
 #include "EnvironmentScope.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,13 @@ long OffsetNow() {
     return tm.tm_gmtoff;
 }
 
+// The same as the model reads it, from the readings it keeps of the zone.
+long ModelOffsetNow() {
+    std::tm tm{};
+    CTimeValue(std::time(nullptr)).GetLocalTm(tm);
+    return tm.tm_gmtoff;
+}
+
 class ZoneFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -104,18 +112,20 @@ TEST(TimeZoneWatcher, FollowsTheSystemZoneOnlyWithTzUnset) {
     }
 }
 
-// tzset() does not read TZ=":<file>" again when the file changed; RereadZone does, and leaves
-// TZ as it found it.
+// tzset() does not read TZ=":<file>" again when the file changed; RereadZone does, leaves TZ as
+// it found it, and the model's readings of the old zone go with it.
 TEST_F(ZoneFolder, RereadZoneReadsTheChangedFile) {
     EnvironmentScope tz("TZ");
     TimeZoneWatcher::UseZoneFile(Link());
     EXPECT_EQ(qgetenv("TZ").toStdString(), ":" + m_link.string());
     EXPECT_EQ(OffsetNow(), 14 * 3600);
+    EXPECT_EQ(ModelOffsetNow(), 14 * 3600);
     PointByRename(m_link, kZoneInfo / "Pacific/Pago_Pago");
     ::tzset();
     std::printf("after the change, tzset() alone reads the offset %ld\n", OffsetNow());
     TimeZoneWatcher::RereadZone();
     EXPECT_EQ(OffsetNow(), -11 * 3600);
+    EXPECT_EQ(ModelOffsetNow(), -11 * 3600);
     EXPECT_EQ(qgetenv("TZ").toStdString(), ":" + m_link.string());
 }
 
