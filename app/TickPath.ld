@@ -68,7 +68,6 @@ SECTIONS
     *(.text._ZN13IconFaceCache5SizedEv)
     *(.text._ZN15ReminderService10timerEventEP11QTimerEvent)
     *(.text._ZN15ReminderService17DispatchRemindersEv)
-    *(.text._ZN15ReminderService4beatEv)
     *(.text._ZN15ReminderService6OnBeatEv)
     *(.text._ZN17QArrayDataPointerIN12_GLOBAL__N_15GlyphEE13detachAndGrowEN10QArrayData14GrowthPositionExPPKS1_PS2_)
     *(.text._ZN17QArrayDataPointerIN12_GLOBAL__N_15GlyphEE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS2_)
