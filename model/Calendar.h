@@ -75,4 +75,16 @@ constexpr CivilDate CivilFromDays(std::int64_t days) {
     return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
+// The day (from 1970-01-01) a count of wall seconds from 1970-01-01 00:00 falls on, rounded
+// down for moments before it.
+constexpr std::int64_t DaysOfWall(std::int64_t wallSeconds) {
+    return (wallSeconds >= 0 ? wallSeconds : wallSeconds - 86399) / 86400;
+}
+
+// The weekday of a count of days from 1970-01-01, 0 = Sunday as in tm_wday (1970-01-01 was a
+// Thursday).
+constexpr int WeekdayOfDays(std::int64_t days) {
+    return static_cast<int>((days % 7 + 11) % 7);
+}
+
 } // namespace Calendar

@@ -251,10 +251,6 @@ bool ReadDuration(std::string_view v, std::int64_t& seconds) {
     return any;
 }
 
-std::int64_t DaysOf(std::int64_t wallSeconds) {
-    return (wallSeconds >= 0 ? wallSeconds : wallSeconds - 86399) / 86400;
-}
-
 // The local reading of a moment, or of a wall count.
 bool LocalReading(const When& w, std::int64_t seconds, std::tm& tm) {
     if (w.isMoment)
@@ -567,9 +563,9 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
         return leave("its time is out of range");
     const std::int64_t localWall =
         CTimeValue::WallSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0);
-    const auto shift =
-        static_cast<int>(DaysOf(localWall) -
-                         DaysOf(AsWall({start.source.year, start.source.month, start.source.day, 0, 0, 0})));
+    const auto shift = static_cast<int>(
+        Calendar::DaysOfWall(localWall) -
+        Calendar::DaysOfWall(AsWall({start.source.year, start.source.month, start.source.day, 0, 0, 0})));
 
     auto e = std::make_unique<CEvent>();
     e->m_nFrequency = rule.frequency;
@@ -600,8 +596,8 @@ void Convert(const Component& c, const IcsImport::Options& options, IcsImport::I
         break;
     case FREQ_WEEKLY: {
         const std::int64_t days =
-            DaysOf(AsWall({start.source.year, start.source.month, start.source.day, 0, 0, 0}));
-        const int sourceWeekday = static_cast<int>(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
+            Calendar::DaysOfWall(AsWall({start.source.year, start.source.month, start.source.day, 0, 0, 0}));
+        const int sourceWeekday = Calendar::WeekdayOfDays(days);
         const int weekday = ((rule.weekday < 0 ? sourceWeekday : rule.weekday) + shift % 7 + 7) % 7;
         e->m_nDay = static_cast<std::int16_t>(weekday + 1);
         break;

@@ -96,7 +96,7 @@ Day DayOf(std::int64_t days) {
             date.day,
             date.month - 1,
             static_cast<int>(date.year - 1900),
-            static_cast<int>((days % 7 + 11) % 7), // 1970-01-01 was a Thursday
+            Calendar::WeekdayOfDays(days),
             static_cast<int>(days - Calendar::DaysFromCivil(date.year, 1, 1))};
 }
 
@@ -107,7 +107,7 @@ constinit thread_local std::array<Day, 2> t_days{};
 // localtime_r's breakdown, counted out from the offset.
 void Fill(std::int64_t t, const Reading& r, std::tm& tm) {
     const std::int64_t wall = t + r.offset;
-    const std::int64_t days = (wall >= 0 ? wall : wall - (kDay - 1)) / kDay;
+    const std::int64_t days = Calendar::DaysOfWall(wall);
     const auto seconds = static_cast<int>(wall - days * kDay);
     if (t_days[0].days != days) {
         std::swap(t_days[0], t_days[1]);
