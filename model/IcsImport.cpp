@@ -6,6 +6,7 @@
 #include "ReminderText.h"
 #include "Win1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -155,13 +156,16 @@ struct When {
     Reading source;           // the reading as written, in its own zone
 };
 
+// The number the n digits at from spell; one too large for an int reads as the largest int, which
+// every range check refuses.
 bool Digits(std::string_view s, std::size_t from, std::size_t n, int& out) {
-    out = 0;
+    std::int64_t value = 0;
     for (std::size_t i = from; i < from + n; ++i) {
         if (i >= s.size() || s[i] < '0' || s[i] > '9')
             return false;
-        out = out * 10 + (s[i] - '0');
+        value = std::min<std::int64_t>(value * 10 + (s[i] - '0'), std::numeric_limits<int>::max());
     }
+    out = static_cast<int>(value);
     return true;
 }
 

@@ -108,6 +108,11 @@ TEST_F(IcsImportTest, EachEventBecomesTheReminderItsScheduleSaysOrIsLeftOutWithI
          "-", "it is a part of the reminder of r-1@varnolet"},
         // Left out.
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;COUNT=10\n", "-", "its rule ends within the year"},
+        // Numbers too long for an int are refused like any other out of range.
+        {"DTSTART:20260115T090000\nRRULE:FREQ=MONTHLY;BYMONTHDAY=403333333333\n", "-",
+         "its RRULE BYMONTHDAY=4033333333 is no day the program can hold"},
+        {"DTSTART:20260312T083000\nRRULE:FREQ=YEARLY;BYMONTH=403333333333\n", "-",
+         "its yearly RRULE is on no date the program can hold"},
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;UNTIL=20270601\n", "-", "its rule ends within the year"},
         {"DTSTART:20260101T073000\nRRULE:FREQ=DAILY;INTERVAL=2\n", "-", "it repeats every 2"},
         {"DTSTART:20260105T180000\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\n", "-", "its RRULE lists more than one"},
