@@ -26,14 +26,15 @@ CTextLineWnd::CTextLineWnd(CVarnoletDoc& doc, QWidget& parent) : QWidget(&parent
 
 CTextLineWnd::~CTextLineWnd() = default;
 
-void CTextLineWnd::SetText(const QString& text) {
+void CTextLineWnd::SetText(QStringView text) {
     EnsureShaped();
     const std::optional<QPoint> before = TextPlace();
     const ShapedLine::Span changed = m_line.SetText(text);
-    if (FitText()) {
+    const std::optional<QPoint> after = TextPlace();
+    if (!after.has_value()) {
+        GrowToText();
         return;
     }
-    const std::optional<QPoint> after = TextPlace();
     if (before.has_value() && before == after && size() == QSize(m_cx, m_cy)) {
         // The text stands where it stood: only the columns where it changed are repainted.
         if (changed.IsEmpty()) {
@@ -70,12 +71,16 @@ bool CTextLineWnd::FitText() {
     if (TextPlace().has_value()) {
         return false;
     }
+    GrowToText();
+    return true;
+}
+
+void CTextLineWnd::GrowToText() {
     // Both sizes at once, even one that was larger: the box becomes exactly one line high.
     const QSize extent = m_line.Extent();
     m_cx = static_cast<std::int16_t>(extent.width());
     m_cy = static_cast<std::int16_t>(extent.height());
     emit placeNeeded();
-    return true;
 }
 
 std::optional<QPoint> CTextLineWnd::TextPlace() const {

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     CTextLineWnd& operator=(const CTextLineWnd&) = delete;
 
     // The line shown, repainted with erasing (as far as it changed).
-    void SetText(const QString& text);
+    void SetText(QStringView text);
     const QString& GetText() const { return m_line.Text(); }
     // What a screen reader says: the line as shown.
     QString AccessibleText() const override { return m_line.Text(); }
@@ -73,6 +74,8 @@ private:
     // needed: a program that starts as a clock may never show it.
     void ShapeForScreen();
     void EnsureShaped();
+    // The box made exactly the text's size, and placed anew by the parent.
+    void GrowToText();
     // Where the text's top-left corner goes in the box, or nothing while it does not fit.
     std::optional<QPoint> TextPlace() const;
 

@@ -19,7 +19,7 @@ int Floor(qreal v) {
     return static_cast<int>(std::floor(v));
 }
 
-qsizetype FirstDifference(const QString& a, const QString& b) {
+qsizetype FirstDifference(QStringView a, QStringView b) {
     const auto [ia, ib] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
     return ia - a.cbegin();
 }
@@ -41,36 +41,32 @@ void ShapedLine::SetFont(const QFont& paintFont, const QPaintDevice* device) {
     m_shaped.clear();
     m_goodJoins.clear();
     m_bWholeOnly = false;
-    const QString text = m_text;
-    m_text.clear();
+    const QString text = std::exchange(m_text, QString());
     m_pieces.clear();
     m_offsets.clear();
     m_advance = 0;
     SetText(text);
 }
 
-std::vector<QString> ShapedLine::Cut(const QString& text) {
-    std::vector<QString> pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+qsizetype ShapedLine::PieceEnd(QStringView text, qsizetype start) {
+    for (qsizetype i = start; i + 1 < text.size(); ++i) {
         if ((text[i] == u' ' || text[i] == u':') && text[i + 1] != u' ') {
-            pieces.push_back(text.mid(start, i + 1 - start));
-            start = i + 1;
+            return i + 1;
         }
     }
-    pieces.push_back(text.mid(start));
-    return pieces;
+    return text.size();
 }
 
-ShapedLine::Piece ShapedLine::Shaped(const QString& piece) {
-    if (const auto found = m_shaped.constFind(piece); found != m_shaped.constEnd()) {
-        return *found;
+ShapedLine::Piece ShapedLine::Shaped(QStringView piece) {
+    if (const auto found = m_shaped.find(piece); found != m_shaped.end()) {
+        return found->second;
     }
     if (m_shaped.size() >= kMaxShaped) {
         m_shaped.clear(); // the current pieces are held by the line itself
     }
-    Piece shaped = std::make_shared<const ShapedText>(piece, m_font, m_device);
-    m_shaped.insert(piece, shaped);
+    const QString text = piece.toString();
+    Piece shaped = std::make_shared<const ShapedText>(text, m_font, m_device);
+    m_shaped.emplace(text, shaped);
     return shaped;
 }
 
@@ -89,65 +85,74 @@ bool ShapedLine::JoinsWell(const Piece& a, const Piece& b) {
     return true;
 }
 
-void ShapedLine::Place(std::vector<Piece> pieces) {
-    m_pieces = std::move(pieces);
-    m_offsets.clear();
-    m_advance = 0;
+void ShapedLine::CutChanged(QStringView text) {
+    // The pieces that end before the first character that changed are cut and shaped as they
+    // were (a cut depends only on the characters on either side of it).
+    const qsizetype changedAt = FirstDifference(m_text, text);
+    qsizetype kept = 0;
     for (const Piece& piece : m_pieces) {
-        m_offsets.push_back(m_advance);
-        m_advance += piece->Advance();
+        if (kept + piece->Text().size() >= changedAt) {
+            break;
+        }
+        m_next.push_back(piece);
+        kept += piece->Text().size();
     }
+    qsizetype start = kept;
+    do {
+        const qsizetype end = PieceEnd(text, start);
+        m_next.push_back(Shaped(text.sliced(start, end - start)));
+        if (m_next.size() > 1 && !JoinsWell(m_next[m_next.size() - 2], m_next.back())) {
+            m_bWholeOnly = true; // this font shapes across blanks: from now on, whole texts
+            return;
+        }
+        start = end;
+    } while (start < text.size());
 }
 
-ShapedLine::Span ShapedLine::SetText(const QString& text) {
+void ShapedLine::KeepText(QStringView text) {
+    m_text.resize(text.size()); // a shorter text keeps the capacity
+    std::copy(text.begin(), text.end(), m_text.begin());
+}
+
+ShapedLine::Span ShapedLine::SetText(QStringView text) {
     if (text == m_text && !m_pieces.empty()) {
         return {};
     }
-    std::vector<Piece> pieces;
     if (!m_bWholeOnly) {
-        // The pieces that end before the first character that changed are cut and shaped as
-        // they were (a cut depends only on the characters on either side of it).
-        const qsizetype changedAt = FirstDifference(m_text, text);
-        qsizetype kept = 0;
-        for (const Piece& piece : m_pieces) {
-            if (kept + piece->Text().size() >= changedAt) {
-                break;
-            }
-            pieces.push_back(piece);
-            kept += piece->Text().size();
-        }
-        for (const QString& cut : Cut(text.mid(kept))) {
-            pieces.push_back(Shaped(cut));
-            if (pieces.size() > 1 && !JoinsWell(pieces[pieces.size() - 2], pieces.back())) {
-                m_bWholeOnly = true; // this font shapes across blanks: from now on, whole texts
-                break;
-            }
-        }
+        CutChanged(text);
     }
-    m_text = text;
     if (m_bWholeOnly) {
-        pieces.assign(1, Shaped(text));
+        m_next.assign(1, Shaped(text));
     }
-    const std::vector<Piece> old = std::exchange(m_pieces, {});
-    const std::vector<qreal> oldOffsets = m_offsets;
+    KeepText(text);
     const qreal oldAdvance = m_advance;
-    Place(std::move(pieces));
+    m_advance = 0;
+    for (const Piece& piece : m_next) {
+        m_nextOffsets.push_back(m_advance);
+        m_advance += piece->Advance();
+    }
     // The pieces before the first that differs keep their places, and so their pixels; so do
     // the pieces after the last that differs when they stay where they were ("12 " becoming
     // "13 " leaves "Secs" in place).
+    const std::vector<Piece>& now = m_next;
+    const std::vector<Piece>& old = m_pieces;
     std::size_t same = 0;
-    while (same < m_pieces.size() && same < old.size() && m_pieces[same]->Text() == old[same]->Text()) {
+    while (same < now.size() && same < old.size() && now[same]->Text() == old[same]->Text()) {
         ++same;
     }
     std::size_t tail = 0;
-    while (tail < m_pieces.size() - same && tail < old.size() - same) {
-        const std::size_t i = m_pieces.size() - 1 - tail;
+    while (tail < now.size() - same && tail < old.size() - same) {
+        const std::size_t i = now.size() - 1 - tail;
         const std::size_t j = old.size() - 1 - tail;
-        if (m_pieces[i]->Text() != old[j]->Text() || m_offsets[i] != oldOffsets[j]) {
+        if (now[i]->Text() != old[j]->Text() || m_nextOffsets[i] != m_offsets[j]) {
             break;
         }
         ++tail;
     }
+    m_pieces.swap(m_next);
+    m_offsets.swap(m_nextOffsets);
+    m_next.clear();
+    m_nextOffsets.clear();
     Span span;
     span.left = Floor((same < m_offsets.size() ? m_offsets[same] : m_advance) - m_overhangLeft);
     span.right = tail == 0 ? Span::kToTheEnd

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
+#include <QHashFunctions>
 #include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -47,7 +50,8 @@ public:
 
     // Takes a new text. Returns where the pixels may differ when the new text is drawn where
     // the old one was (left is negative where ink reaches left of the start); empty when none.
-    Span SetText(const QString& text);
+    // A text no longer than the last, of pieces met lately, takes no new memory.
+    Span SetText(QStringView text);
     const QString& Text() const { return m_text; }
 
     // Width and height as CDC::GetTextExtent gives them for the whole text.
@@ -58,13 +62,23 @@ public:
 
 private:
     using Piece = std::shared_ptr<const ShapedText>;
+    // Pieces are looked up by the text's own characters, without a string made for the key.
+    struct PieceHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
 
-    // The text cut after each blank and colon.
-    static std::vector<QString> Cut(const QString& text);
-    Piece Shaped(const QString& piece);
+    // Where the piece that starts at `start` ends: after the next blank or colon that is not
+    // followed by a blank, else at the text's end.
+    static qsizetype PieceEnd(QStringView text, qsizetype start);
+    Piece Shaped(QStringView piece);
     // Whether pieces a and b shape alike apart and together.
     bool JoinsWell(const Piece& a, const Piece& b);
-    void Place(std::vector<Piece> pieces);
+    // The new text's pieces into m_next: those before the first changed character kept, the
+    // rest cut and looked up.
+    void CutChanged(QStringView text);
+    // The text kept in m_text, in the memory it had.
+    void KeepText(QStringView text);
 
     QFont m_font;
     const QPaintDevice* m_device = nullptr;
@@ -77,7 +91,11 @@ private:
     std::vector<Piece> m_pieces;
     std::vector<qreal> m_offsets; // each piece's start
     qreal m_advance = 0;
-    QHash<QString, Piece> m_shaped; // pieces met lately
-    QSet<quint32> m_goodJoins;      // character pairs across a blank that shape alike apart
-    bool m_bWholeOnly = false;      // the font shapes across blanks
+    // The next text's pieces and starts while they are compared with the current ones; empty
+    // between texts, its memory kept for the next.
+    std::vector<Piece> m_next;
+    std::vector<qreal> m_nextOffsets;
+    std::unordered_map<QString, Piece, PieceHash, std::equal_to<>> m_shaped; // pieces met lately
+    QSet<quint32> m_goodJoins; // character pairs across a blank that shape alike apart
+    bool m_bWholeOnly = false; // the font shapes across blanks
 };
