@@ -5,7 +5,6 @@
 #include "NextReminder.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace {
 
@@ -25,13 +24,11 @@ std::string NextReminderLine(const CVarnoletDoc& doc, CTimeValue now) {
     return line;
 }
 
-std::vector<CountUnit> ShortUnits(std::vector<CountUnit> units) {
+CountUnitList ShortUnits(CountUnitList units) {
     if (units.size() > 1 && units.back().IsSeconds()) {
-        units.pop_back();
+        units.Truncate(units.size() - 1);
     }
-    if (units.size() > kShortUnits) {
-        units.resize(kShortUnits);
-    }
+    units.Truncate(kShortUnits);
     return units;
 }
 
@@ -45,7 +42,7 @@ std::string CountLine(const CVarnoletDoc& doc, CTimeValue now) {
 
 } // namespace
 
-std::string ShortCount(const std::vector<CountUnit>& units) {
+std::string ShortCount(const CountUnitList& units) {
     std::string text;
     for (const CountUnit& unit : ShortUnits(units)) {
         text += (text.empty() ? "" : ", ") + unit.Text();
@@ -59,7 +56,7 @@ CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now) {
     }
     const CTimeValue next = now + CTimeDelta(1);
     const BigEventCount count = CountAt(now, doc.m_timeBigEvent, doc.m_bShowWeeks);
-    const std::vector<CountUnit> shown = ShortUnits(count.units);
+    const CountUnitList shown = ShortUnits(count.units);
     if (shown.empty() || shown.back().IsSeconds()) {
         return next;
     }

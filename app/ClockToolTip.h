@@ -4,7 +4,6 @@
 #include "CTimeValue.h"
 
 #include <string>
-#include <vector>
 
 class CVarnoletDoc;
 
@@ -22,4 +21,4 @@ CTimeValue NextToolTipCountChange(const CVarnoletDoc& doc, CTimeValue now);
 
 // The count's units (CountUnits) in short: its two largest units, the seconds only when there is
 // nothing else ("3 Days, 4 Hrs" for "3 Days, 4 Hrs, 5 Mins, & 6 Secs"; "6 Secs").
-std::string ShortCount(const std::vector<CountUnit>& units);
+std::string ShortCount(const CountUnitList& units);

@@ -20,8 +20,8 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <array>
 #include <memory>
-#include <string>
 #include <utility>
 
 namespace {
@@ -86,9 +86,14 @@ void CVarnoletView::UpdateCount() {
     if (m_bSince != wasSince) {
         update(); // both label lines change their wording
     }
-    const std::string text = count.Text();
     if (m_pCountLine != nullptr) {
-        m_pCountLine->SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        // Read as Latin-1 into characters on the stack: nothing is allocated for the count's text.
+        const CountTextChars chars = count.Chars();
+        std::array<char16_t, CountTextChars::kRoom> text{};
+        const auto end = std::transform(chars.View().begin(), chars.View().end(), text.begin(), [](char c) {
+            return static_cast<char16_t>(static_cast<unsigned char>(c));
+        });
+        m_pCountLine->SetText(QStringView(text.data(), end));
     }
 }
 

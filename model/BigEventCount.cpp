@@ -2,6 +2,8 @@
 
 #include "CTimeDelta.h"
 
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <limits>
 #include <string_view>
@@ -191,27 +193,39 @@ bool CountUnit::IsSeconds() const {
     return std::string_view(name) == kSecondsName;
 }
 
+void CountTextChars::Append(std::string_view text) {
+    const std::size_t n = std::min(text.size(), kRoom - m_size);
+    std::copy_n(text.data(), n, m_chars.data() + m_size);
+    m_size += n;
+}
+
+void CountTextChars::AppendNumber(int value) {
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+    Append(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
+}
+
 namespace {
 
-// "3 Days" onto text, without a string of its own: the count is made every second.
-void AppendUnit(std::string& text, const CountUnit& unit) {
-    text += std::to_string(unit.value);
-    text += ' ';
-    text += unit.name;
+// "3 Days" onto text.
+void AppendUnit(CountTextChars& text, const CountUnit& unit) {
+    text.AppendNumber(unit.value);
+    text.Append(" ");
+    text.Append(unit.name);
     if (unit.value != 1) {
-        text += 's';
+        text.Append("s");
     }
 }
 
 } // namespace
 
 std::string CountUnit::Text() const {
-    std::string text;
+    CountTextChars text;
     AppendUnit(text, *this);
-    return text;
+    return std::string(text.View());
 }
 
-std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks) {
+CountUnitList CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks) {
     const std::int16_t years = StepYears(timeFrom, timeTo);
     std::int16_t middle = 0;
     std::int16_t days = 0;
@@ -229,8 +243,7 @@ std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool w
     const std::int16_t hours = StepHours(timeFrom, timeTo);
     const std::int16_t minutes = StepMinutes(timeFrom, timeTo);
     const std::int16_t seconds = RemainingSeconds(timeFrom, timeTo);
-    std::vector<CountUnit> units;
-    units.reserve(6);
+    CountUnitList units;
     for (const CountUnit& unit :
          {CountUnit{years, "Year"}, CountUnit{middle, weeks ? "Week" : "Month"}, CountUnit{days, "Day"},
           CountUnit{hours, "Hr"}, CountUnit{minutes, "Min"}}) {
@@ -242,16 +255,19 @@ std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool w
     return units;
 }
 
-std::string CountText(const std::vector<CountUnit>& units) {
-    std::string text;
-    text.reserve(64);
+CountTextChars CountTextOf(const CountUnitList& units) {
+    CountTextChars text;
     for (const CountUnit& unit : units) {
-        if (!text.empty()) {
-            text += unit.IsSeconds() ? ", & " : ", ";
+        if (!text.View().empty()) {
+            text.Append(unit.IsSeconds() ? ", & " : ", ");
         }
         AppendUnit(text, unit);
     }
     return text;
+}
+
+std::string CountText(const CountUnitList& units) {
+    return std::string(CountTextOf(units).View());
 }
 
 std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo) {
@@ -262,8 +278,17 @@ std::string FormatCountWeeks(CTimeValue timeFrom, CTimeValue timeTo) {
     return CountText(CountUnits(timeFrom, timeTo, true));
 }
 
+CountTextChars BigEventCount::Chars() const {
+    if (!pastLastMoment) {
+        return CountTextOf(units);
+    }
+    CountTextChars text;
+    text.Append(kCountPastLastMoment);
+    return text;
+}
+
 std::string BigEventCount::Text() const {
-    return pastLastMoment ? std::string(kCountPastLastMoment) : CountText(units);
+    return std::string(Chars().View());
 }
 
 BigEventCount CountAt(CTimeValue now, CTimeValue bigEvent, bool weeks) {

@@ -2,9 +2,11 @@
 
 #include "CTimeValue.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // The Big Event count: the span between two moments broken into calendar years and months (local
 // time) and exact days, hours and minutes, and its wording. No state; recomputed every second.
@@ -32,12 +34,55 @@ struct CountUnit {
     std::string Text() const;
 };
 
+// A count's units, at most the five named ones and the seconds, held in place: the window counts
+// anew every second.
+class CountUnitList {
+public:
+    static constexpr std::size_t kMax = 6;
+
+    // A count has no more than kMax units; one more is left out.
+    void push_back(const CountUnit& unit) {
+        if (m_size < kMax) {
+            m_units[m_size++] = unit;
+        }
+    }
+    // Keeps the first `size` units.
+    void Truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const CountUnit& operator[](std::size_t i) const { return m_units[i]; }
+    const CountUnit& back() const { return m_units[m_size - 1]; }
+    const CountUnit* begin() const { return m_units.data(); }
+    const CountUnit* end() const { return m_units.data() + m_size; }
+
+private:
+    std::array<CountUnit, kMax> m_units{};
+    std::size_t m_size = 0;
+};
+
+// A count's text, held in place. Six units of 16 bits with the longest names ("-32768 Months, ")
+// and the "& " take 92 characters at most.
+class CountTextChars {
+public:
+    static constexpr std::size_t kRoom = 96;
+
+    // Appends what room is left for (never less than the count's own texts need).
+    void Append(std::string_view text);
+    void AppendNumber(int value);
+    std::string_view View() const { return {m_chars.data(), m_size}; }
+
+private:
+    std::array<char, kRoom> m_chars{};
+    std::size_t m_size = 0;
+};
+
 // The units of the count from timeFrom to timeTo (timeFrom not later), largest first, in months
 // or with weeks in their place: units of 0 are left out except the seconds, which always close it.
-std::vector<CountUnit> CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks);
+CountUnitList CountUnits(CTimeValue timeFrom, CTimeValue timeTo, bool weeks);
 // "1 Year, 2 Months, 3 Days, 4 Hrs, 5 Mins, & 6 Secs": the units joined, the seconds after "& "
 // when anything comes before them.
-std::string CountText(const std::vector<CountUnit>& units);
+CountTextChars CountTextOf(const CountUnitList& units);
+std::string CountText(const CountUnitList& units);
 
 // CountText of the units in months, and with weeks in place of months ("1 Year, 2 Weeks, 3 Days, ...").
 std::string FormatCountMonths(CTimeValue timeFrom, CTimeValue timeTo);
@@ -57,9 +102,10 @@ constexpr bool IsCountSince(CTimeValue now, CTimeValue bigEvent) {
 struct BigEventCount {
     bool since = true;           // since the Big Event, else till it
     bool pastLastMoment = false; // the clock is past kLast: no units, and since
-    std::vector<CountUnit> units;
+    CountUnitList units;
 
     // kCountPastLastMoment, or CountText of the units.
+    CountTextChars Chars() const;
     std::string Text() const;
 };
 BigEventCount CountAt(CTimeValue now, CTimeValue bigEvent, bool weeks);

@@ -29,7 +29,7 @@ TEST(ShortCount, TheTwoLargestUnitsOfTheWindowsCountAndSecondsOnlyAlone) {
         {t, t, false, "0 Secs", "0 Secs"},
     };
     for (const Case& c : cases) {
-        const std::vector<CountUnit> units = CountUnits(c.from, c.to, c.weeks);
+        const CountUnitList units = CountUnits(c.from, c.to, c.weeks);
         EXPECT_EQ(CountText(units), c.count);
         EXPECT_EQ(ShortCount(units), c.want) << c.count;
     }
