@@ -69,7 +69,7 @@ QFontMetrics MetricsOn(const QFont& font, const QPaintDevice* device) {
 } // namespace
 
 CDC::CDC(QPainter& painter)
-    : m_painter(painter), m_pen(QColor(Qt::black), 1), m_brush(QColor(Qt::white)), m_font(DefaultFont()) {
+    : m_painter(painter) {
     // Classic pixels: hard edges, monochrome glyphs.
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -77,39 +77,46 @@ CDC::CDC(QPainter& painter)
 }
 
 void CDC::SelectPen(COLORREF color) {
-    m_pen = QPen(ToQColor(color), 1);
+    m_pen = color;
 }
 
 void CDC::SelectNullPen() {
-    m_pen = QPen(Qt::NoPen);
+    m_pen.reset();
 }
 
 void CDC::SelectBrush(COLORREF color) {
-    m_brush = QBrush(ToQColor(color));
+    m_brush = color;
 }
 
 void CDC::SelectNullBrush() {
-    m_brush = QBrush(Qt::NoBrush);
+    m_brush.reset();
+}
+
+QFont CDC::GetFont() const {
+    return m_font.has_value() ? *m_font : DefaultFont();
 }
 
 QFont CDC::SelectFont(const QFont* font) {
-    QFont previous = m_font;
-    m_font = font != nullptr ? *font : DefaultFont();
-    m_bTextFontValid = false;
+    QFont previous = GetFont();
+    if (font != nullptr) {
+        m_font = *font;
+    } else {
+        m_font.reset();
+    }
+    m_textFont.reset();
     return previous;
 }
 
 void CDC::SelectFont(const QFont& font) {
     m_font = font;
-    m_bTextFontValid = false;
+    m_textFont.reset();
 }
 
 const QFont& CDC::TextFont() const {
-    if (!m_bTextFontValid) {
-        m_textFont = PaintFont(m_font);
-        m_bTextFontValid = true;
+    if (!m_textFont.has_value()) {
+        m_textFont = PaintFont(GetFont());
     }
-    return m_textFont;
+    return *m_textFont;
 }
 
 void CDC::SetTextColor(COLORREF color) {
@@ -135,21 +142,19 @@ void CDC::Rectangle(int left, int top, int right, int bottom) {
     if (top > bottom) {
         std::swap(top, bottom);
     }
-    const bool hasPen = m_pen.style() != Qt::NoPen;
-    const bool hasBrush = m_brush.style() != Qt::NoBrush;
-    if (!hasPen) {
-        if (hasBrush && right - left > 1 && bottom - top > 1) {
-            m_painter.fillRect(left, top, right - left - 1, bottom - top - 1, m_brush.color());
+    if (!m_pen.has_value()) {
+        if (m_brush.has_value() && right - left > 1 && bottom - top > 1) {
+            m_painter.fillRect(left, top, right - left - 1, bottom - top - 1, ToQColor(*m_brush));
         }
         return;
     }
     if (right - left < 1 || bottom - top < 1) {
         return;
     }
-    if (hasBrush && right - left > 2 && bottom - top > 2) {
-        m_painter.fillRect(left + 1, top + 1, right - left - 2, bottom - top - 2, m_brush.color());
+    if (m_brush.has_value() && right - left > 2 && bottom - top > 2) {
+        m_painter.fillRect(left + 1, top + 1, right - left - 2, bottom - top - 2, ToQColor(*m_brush));
     }
-    const QColor pen = m_pen.color();
+    const QColor pen = ToQColor(*m_pen);
     m_painter.fillRect(left, top, right - left, 1, pen);
     m_painter.fillRect(left, bottom - 1, right - left, 1, pen);
     m_painter.fillRect(left, top, 1, bottom - top, pen);
@@ -162,18 +167,18 @@ void CDC::MoveTo(int x, int y) {
 
 void CDC::LineTo(int x, int y) {
     const QPoint to(x, y);
-    if (m_pen.style() != Qt::NoPen) {
-        DrawLineExclusive(m_painter, m_current, to, m_pen.color());
+    if (m_pen.has_value()) {
+        DrawLineExclusive(m_painter, m_current, to, ToQColor(*m_pen));
     }
     m_current = to;
 }
 
 // Like the classic call, Polyline neither uses nor moves the current position.
 void CDC::Polyline(std::initializer_list<QPoint> points) {
-    if (m_pen.style() == Qt::NoPen || points.size() < 2) {
+    if (!m_pen.has_value() || points.size() < 2) {
         return;
     }
-    const QColor pen = m_pen.color();
+    const QColor pen = ToQColor(*m_pen);
     const QPoint* previous = points.begin();
     for (const QPoint* p = previous + 1; p != points.end(); ++p) {
         DrawLineExclusive(m_painter, *previous, *p, pen);
@@ -199,7 +204,7 @@ void CDC::TextOut(int x, int y, const QString& text) {
         m_painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), ToQColor(m_bkColor));
     }
     m_painter.setFont(font);
-    m_painter.setPen(QPen(ToQColor(m_textColor)));
+    m_painter.setPen(ToQColor(m_textColor)); // solid, width 1
     m_painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
@@ -208,7 +213,7 @@ void CDC::TextOut(int x, int y, const ShapedLine& line, const QRect& area) {
     if (!m_transparent) {
         m_painter.fillRect(x, y, extent.width(), extent.height(), ToQColor(m_bkColor));
     }
-    m_painter.setPen(QPen(ToQColor(m_textColor)));
+    m_painter.setPen(ToQColor(m_textColor)); // solid, width 1
     line.Draw(m_painter, QPoint(x, y), area);
 }
 

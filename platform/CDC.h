@@ -2,15 +2,14 @@
 
 #include "COLORREF.h"
 
-#include <QBrush>
 #include <QFont>
-#include <QPen>
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 class QPainter;
 class QImage;
@@ -35,7 +34,7 @@ public:
     // Selects a font (null: the context's default font) and returns the one it replaced.
     QFont SelectFont(const QFont* font);
     void SelectFont(const QFont& font);
-    const QFont& GetFont() const { return m_font; }
+    QFont GetFont() const;
     void SetTextColor(COLORREF color);
     void SetBkModeTransparent(bool transparent); // opaque: text cells filled with the bk colour
     void SetBkColor(COLORREF color);
@@ -71,12 +70,13 @@ private:
     // The selected font made the paint font, once per selection.
     const QFont& TextFont() const;
 
+    // A context is made for every paint, often to draw one thing: it holds plain colours, and
+    // fonts only once they are asked for.
     QPainter& m_painter;
-    QPen m_pen;
-    QBrush m_brush;
-    QFont m_font;
-    mutable QFont m_textFont;
-    mutable bool m_bTextFontValid = false;
+    std::optional<COLORREF> m_pen = RGB(0, 0, 0);         // none: the null pen
+    std::optional<COLORREF> m_brush = RGB(255, 255, 255); // none: the null brush
+    std::optional<QFont> m_font;                          // none: the default font
+    mutable std::optional<QFont> m_textFont;              // none: not made since the selection
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
     bool m_transparent = false;
