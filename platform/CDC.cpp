@@ -68,8 +68,7 @@ QFontMetrics MetricsOn(const QFont& font, const QPaintDevice* device) {
 
 } // namespace
 
-CDC::CDC(QPainter& painter)
-    : m_painter(painter) {
+CDC::CDC(QPainter& painter) : m_painter(painter) {
     // Classic pixels: hard edges, monochrome glyphs.
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
