@@ -22,9 +22,9 @@ class CVarnoletDoc;
 // parent decides where the box stands.
 //
 // The line changes every second, mostly in its seconds: it is kept shaped in pieces and only
-// the part of the box from the first changed piece on is repainted, as long as the text stays
-// where it was; the pieces' glyphs are drawn once and copied after that. What shows is pixel
-// for pixel what repainting the whole box would show.
+// the columns of the box where changed pieces stand or leave ink are repainted, as long as the
+// text stays where it was; the pieces' glyphs are drawn once and copied after that. What shows
+// is pixel for pixel what repainting the whole box would show.
 class CTextLineWnd : public QWidget, public IAccessibleText {
     Q_OBJECT
 public:

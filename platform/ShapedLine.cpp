@@ -2,18 +2,17 @@
 
 #include "ShapedText.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
 // Pieces kept: a count meets sixty seconds and a few dozen other pieces in a day.
 constexpr qsizetype kMaxShaped = 256;
-// Glyph bitmaps may reach a pixel or two past the outlines once hinted and placed.
-constexpr qreal kInkSlack = 2;
 
 int Floor(qreal v) {
     return static_cast<int>(std::floor(v));
@@ -31,13 +30,9 @@ ShapedLine::~ShapedLine() = default;
 void ShapedLine::SetFont(const QFont& paintFont, const QPaintDevice* device) {
     m_font = paintFont;
     m_device = device;
-    const QFontMetricsF metrics = device != nullptr ? QFontMetricsF(m_font, device) : QFontMetricsF(m_font);
-    const QFontMetrics whole = device != nullptr ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
-    m_nAscent = whole.ascent();
-    m_nHeight = whole.height();
-    // The font's extreme bearings (negative: ink beyond the advance box) bound every glyph's.
-    m_overhangLeft = std::max<qreal>(0, -metrics.minLeftBearing()) + kInkSlack;
-    m_overhangRight = std::max<qreal>(0, -metrics.minRightBearing()) + kInkSlack;
+    const QFontMetrics metrics = device != nullptr ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
+    m_nAscent = metrics.ascent();
+    m_nHeight = metrics.height();
     m_shaped.clear();
     m_goodJoins.clear();
     m_bWholeOnly = false;
@@ -100,7 +95,10 @@ void ShapedLine::CutChanged(QStringView text) {
     qsizetype start = kept;
     do {
         const qsizetype end = PieceEnd(text, start);
-        m_next.push_back(Shaped(text.sliced(start, end - start)));
+        const QStringView cut = text.sliced(start, end - start);
+        // Mostly the piece that stood at the same place ("Secs" after "13 " as after "12 ").
+        const std::size_t at = m_next.size();
+        m_next.push_back(at < m_pieces.size() && m_pieces[at]->Text() == cut ? m_pieces[at] : Shaped(cut));
         if (m_next.size() > 1 && !JoinsWell(m_next[m_next.size() - 2], m_next.back())) {
             m_bWholeOnly = true; // this font shapes across blanks: from now on, whole texts
             return;
@@ -125,12 +123,20 @@ ShapedLine::Span ShapedLine::SetText(QStringView text) {
         m_next.assign(1, Shaped(text));
     }
     KeepText(text);
-    const qreal oldAdvance = m_advance;
     m_advance = 0;
     for (const Piece& piece : m_next) {
         m_nextOffsets.push_back(m_advance);
         m_advance += piece->Advance();
     }
+    const Span span = Changed();
+    m_pieces.swap(m_next);
+    m_offsets.swap(m_nextOffsets);
+    m_next.clear();
+    m_nextOffsets.clear();
+    return span;
+}
+
+ShapedLine::Span ShapedLine::Changed() const {
     // The pieces before the first that differs keep their places, and so their pixels; so do
     // the pieces after the last that differs when they stay where they were ("12 " becoming
     // "13 " leaves "Secs" in place).
@@ -149,17 +155,30 @@ ShapedLine::Span ShapedLine::SetText(QStringView text) {
         }
         ++tail;
     }
-    m_pieces.swap(m_next);
-    m_offsets.swap(m_nextOffsets);
-    m_next.clear();
-    m_nextOffsets.clear();
-    Span span;
-    span.left = Floor((same < m_offsets.size() ? m_offsets[same] : m_advance) - m_overhangLeft);
-    span.right = tail == 0 ? Span::kToTheEnd
-                           : static_cast<int>(std::ceil(m_offsets[m_pieces.size() - tail] + m_overhangRight));
-    if (tail == 0 && std::max(m_advance, oldAdvance) + m_overhangRight < span.left) {
-        span.right = span.left; // nothing was there, nothing is
+    // What lies between may differ: the boxes of the pieces that changed, and wherever the ink
+    // of those pieces, old and new, reaches. The neighbours' ink stays as it was.
+    ShapedText::InkReach ink{std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest()};
+    const auto reach = [&ink](const std::vector<Piece>& pieces, const std::vector<qreal>& offsets,
+                              std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const ShapedText::InkReach piece = pieces[i]->Ink();
+            if (!piece.IsEmpty()) {
+                ink.left = std::min(ink.left, offsets[i] + piece.left);
+                ink.right = std::max(ink.right, offsets[i] + piece.right);
+            }
+        }
+    };
+    reach(now, m_nextOffsets, same, now.size() - tail);
+    reach(old, m_offsets, same, old.size() - tail);
+    if (ink.IsEmpty()) {
+        return {}; // nothing was there, nothing is
     }
+    const qreal boxStart = same < m_nextOffsets.size() ? m_nextOffsets[same] : m_advance;
+    Span span;
+    span.left = Floor(std::min(boxStart, ink.left));
+    span.right = tail == 0
+                     ? Span::kToTheEnd
+                     : static_cast<int>(std::ceil(std::max(m_nextOffsets[now.size() - tail], ink.right)));
     return span;
 }
 
@@ -173,9 +192,8 @@ void ShapedLine::Draw(QPainter& painter, QPoint topLeft, const QRect& area) cons
     const bool stamp = ShapedText::CanStamp(painter, m_font);
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const qreal start = topLeft.x() + m_offsets[i];
-        const qreal inkLeft = start - m_overhangLeft;
-        const qreal inkRight = start + m_pieces[i]->Advance() + m_overhangRight;
-        if (inkRight < area.left() || inkLeft > area.right() + 1) {
+        const ShapedText::InkReach ink = m_pieces[i]->Ink();
+        if (ink.IsEmpty() || start + ink.right <= area.left() || start + ink.left >= area.right() + 1) {
             continue;
         }
         m_pieces[i]->Draw(painter, start, baseline, stamp, area);

@@ -21,8 +21,8 @@ class ShapedText;
 // One line of text kept shaped in pieces, each piece ending after a blank or a colon ("1 ",
 // "Year, ", "11 ", "Months, ", ..., "& ", "12 ", "Secs"; a clock's "12:", "30"). A new text
 // reshapes only pieces it has not met lately (a count's seconds come round every minute, a
-// clock's minutes every hour), and what changed on the screen starts where the first changed
-// piece starts.
+// clock's minutes every hour), and what changed on the screen is only where the changed pieces
+// stand and their ink reaches ("12 " becoming "13 " leaves the ink of "& " and "Secs" alone).
 // Measured and drawn, the line is pixel for pixel CDC::GetTextExtent and CDC::TextOut of the
 // whole text: pieces are drawn apart only where shaping them together gives the same glyphs at
 // the same places, which is checked once for each pair of characters meeting across a cut
@@ -79,14 +79,13 @@ private:
     void CutChanged(QStringView text);
     // The text kept in m_text, in the memory it had.
     void KeepText(QStringView text);
+    // Where the pixels of m_next may differ from those of the current pieces.
+    Span Changed() const;
 
     QFont m_font;
     const QPaintDevice* m_device = nullptr;
     int m_nAscent = 0;
     int m_nHeight = 0;
-    // How far ink may reach left and right of a piece's advance box, for the whole font.
-    qreal m_overhangLeft = 0;
-    qreal m_overhangRight = 0;
     QString m_text;
     std::vector<Piece> m_pieces;
     std::vector<qreal> m_offsets; // each piece's start

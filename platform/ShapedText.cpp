@@ -15,6 +15,9 @@
 
 namespace {
 
+// Glyph bitmaps may reach a pixel or two past the outlines once hinted and placed.
+constexpr qreal kInkSlack = 2;
+
 struct Glyph {
     QRawFont font;
     quint32 index;
@@ -53,6 +56,32 @@ ShapedText::ShapedText(const QString& text, const QFont& font, const QPaintDevic
 }
 
 ShapedText::~ShapedText() = default;
+
+ShapedText::InkReach ShapedText::Ink() const {
+    if (m_ink.has_value()) {
+        return *m_ink;
+    }
+    InkReach reach;
+    bool inked = false;
+    for (const QGlyphRun& run : m_layout->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF outline = font.boundingRect(indexes[i]);
+            if (outline.isNull()) {
+                continue; // a blank
+            }
+            const qreal left = positions[i].x() + outline.left() - kInkSlack;
+            const qreal right = positions[i].x() + outline.right() + kInkSlack;
+            reach.left = inked ? std::min(reach.left, left) : left;
+            reach.right = inked ? std::max(reach.right, right) : right;
+            inked = true;
+        }
+    }
+    m_ink = reach;
+    return reach;
+}
 
 void ShapedText::Draw(QPainter& painter, qreal x, int baseline) const {
     Draw(painter, x, baseline, CanStamp(painter, m_layout->font()), QRect());

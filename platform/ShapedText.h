@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFont;
 class QPainter;
@@ -26,6 +27,16 @@ public:
     const QString& Text() const { return m_text; }
     // The advance: where text that follows it starts, exact to the 1/64 pixel of glyph places.
     qreal Advance() const { return m_advance; }
+
+    // The columns, relative to the text's start, [left, right) that its glyphs' ink may reach,
+    // with a pixel or two of room for hinting; empty (left >= right) for a text without ink,
+    // such as blanks. Found from the glyphs' outlines when first asked.
+    struct InkReach {
+        qreal left = 0;
+        qreal right = 0;
+        bool IsEmpty() const { return left >= right; }
+    };
+    InkReach Ink() const;
 
     // Draws with the painter's pen. On an image painted by the raster engine the glyphs are
     // drawn once into a stamp (a text in a monochrome paint font has only ink and no ink, so
@@ -57,6 +68,7 @@ private:
 
     QString m_text;
     mutable Stamp m_stamp;
+    mutable std::optional<InkReach> m_ink;
     std::unique_ptr<QTextLayout> m_layout;
     qreal m_advance = 0;
     qreal m_ascent = 0; // the layout's line ascent: glyphs stand that far below its top

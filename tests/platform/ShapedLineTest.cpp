@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -270,6 +272,49 @@ TEST(ShapedText, DrawsAsDrawTextAtEveryFractionAndColour) {
                     EXPECT_TRUE(SameImage(got, want))
                         << c.name << ", " << colour.name().toStdString() << " at " << x;
                 }
+            }
+        }
+    }
+}
+
+// What a text's ink may reach bounds what drawText inks, in every font and at fractions of a
+// pixel: a repaint that leaves a neighbouring piece alone relies on it.
+TEST(ShapedText, InkStaysWithinItsReach) {
+    for (const FontCase& f : Fonts()) {
+        const QFont paint = CDC::PaintFont(f.font);
+        const QImage device(1, 1, QImage::Format_RGB32);
+        for (const QString& text : kTexts) {
+            const ShapedText shaped(text, paint, &device);
+            const ShapedText::InkReach reach = shaped.Ink();
+            for (const qreal fraction : {0.0, 0.3, 0.75}) {
+                const qreal x = 40 + fraction;
+                const QSize size(static_cast<int>(shaped.Advance()) + 80,
+                                 QFontMetrics(paint, &device).height() + 40);
+                QImage image(size, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    painter.setFont(paint);
+                    painter.setPen(Qt::black);
+                    painter.drawText(QPointF(x, 20 + QFontMetrics(paint, &device).ascent()), text);
+                }
+                int inkLeft = size.width();
+                int inkRight = -1;
+                for (int y = 0; y < size.height(); ++y) {
+                    for (int c = 0; c < size.width(); ++c) {
+                        if (image.pixel(c, y) != QColor(Qt::white).rgb()) {
+                            inkLeft = std::min(inkLeft, c);
+                            inkRight = std::max(inkRight, c);
+                        }
+                    }
+                }
+                const std::string where = f.name + ", \"" + text.toStdString() + "\" at " + std::to_string(x);
+                if (inkRight < 0) {
+                    continue;
+                }
+                ASSERT_FALSE(reach.IsEmpty()) << where;
+                EXPECT_GE(inkLeft, std::floor(x + reach.left)) << where;
+                EXPECT_LT(inkRight, std::ceil(x + reach.right)) << where;
             }
         }
     }
