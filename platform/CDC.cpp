@@ -203,7 +203,7 @@ void CDC::TextOut(int x, int y, const QString& text) {
         m_painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), ToQColor(m_bkColor));
     }
     m_painter.setFont(font);
-    m_painter.setPen(ToQColor(m_textColor)); // solid, width 1
+    SelectTextPen();
     m_painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
@@ -212,8 +212,19 @@ void CDC::TextOut(int x, int y, const ShapedLine& line, const QRect& area) {
     if (!m_transparent) {
         m_painter.fillRect(x, y, extent.width(), extent.height(), ToQColor(m_bkColor));
     }
-    m_painter.setPen(ToQColor(m_textColor)); // solid, width 1
+    SelectTextPen();
     line.Draw(m_painter, QPoint(x, y), area);
+}
+
+// The painter's pen made solid, width 1, in the text colour. A pen that is so already (the
+// window's own black pen under black text) is kept: a pen set anew is built anew, at every paint.
+void CDC::SelectTextPen() {
+    const QColor color = ToQColor(m_textColor);
+    const QPen& pen = m_painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.widthF() != 1 || pen.brush().style() != Qt::SolidPattern ||
+        pen.color() != color) {
+        m_painter.setPen(color);
+    }
 }
 
 void CDC::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy) {

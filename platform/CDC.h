@@ -69,6 +69,7 @@ public:
 private:
     // The selected font made the paint font, once per selection.
     const QFont& TextFont() const;
+    void SelectTextPen();
 
     // A context is made for every paint, often to draw one thing: it holds plain colours, and
     // fonts only once they are asked for.

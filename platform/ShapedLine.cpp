@@ -143,14 +143,15 @@ ShapedLine::Span ShapedLine::Changed() const {
     const std::vector<Piece>& now = m_next;
     const std::vector<Piece>& old = m_pieces;
     std::size_t same = 0;
-    while (same < now.size() && same < old.size() && now[same]->Text() == old[same]->Text()) {
+    const auto alike = [](const Piece& a, const Piece& b) { return a == b || a->Text() == b->Text(); };
+    while (same < now.size() && same < old.size() && alike(now[same], old[same])) {
         ++same;
     }
     std::size_t tail = 0;
     while (tail < now.size() - same && tail < old.size() - same) {
         const std::size_t i = now.size() - 1 - tail;
         const std::size_t j = old.size() - 1 - tail;
-        if (now[i]->Text() != old[j]->Text() || m_nextOffsets[i] != m_offsets[j]) {
+        if (!alike(now[i], old[j]) || m_nextOffsets[i] != m_offsets[j]) {
             break;
         }
         ++tail;
