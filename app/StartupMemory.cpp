@@ -46,33 +46,57 @@ std::vector<Segment> ReadOnlySegments() {
     return segments;
 }
 
-// Whether each page of the segment is in memory, and whether it is still the file's own: a
-// debugger's breakpoint or a probe writes into a private copy of its page, which must be kept.
-struct PageStates {
-    long long resident = 0;
-    bool allFromFile = true;
-};
-
-PageStates StatesOf(int pagemap, const Segment& segment) {
-    PageStates states;
+// What the pagemap says of each page of the segment; empty when it cannot be read.
+std::vector<std::uint64_t> PageEntries(int pagemap, const Segment& segment) {
     const std::uintptr_t page = PageSize();
     std::vector<std::uint64_t> entries((segment.end - segment.start) / page);
     const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
     const auto offset = static_cast<off_t>(segment.start / page * sizeof(std::uint64_t));
     if (pagemap < 0 || pread(pagemap, entries.data(), static_cast<size_t>(bytes), offset) != bytes) {
-        states.allFromFile = false; // unknown: kept
-        return states;
+        return {};
     }
-    constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
-    constexpr std::uint64_t kFileOrShared = std::uint64_t{1} << 61;
-    for (const std::uint64_t entry : entries) {
-        if ((entry & kPresent) != 0) {
-            ++states.resident;
-            states.allFromFile = states.allFromFile && (entry & kFileOrShared) != 0;
+    return entries;
+}
+
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
+constexpr std::uint64_t kFileOrShared = std::uint64_t{1} << 61;
+
+// A page in memory that is no longer the file's own: a debugger's breakpoint or a probe writes
+// into a private copy of its page, which must be kept.
+bool ChangedInPlace(std::uint64_t entry) {
+    return (entry & kPresent) != 0 && (entry & kFileOrShared) == 0;
+}
+
+// The runs of the segment's pages that can go back: all but the changed ones; none when the
+// pagemap cannot tell.
+std::vector<Segment> GivableRuns(int pagemap, const Segment& segment) {
+    const std::vector<std::uint64_t> entries = PageEntries(pagemap, segment);
+    const std::uintptr_t page = PageSize();
+    std::vector<Segment> runs;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (ChangedInPlace(entries[i])) {
+            continue;
+        }
+        const std::uintptr_t at = segment.start + i * page;
+        if (!runs.empty() && runs.back().end == at) {
+            runs.back().end += page;
+        } else {
+            runs.push_back({at, at + page});
         }
     }
-    states.resident *= static_cast<long long>(page);
-    return states;
+    return runs;
+}
+
+// On a read of a page that is not in the program's memory, the kernel maps the neighbours the
+// file cache holds along with it, up to 64 KiB around it but never past the mapping's ends: the
+// clock's few pages here and there would bring most of the segment back. Every other page of it
+// is made a mapping of its own by a different read-ahead advice (which only changes how a page
+// the file cache has lost is read from the disk), so that a read brings back its own page alone.
+void MapEachPageApart(const Segment& segment) {
+    const std::uintptr_t page = PageSize();
+    for (std::uintptr_t at = segment.start + page; at < segment.end; at += 2 * page) {
+        madvise(reinterpret_cast<void*>(at), page, MADV_RANDOM);
+    }
 }
 
 } // namespace
@@ -81,8 +105,12 @@ void ReleaseStartupMemory() {
     malloc_trim(0);
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     for (const Segment& segment : ReadOnlySegments()) {
-        if (StatesOf(pagemap, segment).allFromFile) {
-            madvise(reinterpret_cast<void*>(segment.start), segment.end - segment.start, MADV_DONTNEED);
+        const std::vector<Segment> runs = GivableRuns(pagemap, segment);
+        for (const Segment& run : runs) {
+            madvise(reinterpret_cast<void*>(run.start), run.end - run.start, MADV_DONTNEED);
+        }
+        if (!runs.empty()) {
+            MapEachPageApart(segment);
         }
     }
     if (pagemap >= 0) {
@@ -94,7 +122,9 @@ long long ResidentProgramBytes() {
     const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     long long resident = 0;
     for (const Segment& segment : ReadOnlySegments()) {
-        resident += StatesOf(pagemap, segment).resident;
+        for (const std::uint64_t entry : PageEntries(pagemap, segment)) {
+            resident += (entry & kPresent) != 0 ? static_cast<long long>(PageSize()) : 0;
+        }
     }
     if (pagemap >= 0) {
         close(pagemap);

@@ -323,6 +323,9 @@ void CMainFrame::LeaveIconClock() {
         // The next icon is sent whatever it shows: the last faces are no longer needed.
         m_lastFaces = {};
     }
+    // Nor what the faces keep from minute to minute, while the window shows: they start over
+    // when it goes back to its icon.
+    m_iconFaces.Forget();
     SetTitle(CaptionTitle());
     FlushWindowSystem();
 }

@@ -8,11 +8,17 @@ void IconFaceCache::Use(const ClockLook& look) {
     if (m_look && SameLook(*m_look, look)) {
         return;
     }
+    Forget();
     m_look = look;
     m_font = look.pFont != nullptr ? *look.pFont : CDC::DefaultFont();
     if (look.pFont != nullptr) {
         m_look->pFont = &m_font;
     }
+}
+
+void IconFaceCache::Forget() {
+    m_look.reset();
+    m_font = QFont();
     m_lines.clear();
     m_sized.reset();
     m_rings.clear();

@@ -25,6 +25,8 @@ public:
 
     // Keeps what was kept while look paints as the last one did, else forgets it.
     void Use(const ClockLook& look);
+    // Lets go of all that is kept, for a while without faces to paint; the next look starts over.
+    void Forget();
 
     // The line for the look's font (the default font when it has none) as the faces paint it
     // (CDC::PaintFont), at the font's own size when pixels is 0, else at that pixel size; its

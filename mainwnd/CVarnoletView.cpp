@@ -211,17 +211,17 @@ void CVarnoletView::OnSize(int cx, int cy) {
 }
 
 void CVarnoletView::OnDraw(CDC& dc, const QRegion& region) {
-    if (m_frame.IsFrameShowing() && !m_bBackgroundLoaded) {
-        // Unpacked when first shown: a program that starts as a clock may never show it. Kept in
-        // its 16 colours (a quarter of the memory): the picture is copied only when the view
-        // repaints around the count line, never on the count's own tick.
-        m_bmpBackground = LoadBitmap(IDB_BACKGROUND);
-        m_bBackgroundLoaded = true;
-    }
-    if (m_frame.IsFrameShowing() && !m_bmpBackground.isNull()) {
-        const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
-        const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);
-        dc.BitBlt(x, y, kPictureWidth, kPictureHeight, m_bmpBackground, 0, 0, region);
+    const int x = std::max(0, m_cxClient / 2 - kPictureWidth / 2);
+    const int y = std::max(0, m_cyClient / 2 - kPictureHeight / 2);
+    if (m_frame.IsFrameShowing() && region.intersects(QRect(x, y, kPictureWidth, kPictureHeight))) {
+        // Unpacked for each paint that reaches it and dropped after: the view repaints around
+        // the count line only when it is uncovered or changes size, never on the count's own
+        // tick, and the picture is painted without taking the memory of a window's worth of
+        // pixels for the program's life. Unpacked as the window's pixels are kept, it is copied
+        // onto them as it is (a picture in its 16 colours would be converted while painted, by
+        // threads started for it that keep memory of their own after they end).
+        const QImage picture = LoadBitmapForPaint(IDB_BACKGROUND);
+        dc.BitBlt(x, y, kPictureWidth, kPictureHeight, picture, 0, 0, region);
     }
     QFont previous;
     if (m_pLabelFont != nullptr) {

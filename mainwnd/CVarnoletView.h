@@ -6,7 +6,6 @@
 #include "LOGFONT.h"
 
 #include <QFont>
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -107,8 +106,6 @@ private:
 
     CVarnoletDoc& m_doc;
     CMainFrame& m_frame;
-    QImage m_bmpBackground; // unpacked in its 16 colours when first shown
-    bool m_bBackgroundLoaded = false;
     CTextLineWnd* m_pCountLine = nullptr; // a Qt child of the view
     std::unique_ptr<QFont> m_pLabelFont;
     std::unique_ptr<CEventCommands> m_pEventCommands;

@@ -1,8 +1,8 @@
 #pragma once
 
-// A picture compiled into the program: width x height pixels as 0xAARRGGBB, row after row
-// (written at build time from the committed PNGs by tools/EmbedPictures.cpp; the program reads
-// no picture file).
+// A picture compiled into the program: width x height pixels as 0xAARRGGBB premultiplied by
+// their alpha (as a pixmap holds them), row after row (written at build time from the committed
+// PNGs by tools/EmbedPictures.cpp; the program reads no picture file).
 struct EmbeddedPicture {
     int width;
     int height;

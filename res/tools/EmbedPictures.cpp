@@ -2,9 +2,9 @@
 // them without decoding anything at start-up.
 //   varnolet_embed_pictures OUTPUT.cpp NAME=PICTURE.png... [NAME=PICTURE.png:16]...
 // Each NAME becomes `extern const EmbeddedPicture NAME` with the picture's width, height and
-// 0xAARRGGBB pixels, row after row; with ":16", a picture of at most 16 colours becomes
-// `extern const EmbeddedPalettePicture NAME`: its colour table and two pixels a byte (the
-// first in the high half), each row starting on a byte.
+// 0xAARRGGBB pixels premultiplied by their alpha, row after row; with ":16", a picture of at
+// most 16 colours becomes `extern const EmbeddedPalettePicture NAME`: its colour table and two
+// pixels a byte (the first in the high half), each row starting on a byte.
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
             }
             WritePalettePicture(out, name, image);
         } else {
-            WritePicture(out, name, image.convertToFormat(QImage::Format_ARGB32));
+            WritePicture(out, name, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
     }
     out.close();

@@ -342,7 +342,7 @@ TEST(IconFaces, EverySizeIsDrawnAtItsOwnSize) {
 // From 48 px up each face is, pixel for pixel, the icon face drawn with the plain text calls in
 // the look's font where the time fits, else in the largest pixel size of that font whose time
 // fits; and so it stays with what is kept from one minute to the next, across a change of font
-// or border.
+// or border, and after what is kept was let go (while the window shows) of a look used again.
 TEST(IconFaces, EachLargeFaceIsTheIconFaceInTheLargestFontThatFits) {
     const QFont courier = DefaultIconFont();
     QFont wide = courier;
@@ -369,14 +369,19 @@ TEST(IconFaces, EachLargeFaceIsTheIconFaceInTheLargestFontThatFits) {
         bool border;
         const QFont* font;
         int hour, minute;
-    } steps[] = {{true, &courier, 12, 30}, {true, &courier, 12, 31}, {true, &courier, 1, 11},
-                 {true, &wide, 1, 11},     {true, &wide, 10, 48},    {true, &huge, 10, 48},
-                 {true, nullptr, 10, 48},  {false, nullptr, 10, 48}, {false, &courier, 10, 49},
-                 {true, &courier, 10, 49}};
+        bool forgotten = false; // what is kept is let go before
+    } steps[] = {{true, &courier, 12, 30}, {true, &courier, 12, 31},       {true, &courier, 1, 11},
+                 {true, &wide, 1, 11},     {true, &wide, 10, 48},          {true, &huge, 10, 48},
+                 {true, nullptr, 10, 48},  {false, nullptr, 10, 48},       {false, &courier, 10, 49},
+                 {true, &courier, 10, 49}, {true, &courier, 10, 49, true}, {true, &wide, 10, 50, true}};
     for (const auto& step : steps) {
-        SCOPED_TRACE(testing::Message() << (step.border ? "border, " : "no border, ")
-                                        << (step.font == nullptr ? 0 : step.font->pixelSize()) << " px, "
-                                        << step.hour << ":" << step.minute);
+        SCOPED_TRACE(testing::Message()
+                     << (step.border ? "border, " : "no border, ")
+                     << (step.font == nullptr ? 0 : step.font->pixelSize()) << " px, " << step.hour << ":"
+                     << step.minute << (step.forgotten ? ", forgotten" : ""));
+        if (step.forgotten) {
+            kept.Forget();
+        }
         const CTimeValue time = At(step.hour, step.minute);
         const ClockLook look = Look(step.border, false, step.font);
         const std::vector<QImage> fresh = RenderIconFaces(look, time);

@@ -32,10 +32,16 @@ TEST(Resources, BitmapsHaveTheirSizesAndSixteenColours) {
         const QImage png(QStringLiteral(VARNOLET_PICTURES_DIR "/") + QString::fromLatin1(c.file), "PNG");
         ASSERT_EQ(png.format(), QImage::Format_Indexed8) << c.file;
         EXPECT_EQ(image.colorTable(), png.colorTable()) << c.file;
+        // and unpacked for a paint it is the same picture, in the window's RGB32
+        const QImage forPaint = LoadBitmapForPaint(c.id);
+        ASSERT_EQ(forPaint.format(), QImage::Format_RGB32) << c.file;
+        ASSERT_EQ(forPaint.size(), png.size()) << c.file;
         for (int y = 0; y < png.height(); ++y) {
             for (int x = 0; x < png.width(); ++x) {
                 ASSERT_EQ(image.pixelIndex(x, y), png.pixelIndex(x, y))
                     << c.file << " at (" << x << ", " << y << ")";
+                ASSERT_EQ(forPaint.pixel(x, y), png.pixel(x, y))
+                    << c.file << " for a paint at (" << x << ", " << y << ")";
             }
         }
     }
@@ -43,6 +49,7 @@ TEST(Resources, BitmapsHaveTheirSizesAndSixteenColours) {
     EXPECT_EQ(LoadBitmap(IDB_BACKGROUND).pixelColor(192, 139), QColor(255, 255, 255));
     EXPECT_EQ(LoadBitmap(IDB_LOGO).pixelColor(120, 49), QColor(192, 192, 192));
     EXPECT_TRUE(LoadBitmap(104).isNull());
+    EXPECT_TRUE(LoadBitmapForPaint(104).isNull());
 }
 
 TEST(Resources, AppIconIsDrawnAtEverySize) {
