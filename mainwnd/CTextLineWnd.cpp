@@ -42,7 +42,9 @@ void CTextLineWnd::SetText(QStringView text) {
         }
         const int left = std::max(0, after->x() + changed.left);
         const int right = changed.right == ShapedLine::Span::kToTheEnd ? width() : after->x() + changed.right;
-        update(QRect(left, 0, right - left, height()));
+        // Painted and sent now, from the beat that set the text: a posted update would wake the
+        // event loop a second time each second only to do the same.
+        repaint(QRect(left, 0, right - left, height()));
         return;
     }
     update();

@@ -34,7 +34,8 @@ public:
     CTextLineWnd(const CTextLineWnd&) = delete;
     CTextLineWnd& operator=(const CTextLineWnd&) = delete;
 
-    // The line shown, repainted with erasing (as far as it changed).
+    // The line shown, repainted with erasing (as far as it changed): a text that stays in place is
+    // painted at once, anything else from the event loop.
     void SetText(QStringView text);
     const QString& GetText() const { return m_line.Text(); }
     // What a screen reader says: the line as shown.
